@@ -1,0 +1,50 @@
+#pragma once
+// Process-wide colour tables, the lookups that turn a normalised value into a colour, the
+// row-padded pixel buffers of display images, and window-geometry persistence.
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+class QImage;
+class QWidget;
+class ColorMapping;
+
+extern QList<QColor> LineColors;
+extern unsigned char GreyLut[256];
+// 767 entries are used; one spare triple keeps a lookup of entry 767 inside the array.
+extern unsigned char HeatLut[768][3];
+// The process-wide colour bar every image and map is coloured through; null until the main
+// window hands over the mapping of its colour bar.
+extern ColorMapping* theColorBar;
+
+// Image formats used with the tables (QImage::Format values).
+constexpr int FormatHeat = 13;  // QImage::Format_RGB888, looked up in HeatLut
+constexpr int FormatGrey = 24;  // QImage::Format_Grayscale8, looked up in GreyLut
+
+void initColorTables();
+
+const unsigned char* greyLutAt(double t);
+const unsigned char* greyLutAt(int i);
+const unsigned char* heatLutAt(double t);
+const unsigned char* heatLutAt(int i);
+
+using ColorLutFunc = const unsigned char* (*)(double);
+// The lookup for an image format; null for formats other than 13 and 24.
+ColorLutFunc colorLutFunc(int format);
+
+// LineColors[i modulo 9]; a negative i counts back from the end of the palette.
+QColor lineColor(int i);
+
+int alignedWidth(int w);
+int formatBytesPerPixel(int format);
+int scanlineBytes(int format, int w);
+// h rows of scanlineBytes, zeroed; null when the size is 0, negative or too large.
+// The caller frees it with delete[].
+unsigned char* allocImageBuffer(int format, int w, int h);
+// A QImage over buf (not owning it): delete the image before the buffer. Null for formats
+// other than 13 and 24.
+QImage* newImageOnBuffer(int format, unsigned char* buf, int w, int h);
+
+void saveWindowGeometry(QWidget* widget, const QString& group, bool popUp);
+void restoreWindowGeometry(QWidget* widget, const QString& group, bool& popUp);
