@@ -1,0 +1,65 @@
+#pragma once
+// The colour map of a colour bar, without the widget: the table format, the two limits that
+// stretch the table over part of the normalised range, and the value range its labels show.
+// The colour-bar widget implements it (and repaints its strip in paintCBar); detector images
+// and result maps colour their pixels through theColorBar, which points at it.
+
+#include <QColor>
+#include <QMutex>
+
+#include "colortables.h"
+
+class ColorMapping
+{
+public:
+    // The format and limits read at one moment. Display images rendered on a loader thread
+    // take one snapshot and colour every pixel with it, so a drag on the GUI thread can never
+    // be seen half-way.
+    struct Snapshot
+    {
+        int format = FormatGrey;
+        double lowerLimit = 0.0;
+        double upperLimit = 1.0;
+
+        // s = (t - lower) / (upper - lower) clipped to [0, 1]; with equal limits values up to
+        // the limit give 0 and values above it 1; NaN gives 0.
+        double stretch(double t) const;
+        // Writes the table entry of t at out (1 byte grey, 3 bytes heat) and returns out
+        // advanced past it; other formats write nothing and return out.
+        unsigned char* writePixel(double t, unsigned char* out) const;
+        QColor colorOfValue(double t) const;
+    };
+
+    ColorMapping() = default;
+    ColorMapping(const ColorMapping&) = delete;
+    ColorMapping& operator=(const ColorMapping&) = delete;
+    virtual ~ColorMapping();
+
+    Snapshot snapshot() const;
+    int format() const;
+    double lowerLimit() const;
+    double upperLimit() const;
+    void setFormat(int format);
+    void setLowerLimit(double v);
+    void setUpperLimit(double v);
+    // Both limits in one step, so no snapshot sees one old and one new.
+    void setLimits(double lower, double upper);
+
+    // The labels' range; written and read on the GUI thread only.
+    double valueMin() const { return m_valueMin; }
+    double valueMax() const { return m_valueMax; }
+    void setValueRange(double min, double max);
+
+    // Per-pixel convenience: each call takes its own snapshot. Loops take one snapshot first.
+    unsigned char* writePixel(double t, unsigned char* out) const { return snapshot().writePixel(t, out); }
+    QColor colorOfValue(double t) const { return snapshot().colorOfValue(t); }
+
+    // Redraws the strip after the value range changed; a mapping without a widget has none.
+    virtual void paintCBar() {}
+
+private:
+    mutable QMutex m_mutex;
+    Snapshot m_state;  // guarded by m_mutex
+    double m_valueMin = 0.0;
+    double m_valueMax = 1.0;
+};
