@@ -1,5 +1,50 @@
 #pragma once
 
+#include <QList>
+#include <QMetaType>
+#include <QPointF>
+
 // Two-point linear interpolation; the mean of the two y values when the two x are equal.
 // A NaN end point takes the interpolation formula (the equality test is false).
 double linearInterpolate(double x, double x0, double y0, double x1, double y1);
+
+// An ordered curve of (x, y) points with running bounds. Plain value type: copied member by
+// member and passed by value across threads. Readers that bisect assume ascending x.
+class Spectrum
+{
+public:
+    Spectrum() = default;
+
+    // Appends at the end and widens the bounds; every writer of points goes through here.
+    void append(double x, double y);
+    // Empties the points and resets the bounds; smoothedY and the shift stay as they are.
+    void clear();
+    void resetBounds();
+
+    int count() const { return int(points.size()); }
+    // x as the curve uses it: stored x less the shift when the shift is on.
+    double xAt(int i) const { return shiftOn ? points[i].x() - shift : points[i].x(); }
+
+    // y at energy x by linear interpolation; the end segments extrapolate.
+    double yAt(double x) const;
+    // The same on smoothedY; falls back to yAt when smoothedY does not match the points
+    // (smooth() was not called after the last change of the points).
+    double smoothedYAt(double x) const;
+    // Centred running mean over 2h+1 points, cut at both ends.
+    void smooth(int h);
+
+    QList<QPointF> points;
+    double xmin = 1e300; // bounds hold stored x, never shifted
+    double ymin = 1e300;
+    double xmax = -1e300;
+    double ymax = -1e300;
+    QList<double> smoothedY;
+    bool shiftOn = false;
+    double shift = 0;
+
+protected:
+    // Index pair (lo, hi) of the segment that x falls on; needs at least two points.
+    void segmentOf(double x, int& lo, int& hi) const;
+};
+
+Q_DECLARE_METATYPE(Spectrum)

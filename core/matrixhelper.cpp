@@ -1,0 +1,361 @@
+#include "matrixhelper.h"
+
+#include <cmath>
+#include <cstdio>
+
+double** MatrixHelper::allocMatrix(int n)
+{
+    if (n < 0)
+        n = 0;
+    double** m = new double*[n];
+    for (int i = 0; i < n; i++)
+        m[i] = new double[n];
+    return m;
+}
+
+double* MatrixHelper::allocVector(int n)
+{
+    return new double[n > 0 ? n : 0];
+}
+
+int32_t* MatrixHelper::allocIndex(int n)
+{
+    return new int32_t[n > 0 ? n : 0];
+}
+
+void MatrixHelper::freeMatrix(int n, double** m)
+{
+    if (!m)
+        return;
+    for (int i = 0; i < n; i++)
+        delete[] m[i];
+    delete[] m;
+}
+
+void MatrixHelper::freeVector(double* v)
+{
+    delete[] v;
+}
+
+void MatrixHelper::freeIndex(int32_t* index)
+{
+    delete[] index;
+}
+
+void MatrixHelper::allocMatrixAndVector(int n, double**& m, double*& v)
+{
+    m = allocMatrix(n);
+    v = allocVector(n);
+}
+
+void MatrixHelper::freeMatrixAndVector(int n, double** m, double* v)
+{
+    freeMatrix(n, m);
+    freeVector(v);
+}
+
+void MatrixHelper::zeroMatrix(int n, double** m)
+{
+    for (int i = 0; i < n; i++)
+        zeroVector(n, m[i]);
+}
+
+void MatrixHelper::zeroVector(int n, double* v)
+{
+    for (int i = 0; i < n; i++)
+        v[i] = 0;
+}
+
+void MatrixHelper::zeroIndex(int n, int32_t* index)
+{
+    for (int i = 0; i < n; i++)
+        index[i] = 0;
+}
+
+void MatrixHelper::setIdentity(int n, double** m)
+{
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            m[i][j] = i == j ? 1 : 0;
+}
+
+void MatrixHelper::copyMatrix(int n, double** src, double** dst)
+{
+    for (int i = 0; i < n; i++)
+        copyVector(n, src[i], dst[i]);
+}
+
+void MatrixHelper::copyVector(int n, const double* src, double* dst)
+{
+    for (int i = 0; i < n; i++)
+        dst[i] = src[i];
+}
+
+bool MatrixHelper::matrixHasNaN(int n, double** m)
+{
+    for (int i = 0; i < n; i++)
+        if (vectorHasNaN(n, m[i]))
+            return true;
+    return false;
+}
+
+bool MatrixHelper::vectorHasNaN(int n, const double* v)
+{
+    for (int i = 0; i < n; i++)
+        if (std::isnan(v[i]))
+            return true;
+    return false;
+}
+
+void MatrixHelper::mulMatrixVector(int n, double** m, const double* v, double* out)
+{
+    for (int i = 0; i < n; i++) {
+        double s = 0;
+        for (int j = 0; j < n; j++)
+            s += m[i][j] * v[j];
+        out[i] = s;
+    }
+}
+
+bool MatrixHelper::makeLU(int n, double** a, double** l, double** u, int32_t* index)
+{
+    for (int i = 0; i < n; i++)
+        index[i] = i;
+    copyMatrix(n, a, l);
+    bool ok = true;
+    for (int k = 0; k < n; k++) {
+        int pivot = k;
+        double best = 0;
+        for (int m = k; m < n; m++) {
+            const double v = std::fabs(l[index[m]][k]);
+            if (v > best) { // NaN never wins, so an all-NaN column keeps its pivot in place
+                best = v;
+                pivot = m;
+            }
+        }
+        const int32_t t = index[k];
+        index[k] = index[pivot];
+        index[pivot] = t;
+
+        const int r = index[k];
+        const double p = l[r][k];
+        if (p == 0) {
+            ok = false;
+            continue;
+        }
+        for (int f = k + 1; f < n; f++) {
+            double* row = l[index[f]];
+            row[k] /= p;
+            const double mult = row[k];
+            for (int h = k + 1; h < n; h++)
+                row[h] -= mult * l[r][h];
+        }
+    }
+    for (int t = 0; t < n; t++) {
+        const int r = index[t];
+        for (int m = 0; m < n; m++) {
+            if (m < t) {
+                u[r][m] = 0;
+            } else {
+                u[r][m] = l[r][m];
+                l[r][m] = 0;
+            }
+        }
+        l[r][t] = 1;
+    }
+    return ok;
+}
+
+bool MatrixHelper::solveLV(int n, double** l, const double* b, double* y, const int32_t* index)
+{
+    copyVector(n, b, y);
+    bool ok = true;
+    for (int i = 0; i < n - 1; i++) {
+        const int r = index[i];
+        const double d = l[r][i];
+        if (d == 0) {
+            ok = false;
+            continue;
+        }
+        y[r] /= d;
+        for (int j = i + 1; j < n; j++) {
+            const int s = index[j];
+            y[s] -= y[r] * l[s][i];
+        }
+    }
+    return ok;
+}
+
+bool MatrixHelper::solveUV(int n, double** u, const double* y, double* x, const int32_t* index)
+{
+    copyVector(n, y, x);
+    bool ok = true;
+    for (int t = n - 1; t >= 0; t--) {
+        const int r = index[t];
+        const double d = u[r][t];
+        if (d == 0) {
+            ok = false;
+            continue;
+        }
+        x[r] /= d;
+        for (int s = t - 1; s >= 0; s--) {
+            const int q = index[s];
+            x[q] -= x[r] * u[q][t];
+        }
+    }
+    return ok;
+}
+
+bool MatrixHelper::solve(int n, double** a, const double* b, double* x, int32_t* index)
+{
+    double** l = allocMatrix(n);
+    double** u = allocMatrix(n);
+    const bool ok = makeLU(n, a, l, u, index);
+    if (ok) {
+        double* y = allocVector(n);
+        solveLV(n, l, b, y, index);
+        solveUV(n, u, y, x, index);
+        freeVector(y);
+    }
+    freeMatrix(n, l);
+    freeMatrix(n, u);
+    return ok;
+}
+
+bool MatrixHelper::solveInPlace(int n, double** a, double* b)
+{
+    double* x = allocVector(n);
+    int32_t* index = allocIndex(n);
+    const bool ok = solve(n, a, b, x, index);
+    if (ok) {
+        for (int k = 0; k < n; k++)
+            b[k] = x[index[k]];
+    }
+    freeVector(x);
+    freeIndex(index);
+    return ok;
+}
+
+namespace
+{
+// Rows or elements are taken through index when one is given.
+void printRows(int n, double** m, const int32_t* index, const char* label)
+{
+    printf("# %s = \n# ", label);
+    for (int i = 0; i < n; i++) {
+        const double* row = m[index ? index[i] : i];
+        for (int j = 0; j < n; j++)
+            printf("%g ", row[j]);
+        printf("\n# ");
+    }
+    printf("\n");
+}
+
+void printElements(int n, const double* v, const int32_t* index, const char* label)
+{
+    printf("# %s = \n# ", label);
+    for (int i = 0; i < n; i++)
+        printf("%g ", v[index ? index[i] : i]);
+    printf("\n# \n");
+}
+} // namespace
+
+void MatrixHelper::printMatrix(int n, double** m, const char* label)
+{
+    printRows(n, m, nullptr, label);
+}
+
+void MatrixHelper::printPermutedMatrix(int n, double** m, const int32_t* index, const char* label)
+{
+    printRows(n, m, index, label);
+}
+
+void MatrixHelper::printVector(int n, const double* v, const char* label)
+{
+    printElements(n, v, nullptr, label);
+}
+
+void MatrixHelper::printPermutedVector(int n, const double* v, const int32_t* index, const char* label)
+{
+    printElements(n, v, index, label);
+}
+
+void MatrixHelper::printIndex(int n, const int32_t* index, const char* label)
+{
+    printf("# %s = \n# ", label);
+    for (int i = 0; i < n; i++)
+        printf("%d ", index[i]);
+    printf("\n# \n");
+}
+
+PolyFit::PolyFit(int n, bool autoSolve)
+    : n(n > 0 ? n : 1)
+    , coefficients(this->n, 0.0)
+    , xPowSums(2 * this->n, 0.0)
+    , yxPowSums(this->n, 0.0)
+    , autoSolve(autoSolve)
+{
+}
+
+void PolyFit::add(double x, double y)
+{
+    double t = 1;
+    for (int k = 0; k < n; k++) {
+        xPowSums[k] += t;
+        yxPowSums[k] += t * y;
+        t *= x;
+    }
+    for (int k = n; k < 2 * n; k++) {
+        xPowSums[k] += t;
+        t *= x;
+    }
+    sumY2 += y * y;
+    count++;
+    if (autoSolve)
+        rmsHistory.append(solve() ? rmsOf() : -1);
+}
+
+bool PolyFit::solve()
+{
+    MatrixHelper mh;
+    double** a = mh.allocMatrix(n);
+    double** l = mh.allocMatrix(n);
+    double** u = mh.allocMatrix(n);
+    double* b = mh.allocVector(n);
+    double* y = mh.allocVector(n);
+    double* x = mh.allocVector(n);
+    int32_t* index = mh.allocIndex(n);
+    for (int i = 0; i < n; i++) {
+        for (int j = 0; j < n; j++)
+            a[i][j] = xPowSums[i + j];
+        b[i] = yxPowSums[i];
+    }
+    const bool ok = mh.makeLU(n, a, l, u, index);
+    if (ok) {
+        mh.solveLV(n, l, b, y, index);
+        mh.solveUV(n, u, y, x, index);
+        for (int k = 0; k < n; k++)
+            coefficients[k] = x[index[k]];
+    }
+    mh.freeMatrix(n, a);
+    mh.freeMatrix(n, l);
+    mh.freeMatrix(n, u);
+    mh.freeVector(b);
+    mh.freeVector(y);
+    mh.freeVector(x);
+    mh.freeIndex(index);
+    return ok;
+}
+
+double PolyFit::rmsOf()
+{
+    double s = sumY2;
+    for (int i = 0; i < n; i++) {
+        double inner = -2 * yxPowSums[i];
+        for (int j = 0; j < n; j++)
+            inner += coefficients[j] * xPowSums[i + j];
+        s += coefficients[i] * inner;
+    }
+    lastRms = count > 0 && s > 0 ? std::sqrt(s / count) : 0;
+    return lastRms;
+}

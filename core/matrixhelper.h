@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+
+#include <cstdint>
+
+// Dense linear algebra for the small least-squares systems of the fits. A matrix of order n is
+// an array of n row pointers to n doubles each. Rows are never moved: after makeLU logical row
+// l lives in physical row index[l], and solution component k is read as x[index[k]].
+// Stateless; every buffer handed out belongs to the caller, who returns it with the matching
+// free operation.
+class MatrixHelper final
+{
+public:
+    double** allocMatrix(int n);
+    double* allocVector(int n);
+    int32_t* allocIndex(int n);
+    void freeMatrix(int n, double** m);
+    void freeVector(double* v);
+    void freeIndex(int32_t* index);
+    void allocMatrixAndVector(int n, double**& m, double*& v);
+    void freeMatrixAndVector(int n, double** m, double* v);
+
+    void zeroMatrix(int n, double** m);
+    void zeroVector(int n, double* v);
+    void zeroIndex(int n, int32_t* index);
+    void setIdentity(int n, double** m);
+    void copyMatrix(int n, double** src, double** dst);
+    void copyVector(int n, const double* src, double* dst);
+    bool matrixHasNaN(int n, double** m);
+    bool vectorHasNaN(int n, const double* v);
+    void mulMatrixVector(int n, double** m, const double* v, double* out);
+
+    // LU decomposition with partial pivoting through index; a is left unchanged. A zero pivot
+    // does not stop it: the column stays uneliminated and the result is false.
+    bool makeLU(int n, double** a, double** l, double** u, int32_t* index);
+    // Forward substitution y from b.
+    bool solveLV(int n, double** l, const double* b, double* y, const int32_t* index);
+    // Back substitution x from y; false (component left undivided) on a zero diagonal.
+    bool solveUV(int n, double** u, const double* y, double* x, const int32_t* index);
+    // All three steps; returns the result of makeLU only (x unwritten when it fails).
+    bool solve(int n, double** a, const double* b, double* x, int32_t* index);
+    // solve, then b[k] := solution component k. b is left as given when makeLU fails.
+    bool solveInPlace(int n, double** a, double* b);
+
+    // Debug output to the standard output.
+    void printMatrix(int n, double** m, const char* label);
+    void printPermutedMatrix(int n, double** m, const int32_t* index, const char* label);
+    void printVector(int n, const double* v, const char* label);
+    void printPermutedVector(int n, const double* v, const int32_t* index, const char* label);
+    void printIndex(int n, const int32_t* index, const char* label);
+};
+
+// Least-squares accumulator for c_0 + c_1 x + ... + c_(n-1) x^(n-1).
+class PolyFit final
+{
+public:
+    explicit PolyFit(int n = 2, bool autoSolve = false);
+
+    void add(double x, double y);
+    // Solves the normal equations; false (coefficients unchanged) when they are singular.
+    bool solve();
+    // rms of the residuals of the current coefficients, from the sums; stored in lastRms.
+    double rmsOf();
+
+    int n;
+    QList<double> coefficients;
+    QList<double> xPowSums; // sum of x^k, k = 0 .. 2n-1
+    QList<double> yxPowSums; // sum of y x^k, k = 0 .. n-1
+    double sumY2 = 0;
+    int count = 0;
+    bool autoSolve;
+    QList<double> rmsHistory; // one entry per add() when autoSolve: rms, or -1 when unsolvable
+    double lastRms = 0;
+};

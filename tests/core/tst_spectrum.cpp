@@ -1,0 +1,137 @@
+#include "spectrum.h"
+
+#include <QTest>
+
+#include <cmath>
+
+namespace
+{
+Spectrum make(std::initializer_list<QPointF> pts)
+{
+    Spectrum s;
+    for (const QPointF& p : pts)
+        s.append(p.x(), p.y());
+    return s;
+}
+} // namespace
+
+class TestSpectrum final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void interpolateFreeFunction()
+    {
+        QCOMPARE(linearInterpolate(1.5, 1, 10, 2, 20), 15.0);
+        QCOMPARE(linearInterpolate(3, 1, 10, 2, 20), 30.0);
+        QCOMPARE(linearInterpolate(7, 2, 4, 2, 8), 6.0);
+    }
+
+    void readAt_data()
+    {
+        QTest::addColumn<Spectrum>("s");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        const Spectrum three = make({ { 0, 0 }, { 1, 10 }, { 3, 30 }, { 4, 20 } });
+        QTest::newRow("empty") << Spectrum() << 5.0 << 0.0;
+        QTest::newRow("single point") << make({ { 2, 7 } }) << -100.0 << 7.0;
+        QTest::newRow("two points inside") << make({ { 0, 0 }, { 2, 4 } }) << 1.0 << 2.0;
+        QTest::newRow("below first extrapolates") << three << -1.0 << -10.0;
+        QTest::newRow("above last extrapolates") << three << 5.0 << 10.0;
+        QTest::newRow("at a point") << three << 3.0 << 30.0;
+        QTest::newRow("at the last point") << three << 4.0 << 20.0;
+        QTest::newRow("inside a segment") << three << 2.0 << 20.0;
+        QTest::newRow("equal x gives mean") << make({ { 1, 2 }, { 1, 6 } }) << 9.0 << 4.0;
+    }
+    void readAt()
+    {
+        QFETCH(Spectrum, s);
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QCOMPARE(s.yAt(x), y);
+    }
+
+    void shiftMovesReadingButNotBounds()
+    {
+        Spectrum s = make({ { 100, 1 }, { 110, 2 } });
+        s.shiftOn = true;
+        s.shift = 2;
+        QCOMPARE(s.yAt(98), 1.0);
+        QCOMPARE(s.yAt(103), 1.5);
+        QCOMPARE(s.xmin, 100.0);
+        QCOMPARE(s.xmax, 110.0);
+    }
+
+    void boundsAndClear()
+    {
+        Spectrum s = make({ { 3, 5 }, { 1, 3 }, { 2, 7 } });
+        QCOMPARE(s.ymin, 3.0);
+        QCOMPARE(s.ymax, 7.0);
+        QCOMPARE(s.xmin, 1.0);
+        QCOMPARE(s.xmax, 3.0);
+        s.smooth(0);
+        s.shiftOn = true;
+        s.clear();
+        QCOMPARE(s.count(), 0);
+        QCOMPARE(s.xmin, 1e300);
+        QCOMPARE(s.ymin, 1e300);
+        QCOMPARE(s.xmax, -1e300);
+        QCOMPARE(s.ymax, -1e300);
+        QCOMPARE(s.smoothedY.size(), 3);
+        QVERIFY(s.shiftOn);
+    }
+
+    void smoothing_data()
+    {
+        QTest::addColumn<int>("h");
+        QTest::addColumn<QList<double>>("ys");
+        QTest::addColumn<QList<double>>("expected");
+        QTest::newRow("h 2 on five") << 2 << QList<double> { 1, 2, 3, 4, 5 }
+                                     << QList<double> { 2, 2.5, 3, 3.5, 4 };
+        QTest::newRow("h 0 copies") << 0 << QList<double> { 4, 1, 9 } << QList<double> { 4, 1, 9 };
+        QTest::newRow("window wider than curve")
+            << 5 << QList<double> { 1, 2, 6 } << QList<double> { 3, 3, 3 };
+        QTest::newRow("empty") << 2 << QList<double> {} << QList<double> {};
+    }
+    void smoothing()
+    {
+        QFETCH(int, h);
+        QFETCH(QList<double>, ys);
+        QFETCH(QList<double>, expected);
+        Spectrum s;
+        for (int i = 0; i < ys.size(); i++)
+            s.append(i, ys[i]);
+        s.smooth(h);
+        QCOMPARE(s.smoothedY.size(), expected.size());
+        for (int i = 0; i < expected.size(); i++)
+            QVERIFY(std::fabs(s.smoothedY[i] - expected[i]) < 1e-12);
+    }
+
+    void smoothedReading()
+    {
+        Spectrum s = make({ { 0, 1 }, { 1, 2 }, { 2, 3 }, { 3, 4 }, { 4, 5 } });
+        // Stale smoothed values are never read past their end.
+        QCOMPARE(s.smoothedYAt(1.5), 2.5);
+        s.smooth(2);
+        QCOMPARE(s.smoothedYAt(1.5), 2.75);
+        QCOMPARE(s.smoothedYAt(0), 2.0);
+        s.append(5, 6);
+        QCOMPARE(s.smoothedYAt(5), 6.0);
+        Spectrum one = make({ { 3, 8 } });
+        one.smooth(2);
+        QCOMPARE(one.smoothedYAt(0), 8.0);
+    }
+
+    void copyIsIndependent()
+    {
+        Spectrum a = make({ { 0, 1 }, { 1, 2 } });
+        Spectrum b = a;
+        b.append(2, 9);
+        QCOMPARE(a.count(), 2);
+        QCOMPARE(a.ymax, 2.0);
+        QCOMPARE(b.ymax, 9.0);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSpectrum)
+#include "tst_spectrum.moc"
