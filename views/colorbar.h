@@ -1,0 +1,50 @@
+#pragma once
+// The vertical colour-scale strip beside an image, and the colour map images are coloured
+// through: the mapping (format, limits, value range) is the ColorMapping base, which
+// theColorBar may point at. The user drags the limits with the mouse; cBarUpdating during a
+// drag and cBarUpdated at its end let the image owners recolour.
+
+#include "colormapping.h"
+#include "dispa.h"
+#include "drawtext.h"
+
+#include <QPixmap>
+
+class ColorBar final : public DispA, public ColorMapping
+{
+    Q_OBJECT
+
+public:
+    enum Limit { Lower, Upper };
+
+    explicit ColorBar(QWidget* parent = nullptr);
+    ~ColorBar() override;
+
+    static constexpr int StripWidth = 20;
+    static constexpr int StripHeight = 600;
+
+    DrawText textPainter;
+    QPixmap pixmap;
+    bool dragging = false;
+    Limit grabbed = Lower;
+
+signals:
+    void cBarUpdated();
+    void cBarUpdating();
+
+public slots:
+    // Repaints the strip; owners call it after writing the value range.
+    void paintCBar() override;
+
+private slots:
+    void draw1(QPainter* p);
+    void onMouseMoved();
+    void onMousePressed();
+    void onMouseReleased();
+    QColor colorOfH(int h);
+
+private:
+    // The normalised value at widget row y: 0 at the bottom edge, 1 at the top; beyond the
+    // widget it runs past 0 and 1, as a drag may.
+    double valueAtRow(int y) const;
+};
