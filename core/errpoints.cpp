@@ -1,0 +1,112 @@
+#include "errpoints.h"
+
+#include "textitems.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QTextStream>
+
+ErrPoints theErrPoints;
+
+ErrPoints::ErrPoints(const ErrPoints& other)
+{
+    *this = other;
+}
+
+ErrPoints& ErrPoints::operator=(const ErrPoints& other)
+{
+    if (this == &other)
+        return *this;
+    const Snapshot s = other.snapshot();
+    QMutexLocker lock(&m_mutex);
+    use = s.use;
+    path = other.path;
+    points = s.points;
+    w = other.w;
+    h = other.h;
+    return *this;
+}
+
+bool ErrPoints::contains(int x, int y) const
+{
+    for (const QPoint& p : points) {
+        if (p.x() == x && p.y() == y)
+            return true;
+    }
+    return false;
+}
+
+void ErrPoints::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    points.clear();
+    use = false;
+}
+
+ErrPoints::Snapshot ErrPoints::snapshot() const
+{
+    QMutexLocker lock(&m_mutex);
+    return Snapshot { use, points };
+}
+
+namespace
+{
+
+const QString SizeMark = QStringLiteral("# Size");
+
+// The items after the size mark, empty ones included (a trailing blank gives an empty item).
+QStringList itemsAfterSizeMark(const QString& line)
+{
+    QStringList items;
+    QString rest = line.mid(SizeMark.size());
+    while (!rest.isEmpty()) {
+        QString item;
+        rest = textitems::nextItem(rest, item);
+        items << item;
+    }
+    return items;
+}
+
+} // namespace
+
+bool ErrPoints::load(const QString& fname, bool append)
+{
+    QFile f(fname);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug() << "Can't Open" << fname;
+        path.clear();
+        clear();
+        return false;
+    }
+    path = QFileInfo(fname).canonicalFilePath();
+
+    // Built aside and swapped in at the end, so a loader thread never sees a half-read file.
+    QList<QPoint> list = append ? snapshot().points : QList<QPoint>();
+    bool cleared = !append;
+    QTextStream in(&f);
+    QString line;
+    while (in.readLineInto(&line)) {
+        if (line.startsWith(SizeMark)) {
+            const QStringList items = itemsAfterSizeMark(line);
+            if (items.size() >= 2) {
+                w = items.at(0).toInt();
+                h = items.at(1).toInt();
+                list.clear();
+                cleared = true;
+                continue;
+            }
+        }
+        QString x, y;
+        const QString rest = textitems::nextItem(textitems::stripComment(line).simplified(), x);
+        textitems::nextItem(rest, y);
+        if (!y.isEmpty())
+            list.append(QPoint(x.toInt(), y.toInt()));
+    }
+
+    QMutexLocker lock(&m_mutex);
+    points = list;
+    use = !cleared;
+    return true;
+}
