@@ -47,6 +47,11 @@ void Spectrum::segmentOf(double x, int& lo, int& hi) const
     }
     lo = 0;
     hi = n - 1;
+    bisect(x, lo, hi);
+}
+
+void Spectrum::bisect(double x, int& lo, int& hi) const
+{
     while (lo < hi - 1) {
         const int mid = (lo + hi) / 2;
         if (x < xAt(mid))
@@ -54,6 +59,39 @@ void Spectrum::segmentOf(double x, int& lo, int& hi) const
         else
             lo = mid;
     }
+}
+
+double Spectrum::yAtFrom(double x, int& hint) const
+{
+    const int n = count();
+    if (n < 2)
+        return yAt(x);
+    int lo, hi;
+    if (hint >= 0 && hint <= n - 2 && x > xAt(0) && x < xAt(n - 1) && xAt(hint) <= x) {
+        // On ascending points the segment with xAt(lo) <= x < xAt(lo + 1) is unique, so
+        // walking forward from the hint finds the one bisection would find.
+        lo = hint;
+        for (int steps = 0; steps < 4 && xAt(lo + 1) <= x; steps++)
+            lo++;
+        hi = lo + 1;
+        if (xAt(hi) <= x) {
+            hi = n - 1;
+            bisect(x, lo, hi);
+        }
+    } else {
+        segmentOf(x, lo, hi);
+    }
+    hint = lo;
+    return linearInterpolate(x, xAt(lo), points[lo].y(), xAt(hi), points[hi].y());
+}
+
+bool Spectrum::ascending() const
+{
+    const int n = count();
+    for (int i = 1; i < n; i++)
+        if (!(xAt(i) >= xAt(i - 1)))
+            return false;
+    return true;
 }
 
 double Spectrum::yAt(double x) const

@@ -30,6 +30,13 @@ public:
     // The same on smoothedY; falls back to yAt when smoothedY does not match the points
     // (smooth() was not called after the last change of the points).
     double smoothedYAt(double x) const;
+    // yAt for many reads: hint carries the segment of the previous read (start it at -1), so
+    // reads at rising x walk forward instead of bisecting. Gives exactly what yAt gives
+    // provided the points are ascending (see ascending()).
+    double yAtFrom(double x, int& hint) const;
+    // Whether the x values as read are non-decreasing (false when one is NaN).
+    bool ascending() const;
+
     // Centred running mean over 2h+1 points, cut at both ends.
     void smooth(int h);
 
@@ -45,6 +52,8 @@ public:
 protected:
     // Index pair (lo, hi) of the segment that x falls on; needs at least two points.
     void segmentOf(double x, int& lo, int& hi) const;
+    // Bisection for lo with xAt(lo) <= x < xAt(hi), hi = lo + 1, within the given bounds.
+    void bisect(double x, int& lo, int& hi) const;
 };
 
 Q_DECLARE_METATYPE(Spectrum)

@@ -1,0 +1,245 @@
+#include "xafsspectrum.h"
+
+#include <QDebug>
+
+#include <cmath>
+
+namespace
+{
+// More shifts than this per pass of seekShift is no search but a runaway: a range that is
+// huge against its step would keep the scan going for hours.
+constexpr double MaxShiftsPerPass = 100000;
+} // namespace
+
+XafsSpectrum::XafsSpectrum(
+    const Spectrum& raw, const QString& name, int fitType, double eCorr, const SuggestElm& sElm)
+    : Spectrum(raw)
+    , name(name)
+    , sElm(sElm)
+    , fitType(fitType)
+    , preTo(sElm.use ? sElm.dEmin : -10)
+    , postFrom(sElm.use ? sElm.dEmax : 10)
+    , eCorr(eCorr)
+{
+    analyze(fitType);
+}
+
+void XafsSpectrum::analyze(int type)
+{
+    const int n = count();
+    if (n == 0)
+        return;
+    smooth(2);
+    const double* s = smoothedY.constData();
+
+    // Edge search window as point indices: the first gap whose middle lies past each limit.
+    int start = 0;
+    int end = n - 1;
+    if (sElm.use) {
+        const double lowE = sElm.e0 + sElm.dEmin;
+        const double highE = sElm.e0 + sElm.dEmax;
+        start = end = n - 1;
+        bool startFound = false;
+        for (int k = 0; k <= n - 2; k++) {
+            const double mid = (xAt(k) + xAt(k + 1)) / 2;
+            if (!startFound && mid > lowE) {
+                start = k;
+                startFound = true;
+            }
+            if (mid > highE) {
+                end = k;
+                break;
+            }
+        }
+    }
+
+    // Largest rise of the smoothed curve; the first point when nothing rises.
+    int edgeAt = 0;
+    double bestRise = 0;
+    for (int i = start; i < end; i++) {
+        const double rise = s[i + 1] - s[i];
+        if (rise > bestRise) {
+            bestRise = rise;
+            edgeAt = i;
+        }
+    }
+    midx = xAt(edgeAt);
+
+    fitLines(midx, type);
+    midRatio = 0.5;
+    midx = midPoint(0.5);
+    dMut = post.valueAt(midx) - pre.valueAt(midx);
+    rebuildNormalised();
+
+    outOfRange = false;
+    noisy = false;
+    if (sElm.use) {
+        outOfRange = midx > sElm.e0 + sElm.dEmax || midx < sElm.e0 + sElm.dEmin;
+        noisy = dMut < sElm.noiseFactor * post.rms && dMut < sElm.noiseFactor * pre.rms;
+        if (outOfRange || noisy) {
+            midx = sElm.e0;
+            dMut = 0;
+        }
+    }
+}
+
+void XafsSpectrum::rebuildNormalised()
+{
+    const int n = count();
+    dblNormPreBase.clear();
+    dblNormPost.clear();
+    dblNormPreBase.points.reserve(n);
+    dblNormPost.points.reserve(n);
+    const QPointF* p = points.constData();
+    const double sh = shiftOn ? shift : 0;
+    for (int k = 0; k < n; k++) {
+        const double e = p[k].x() - sh;
+        const double mu = p[k].y();
+        const double pr = pre.valueAt(e);
+        const double po = post.valueAt(e);
+        // Plain divisions: where the lines meet the value is infinite or undefined.
+        dblNormPreBase.append(e, (mu - pr) / (po - pr));
+        dblNormPost.append(e, (mu - po) / (po - pr));
+    }
+}
+
+bool XafsSpectrum::fitLines(double edge, int type)
+{
+    const int n = count();
+    const double first = n > 0 ? xAt(0) : 0;
+    const double last = n > 0 ? xAt(n - 1) : 0;
+    pre.fit(*this, first, edge + preTo, type);
+    post.fit(*this, edge + postFrom, last, type);
+    // The lines as they stand, including a join left from an earlier analysis.
+    const double g = post.valueAt(edge) - pre.valueAt(edge);
+    if (g < 0) {
+        // Post line below pre line at the edge: part them so that post ends 0.1·|g| above.
+        pre.c0 -= 0.55 * std::fabs(g);
+        post.c0 += 0.55 * std::fabs(g);
+    }
+    pre.genCorrectedInPost(post);
+    post.genCorrectedInPre(pre);
+    return pre.ok && post.ok;
+}
+
+double XafsSpectrum::midPoint(double ratio) const
+{
+    const int n = count();
+    // Without a smoothed curve of this spectrum, or without a point bracketing the level,
+    // there is no crossing to refine: the edge estimate stands.
+    if (n < 3 || smoothedY.size() != n)
+        return midx;
+    const double* s = smoothedY.constData();
+    auto level = [&](double e) {
+        const double pr = pre.valueAt(e);
+        return pr + ratio * (post.valueAt(e) - pr);
+    };
+
+    int at = -1;
+    double bestRise = 0;
+    for (int i = 1; i <= n - 2; i++) {
+        const double rise = s[i + 1] - s[i - 1];
+        // A bracketing point has a positive rise; only a larger rise than the best so far
+        // can replace it, so the level is evaluated for those alone.
+        if (!(rise > 0) || (at >= 0 && !(rise > bestRise)))
+            continue;
+        const double l = level(xAt(i));
+        if (s[i - 1] < l && l < s[i + 1]) {
+            at = i;
+            bestRise = rise;
+        }
+    }
+    if (at < 0)
+        return midx;
+
+    const double c = xAt(at - 1), h = xAt(at), t = xAt(at + 1);
+    const double dc = level(c) - s[at - 1];
+    const double dh = level(h) - s[at];
+    const double dt = level(t) - s[at + 1];
+    // Each estimate is the zero of the line through two (E, D) pairs; a flat pair has none.
+    double sum = 0;
+    int used = 0;
+    if (dc != dh) {
+        sum += c + (h - c) * dc / (dc - dh);
+        used++;
+    }
+    if (dh != dt) {
+        sum += h + (t - h) * dh / (dh - dt);
+        used++;
+    }
+    if (dc != dt) {
+        sum += c + (t - c) * dc / (dc - dt);
+        used++;
+    }
+    return used > 0 ? sum / used : h;
+}
+
+double XafsSpectrum::midPointAt(double ratio)
+{
+    midRatio = ratio;
+    return midPoint(ratio);
+}
+
+namespace
+{
+// correlation() with the reference's curve read by walking forward when it is ascending.
+double correlate(const XafsSpectrum& self, double shift, const XafsSpectrum& ref, bool refAscending)
+{
+    const Spectrum& refNorm = ref.dblNormPreBase;
+    const QPointF* p = self.points.constData();
+    const QPointF* m = self.dblNormPreBase.points.constData();
+    const int n = self.count();
+    const int nm = self.dblNormPreBase.count();
+    double smt = 0, stt = 0, smm = 0;
+    int hint = -1;
+    for (int k = 0; k < n; k++) {
+        const double o = p[k].x() - shift;
+        if (!(o >= ref.xmin && o <= ref.xmax))
+            continue;
+        const double mk = k < nm ? m[k].y() : 0;
+        const double tk = refAscending ? refNorm.yAtFrom(o, hint) : refNorm.yAt(o);
+        smt += mk * tk;
+        stt += tk * tk;
+        smm += mk * mk;
+    }
+    if (smm > 0 && stt > 0)
+        return smt / std::sqrt(stt * smm);
+    return 0;
+}
+} // namespace
+
+double XafsSpectrum::correlation(double shift, const XafsSpectrum& ref) const
+{
+    return correlate(*this, shift, ref, ref.dblNormPreBase.ascending());
+}
+
+double XafsSpectrum::seekShift(const XafsSpectrum& ref, double range, double step, double minStep) const
+{
+    if (!(step >= minStep))
+        return 0;
+    // A step that never shrinks below a minimum of 0 or less, or a non-finite argument,
+    // would scan without end.
+    if (!(minStep > 0) || !std::isfinite(step) || !std::isfinite(range) || range / step > MaxShiftsPerPass) {
+        qDebug() << "seekShift: no scan for range" << range << "step" << step << "minimum step" << minStep;
+        return 0;
+    }
+    const bool refAscending = ref.dblNormPreBase.ascending();
+    const double centre = midx - ref.midx;
+    double best = -1e300;
+    double bestShift = 0;
+    for (;;) {
+        if (range >= 0) {
+            for (double g = -range; g <= range; g += step) {
+                const double c = correlate(*this, centre + g, ref, refAscending);
+                if (c > best) {
+                    best = c;
+                    bestShift = centre + g;
+                }
+            }
+        }
+        range *= 0.1;
+        step *= 0.1;
+        if (!(step >= minStep))
+            return bestShift;
+    }
+}

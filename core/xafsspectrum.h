@@ -1,0 +1,82 @@
+#pragma once
+
+#include "spectrum.h"
+#include "victline.h"
+
+#include <QByteArray>
+#include <QMetaType>
+#include <QString>
+
+// The element and edge a spectrum is expected to show. When use is set, the edge window
+// [e0 + dEmin, e0 + dEmax] bounds the edge search and the fit ranges, and an edge outside it
+// or a jump below the noise level flags the spectrum.
+struct SuggestElm {
+    bool use = false;
+    int z = 29;
+    int edge = 0; // index into the edge names: 0 K, 1 LI, 2 LII, 3 LIII
+    double e0 = 8984.36029;
+    double dEmin = -20;
+    double dEmax = 20;
+    double noiseFactor = 1.0;
+};
+
+// One absorption spectrum mu(E), E in eV, with its edge analysis. A value type: copies carry
+// the points, lines, derived spectra and results, and each thread analyses its own copy.
+// Results are valid after the last analyze().
+class XafsSpectrum : public Spectrum
+{
+public:
+    XafsSpectrum() = default;
+    // Copies the raw points and analyses at once.
+    XafsSpectrum(const Spectrum& raw, const QString& name, int fitType, double eCorr, const SuggestElm& sElm);
+
+    // Smooths, finds the edge, fits the lines of that form, sets midx, dMut, the normalised
+    // spectra and the flags. Does nothing without points.
+    void analyze(int fitType);
+    // Fits and joins the pre-edge and post-edge lines around an edge energy.
+    bool fitLines(double edge, int fitType);
+    // Energy where the smoothed curve crosses pre + ratio·(post - pre); midx when no point
+    // brackets the level.
+    double midPoint(double ratio) const;
+    double midPointAt(double ratio);
+    // Cosine similarity of the pre-based normalised curves, ref moved by shift.
+    double correlation(double shift, const XafsSpectrum& ref) const;
+    // Energy shift of this spectrum against ref by coarse-to-fine scans of correlation();
+    // 0 for a step below minStep or arguments that would never end the scan.
+    double seekShift(const XafsSpectrum& ref, double range, double step, double minStep) const;
+
+    // Reads a "9809" beamline file or two-column text. A file that cannot be read or holds
+    // no data leaves the spectrum as it was and gives false.
+    bool load(const QString& fileName);
+    bool loadAndAnalyze(const QString& fileName);
+    // The text form: a header with the edge analysis, then one row per point; eCorrected
+    // lowers the energy column by eCorr.
+    void writeText(QByteArray* out, bool eCorrected) const;
+    // False when the file could not be written.
+    bool saveText(const QString& fileName, bool eCorrected) const;
+
+    int format = 1; // last file loaded: 0 the "9809" beamline format, 1 plain text
+    QString name = QStringLiteral("No Name");
+    SuggestElm sElm;
+    VictLine pre;
+    VictLine post;
+    int fitType = 1; // 0 Victoreen, 1 straight lines
+    double preTo = -10; // end of the pre-edge range relative to the edge, eV
+    double postFrom = 10; // start of the post-edge range relative to the edge, eV
+    Spectrum i0; // (E, I0) of the last "9809" file read
+    Spectrum dblNormPost; // (E, (mu - post) / (post - pre))
+    Spectrum dblNormPreBase; // (E, (mu - pre) / (post - pre))
+    double eCorr = 0;
+    bool outOfRange = false;
+    bool noisy = false;
+    double midx = 0;
+    double dMut = 0;
+    double midRatio = 0.5;
+
+private:
+    void rebuildNormalised();
+};
+
+Q_DECLARE_METATYPE(SuggestElm)
+Q_DECLARE_METATYPE(XafsSpectrum)
+Q_DECLARE_METATYPE(XafsSpectrum*)

@@ -1,0 +1,175 @@
+#include "spectrumsamples.h"
+#include "victline.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+
+class TestVictLine final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void straightFit()
+    {
+        const Spectrum s = sampled(0, 20, 1, [](double e) { return 2 + 0.5 * e; });
+        VictLine l;
+        QVERIFY(l.fit(s, 3, 12, 1));
+        QVERIFY(l.ok);
+        QVERIFY(near(l.slope, 0.5));
+        QVERIFY(near(l.c0, 2));
+        QVERIFY(l.rms < 1e-9);
+        QCOMPARE(l.npts, 9); // 3 .. 11, the end excluded
+        QCOMPARE(l.coefficients(), (QList<double> { l.c0, l.slope, 0, 0 }));
+        QVERIFY(near(l.valueAt(100), 52));
+    }
+
+    void shiftedEnergiesAreFitted()
+    {
+        Spectrum s = sampled(10, 30, 1, [](double e) { return e; });
+        s.shiftOn = true;
+        s.shift = 10; // y = X + 10
+        VictLine l;
+        QVERIFY(l.fit(s, 0, 20, 1));
+        QVERIFY(near(l.c0, 10));
+        QVERIFY(near(l.slope, 1));
+    }
+
+    void pointAtRangeEnd()
+    {
+        // Points on y = 1 except an outlier exactly at eTo: it stays out of both fits, enters
+        // the Victoreen residual only.
+        Spectrum s = sampled(8000, 8010, 1, [](double) { return 1.0; });
+        s.append(8011, 1);
+        s.points[10].setY(5);
+        VictLine straight;
+        QVERIFY(straight.fit(s, 8000, 8010, 1));
+        QVERIFY(near(straight.c0, 1));
+        QVERIFY(straight.rms < 1e-9);
+        QCOMPARE(straight.npts, 10);
+        VictLine vict;
+        vict.fit(s, 8000, 8010, 0);
+        QCOMPARE(vict.npts, 11);
+        QVERIFY(near(vict.rms, std::sqrt(16.0 / 11), 1e-6));
+    }
+
+    void sparseRanges_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<double>("c0");
+        QTest::addColumn<double>("rms");
+        QTest::newRow("one point") << 4.0 << 5.0 << 7.0 << 0.0;
+        QTest::newRow("no point") << 50.0 << 60.0 << 0.0 << 1.0;
+    }
+    void sparseRanges()
+    {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(double, c0);
+        QFETCH(double, rms);
+        const Spectrum s = sampled(0, 10, 1, [](double e) { return e + 3; });
+        VictLine l;
+        l.slope = 9;
+        QVERIFY(!l.fit(s, from, to, 1));
+        QVERIFY(!l.ok);
+        QCOMPARE(l.slope, 0.0);
+        QCOMPARE(l.c0, c0);
+        QCOMPARE(l.rms, rms);
+    }
+
+    void tooFewPointsKeepLine()
+    {
+        const Spectrum three = sampled(0, 2, 1, [](double e) { return e; });
+        const Spectrum two = sampled(0, 1, 1, [](double e) { return e; });
+        VictLine l;
+        l.c0 = 4;
+        l.rms = 0.25;
+        QVERIFY(!l.fit(three, 0, 5, 0)); // Victoreen needs 4 points
+        QVERIFY(!l.fit(two, 0, 5, 1)); // a straight line 3
+        QCOMPARE(l.c0, 4.0);
+        QCOMPARE(l.rms, 0.25);
+        QCOMPARE(l.eTo, 5.0);
+        QCOMPARE(l.type, 1);
+    }
+
+    void victoreenFit()
+    {
+        auto f = [](double e) {
+            const double l = HcEvAngstrom / e;
+            return 0.3 + 0.02 * l * l * l - 0.001 * l * l * l * l;
+        };
+        const Spectrum s = sampled(8000, 8900, 10, f);
+        VictLine l;
+        QVERIFY(l.fit(s, 8000, 8900, 0));
+        QVERIFY(near(l.c0, 0.3, 1e-6));
+        QVERIFY(near(l.c1, 0.02, 1e-6));
+        QVERIFY(near(l.c2, -0.001, 1e-6));
+        QVERIFY(l.rms < 1e-9);
+        QVERIFY(near(l.valueAt(9500), f(9500), 1e-9));
+        VictLine other;
+        other.slope = -1;
+        l.genCorrectedInPost(other);
+        QVERIFY(!l.joined);
+        QVERIFY(near(l.valueAt(9500), f(9500), 1e-9));
+    }
+
+    void joins()
+    {
+        VictLine pre;
+        QVERIFY(pre.fit(sampled(0, 99, 1, [](double e) { return 0.01 * e; }), 0, 100, 1));
+        VictLine post;
+        QVERIFY(post.fit(sampled(100, 1100, 10, [](double e) { return 2 + 0.005 * e; }), 150, 2000, 1));
+        pre.genCorrectedInPost(post);
+        post.genCorrectedInPre(pre);
+
+        QVERIFY(pre.joined && pre.postSide);
+        QVERIFY(near(pre.hd, 200, 1e-6));
+        QVERIFY(near(pre.hc, -450, 1e-6));
+        QVERIFY(near(pre.a, 0.005));
+        QVERIFY(near(pre.b, 2));
+        QVERIFY(near(pre.valueAt(100), 1));
+        const double h = 1e-4;
+        QVERIFY(near((pre.valueAt(100 + h) - pre.valueAt(100 - h)) / (2 * h), 0.01, 1e-5));
+        QVERIFY(near(post.valueAt(1000) - pre.valueAt(1000), 0.375, 1e-6));
+        QVERIFY(near(pre.valueAt(50), 0.5)); // inside its range the line itself
+
+        // The less steep post line reproduces itself below its range.
+        QVERIFY(post.joined && !post.postSide);
+        QCOMPARE(post.hc, 0.0);
+        QVERIFY(near(post.valueAt(50), 2.25));
+    }
+
+    void crossing_data()
+    {
+        QTest::addColumn<double>("slopeB");
+        QTest::addColumn<double>("c0B");
+        QTest::addColumn<int>("typeB");
+        QTest::addColumn<bool>("crosses");
+        // line A: y = 1 + x; checked over [0, 10]
+        QTest::newRow("crossing at 5") << 2.0 << -4.0 << 1 << true;
+        QTest::newRow("crossing at 20") << 2.0 << -19.0 << 1 << false;
+        QTest::newRow("parallel") << 1.0 << 3.0 << 1 << false;
+        QTest::newRow("same line") << 1.0 << 1.0 << 1 << true;
+        QTest::newRow("Victoreen") << 2.0 << -4.0 << 0 << false;
+    }
+    void crossing()
+    {
+        QFETCH(double, slopeB);
+        QFETCH(double, c0B);
+        QFETCH(int, typeB);
+        QFETCH(bool, crosses);
+        VictLine a;
+        a.c0 = 1;
+        a.slope = 1;
+        VictLine b;
+        b.c0 = c0B;
+        b.slope = slopeB;
+        b.type = typeB;
+        QCOMPARE(a.crosses(b, 0, 10), crosses);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestVictLine)
+#include "tst_victline.moc"

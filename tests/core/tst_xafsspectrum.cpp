@@ -1,0 +1,244 @@
+#include "spectrumsamples.h"
+#include "xafsspectrum.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QVariant>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace
+{
+// mu = 0 below 9000 eV, 1 from 9000 eV on, every 1 eV from 8900 to 9099.
+Spectrum stepSpectrum()
+{
+    return sampled(8900, 9099, 1, [](double e) { return e < 9000 ? 0.0 : 1.0; });
+}
+} // namespace
+
+class TestXafsSpectrum final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyAnalyzeChangesNothing()
+    {
+        XafsSpectrum s;
+        s.midx = 3;
+        s.analyze(1);
+        QCOMPARE(s.midx, 3.0);
+        QVERIFY(s.smoothedY.isEmpty());
+        QVERIFY(s.dblNormPreBase.points.isEmpty());
+        const XafsSpectrum fromEmpty(Spectrum(), "e", 1, 0, SuggestElm());
+        QCOMPARE(fromEmpty.count(), 0);
+        QCOMPARE(fromEmpty.midx, 0.0);
+    }
+
+    void stepSpectrumEdge()
+    {
+        const XafsSpectrum s(stepSpectrum(), "step", 1, 0, SuggestElm());
+        QCOMPARE(s.name, QString("step"));
+        QVERIFY(near(s.midx, 8999.5));
+        QVERIFY(near(s.dMut, 1));
+        QVERIFY(near(s.pre.valueAt(8950), 0) && std::fabs(s.pre.slope) < 1e-12);
+        QVERIFY(near(s.post.valueAt(9050), 1) && std::fabs(s.post.slope) < 1e-12);
+        // The lines are fitted around the largest rise of the smoothed curve.
+        QCOMPARE(s.pre.eTo - s.preTo, s.post.eFrom - s.postFrom);
+        QVERIFY(s.pre.eTo - s.preTo >= 8997 && s.pre.eTo - s.preTo <= 9000);
+        QCOMPARE(s.smoothedY.size(), s.count());
+        QCOMPARE(s.midRatio, 0.5);
+        QVERIFY(!s.outOfRange && !s.noisy);
+        QCOMPARE(s.dblNormPreBase.count(), s.count());
+        QCOMPARE(s.dblNormPost.count(), s.count());
+        for (int k = 0; k < s.count(); k++) {
+            QCOMPARE(s.dblNormPreBase.points[k].x(), s.points[k].x());
+            QVERIFY(std::fabs(s.dblNormPreBase.points[k].y() - s.points[k].y()) < 1e-9);
+            QVERIFY(std::fabs(s.dblNormPost.points[k].y() - (s.points[k].y() - 1)) < 1e-9);
+        }
+        QVERIFY(near(s.midPoint(0.3), 8998.5));
+        XafsSpectrum t = s;
+        QVERIFY(near(t.midPointAt(0.3), 8998.5));
+        QCOMPARE(t.midRatio, 0.3);
+    }
+
+    void suggestedWindow_data()
+    {
+        QTest::addColumn<double>("e0");
+        QTest::addColumn<double>("noiseFactor");
+        QTest::addColumn<bool>("outOfRange");
+        QTest::addColumn<bool>("noisy");
+        QTest::addColumn<double>("midx");
+        QTest::newRow("window below the data") << 8500.0 << 1.0 << true << false << 8500.0;
+        QTest::newRow("window on the edge") << 9000.0 << 1.0 << false << false << 8999.5;
+        QTest::newRow("jump below the noise") << 9000.0 << 1e12 << false << true << 9000.0;
+    }
+    void suggestedWindow()
+    {
+        QFETCH(double, e0);
+        QFETCH(double, noiseFactor);
+        QFETCH(bool, outOfRange);
+        QFETCH(bool, noisy);
+        QFETCH(double, midx);
+        SuggestElm se;
+        se.use = true;
+        se.e0 = e0;
+        se.dEmin = -20;
+        se.dEmax = 20;
+        se.noiseFactor = noiseFactor;
+        // Noise so that the line residuals are not 0.
+        Spectrum raw = stepSpectrum();
+        for (int k = 0; k < raw.count(); k++)
+            raw.points[k].setY(raw.points[k].y() + (k % 2 ? 1e-3 : -1e-3));
+        const XafsSpectrum s(raw, "w", 1, 0, se);
+        QCOMPARE(s.preTo, -20.0);
+        QCOMPARE(s.postFrom, 20.0);
+        QCOMPARE(s.outOfRange, outOfRange);
+        QCOMPARE(s.noisy, noisy);
+        QVERIFY(near(s.midx, midx, 1e-6));
+        if (outOfRange || noisy)
+            QCOMPARE(s.dMut, 0.0);
+        QCOMPARE(s.dblNormPreBase.count(), s.count()); // computed with the lines found
+    }
+
+    void fallingSpectrumStartsAtFirstPoint()
+    {
+        const XafsSpectrum s(sampled(100, 200, 1, [](double e) { return 300 - e; }), "f", 1, 0, SuggestElm());
+        // No rise: the first point is the edge, and with no bracketing point it stays so.
+        QCOMPARE(s.midx, 100.0);
+        QVERIFY(std::isfinite(s.dMut));
+    }
+
+    void linesPartedWhenPostBelowPre()
+    {
+        XafsSpectrum s;
+        const Spectrum raw = sampled(8900, 9100, 1, [](double e) { return e < 9000 ? 1.0 : 0.0; });
+        static_cast<Spectrum&>(s) = raw;
+        s.fitLines(9000, 1);
+        QVERIFY(near(s.pre.c0, 1 - 0.55));
+        QVERIFY(near(s.post.c0, 0.55));
+        QVERIFY(s.post.valueAt(9000) > s.pre.valueAt(9000));
+    }
+
+    void midPointWithoutCrossing()
+    {
+        XafsSpectrum s;
+        static_cast<Spectrum&>(s) = sampled(0, 2, 1, [](double) { return 0.0; });
+        s.post.c0 = 1;
+        s.midx = 7;
+        QCOMPARE(s.midPoint(0.5), 7.0); // not smoothed yet
+        s.smooth(2);
+        QCOMPARE(s.midPoint(0.5), 7.0); // flat: nothing brackets the level
+        XafsSpectrum two;
+        static_cast<Spectrum&>(two) = sampled(0, 1, 1, [](double e) { return e; });
+        two.smooth(2);
+        two.midx = 0.25;
+        QCOMPARE(two.midPoint(0.5), 0.25);
+    }
+
+    void midPointFlatPairIsSkipped()
+    {
+        // Smoothed 0.2, 0.2, 0.8 around a level of 0.5: the first pair has no zero.
+        XafsSpectrum s;
+        static_cast<Spectrum&>(s) = sampled(0, 2, 1, [](double) { return 0.0; });
+        s.smoothedY = { 0.2, 0.2, 0.8 };
+        s.post.c0 = 1;
+        const double m = s.midPoint(0.5);
+        QVERIFY(std::isfinite(m));
+        QVERIFY(near(m, (1.5 + 1.0) / 2));
+    }
+
+    void correlationAndShift()
+    {
+        const Spectrum raw = sampled(8900, 9300, 1, [](double e) { return kEdge(e, 8980); });
+        const XafsSpectrum ref(raw, "ref", 1, 0, SuggestElm());
+        // The reference moved up by 3 eV with the same sampling.
+        Spectrum up;
+        for (const QPointF& p : raw.points)
+            up.append(p.x() + 3, p.y());
+        const XafsSpectrum moved(up, "m", 1, 0, SuggestElm());
+        QVERIFY(near(moved.midx - ref.midx, 3, 1e-9));
+        QVERIFY(near(ref.correlation(0, ref), 1, 1e-12));
+        QCOMPARE(ref.correlation(1000, ref), 0.0); // no overlap
+        QVERIFY(moved.correlation(3, ref) > moved.correlation(2.9, ref));
+        QVERIFY(moved.correlation(3, ref) > moved.correlation(3.1, ref));
+        QVERIFY(near(moved.seekShift(ref, 10, 1, 0.01), 3, 1e-9));
+        QCOMPARE(moved.seekShift(ref, 10, 0.001, 0.01), 0.0);
+    }
+
+    void correlationReadsUnsortedReference()
+    {
+        XafsSpectrum ref(
+            sampled(8900, 9300, 1, [](double e) { return kEdge(e, 8980); }), "ref", 1, 0, SuggestElm());
+        const XafsSpectrum s(
+            sampled(8900, 9300, 2, [](double e) { return kEdge(e - 1.3, 8980); }), "s", 1, 0, SuggestElm());
+        const double sorted = s.correlation(1.3, ref);
+        std::swap(ref.dblNormPreBase.points[100], ref.dblNormPreBase.points[101]);
+        // Same value as reading every point by bisection on the swapped curve.
+        double smt = 0, stt = 0, smm = 0;
+        for (int k = 0; k < s.count(); k++) {
+            const double o = s.points[k].x() - 1.3;
+            if (o < ref.xmin || o > ref.xmax)
+                continue;
+            const double m = s.dblNormPreBase.points[k].y();
+            const double t = ref.dblNormPreBase.yAt(o);
+            smt += m * t;
+            stt += t * t;
+            smm += m * m;
+        }
+        QCOMPARE(s.correlation(1.3, ref), smt / std::sqrt(stt * smm));
+        QVERIFY(near(sorted, 1, 1e-3));
+    }
+
+    void seekShiftEndsOnBadSteps_data()
+    {
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::addColumn<double>("range");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<double>("minStep");
+        QTest::newRow("step and minimum 0") << 10.0 << 0.0 << 0.0;
+        QTest::newRow("minimum 0") << 10.0 << 1.0 << 0.0;
+        QTest::newRow("negative minimum") << 10.0 << 1.0 << -1.0;
+        QTest::newRow("negative step") << 10.0 << -1.0 << -2.0;
+        QTest::newRow("NaN step") << 10.0 << std::nan("") << 0.01;
+        QTest::newRow("infinite step") << 10.0 << inf << 0.01;
+        QTest::newRow("infinite range") << inf << 1.0 << 0.01;
+        QTest::newRow("NaN range") << std::nan("") << 1.0 << 0.01;
+        QTest::newRow("range huge against step") << 1e20 << 1.0 << 0.5;
+    }
+    void seekShiftEndsOnBadSteps()
+    {
+        QFETCH(double, range);
+        QFETCH(double, step);
+        QFETCH(double, minStep);
+        const XafsSpectrum s(stepSpectrum(), "s", 1, 0, SuggestElm());
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(s.seekShift(s, range, step, minStep), 0.0);
+        QVERIFY(t.elapsed() < 5000);
+    }
+
+    void valueSemantics()
+    {
+        qRegisterMetaType<XafsSpectrum>("XafsSpectrum");
+        qRegisterMetaType<SuggestElm>("SuggestElm");
+        qRegisterMetaType<XafsSpectrum*>("XafsSpectrum*");
+        SuggestElm se;
+        QCOMPARE(se.z, 29);
+        QCOMPARE(se.e0, 8984.36029);
+        XafsSpectrum a(stepSpectrum(), "a", 1, 1.5, se);
+        const QVariant v = QVariant::fromValue(a);
+        a.points[0].setY(42);
+        a.analyze(1);
+        const XafsSpectrum b = v.value<XafsSpectrum>();
+        QCOMPARE(b.points[0].y(), 0.0);
+        QCOMPARE(b.eCorr, 1.5);
+        QVERIFY(near(b.midx, 8999.5));
+        QCOMPARE(b.dblNormPreBase.count(), 200);
+        QCOMPARE(QVariant::fromValue(se).value<SuggestElm>().e0, se.e0);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestXafsSpectrum)
+#include "tst_xafsspectrum.moc"
