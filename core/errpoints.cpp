@@ -1,6 +1,6 @@
 #include "errpoints.h"
 
-#include "textitems.h"
+#include "textutils.h"
 
 #include <QDebug>
 #include <QFile>
@@ -63,7 +63,7 @@ QStringList itemsAfterSizeMark(const QString& line)
     QString rest = line.mid(SizeMark.size());
     while (!rest.isEmpty()) {
         QString item;
-        rest = textitems::nextItem(rest, item);
+        rest = nextItem(rest, item);
         items << item;
     }
     return items;
@@ -99,8 +99,8 @@ bool ErrPoints::load(const QString& fname, bool append)
             }
         }
         QString x, y;
-        const QString rest = textitems::nextItem(textitems::stripComment(line).simplified(), x);
-        textitems::nextItem(rest, y);
+        const QString rest = nextItem(stripComment(line).simplified(), x);
+        nextItem(rest, y);
         if (!y.isEmpty())
             list.append(QPoint(x.toInt(), y.toInt()));
     }
