@@ -121,10 +121,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&v));
         QSignalSpy painted(&v, &DispA::drawImage1);
         QSignalSpy moved(&v, &DispA::mouseMoved0);
+        QTest::qWait(20);  // the first paint after showing
+        painted.clear();
         sendMouse(&v, QEvent::MouseMove, { 10, 10 }, Qt::NoButton);
         QTRY_VERIFY(painted.count() > 0);
         QCOMPARE(moved.count(), 1);
 
+        QTest::qWait(20);
         painted.clear();
         sendMouse(&v, QEvent::MouseMove, { 40, 50 }, Qt::NoButton, Qt::AltModifier);
         sendMouse(&v, QEvent::MouseMove, { 60, 70 }, Qt::LeftButton, Qt::AltModifier | Qt::ShiftModifier);
