@@ -1,0 +1,136 @@
+#include "analyzecond.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace
+{
+
+// Truncation toward zero into the int range; NaN gives 0. Areas come from view windows that
+// can lie far outside the image, so the conversion must not overflow.
+int truncToInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    const double t = std::trunc(v);
+    if (t <= INT_MIN)
+        return INT_MIN;
+    if (t >= INT_MAX)
+        return INT_MAX;
+    return static_cast<int>(t);
+}
+
+int clampToInt(qint64 v)
+{
+    return static_cast<int>(std::clamp<qint64>(v, INT_MIN, INT_MAX));
+}
+
+int absHalf(int half)
+{
+    return clampToInt(std::abs(static_cast<qint64>(half)));
+}
+
+int stepOf(int step, int half)
+{
+    if (step < 0)
+        return clampToInt(2 * static_cast<qint64>(half) + 1);
+    return std::max(step, 1);
+}
+
+// Points from `first` on, `step` apart, below `end`; the first one counts even beyond it.
+qint64 countFrom(qint64 first, qint64 end, int step)
+{
+    if (first >= end)
+        return 1;
+    return (end - 1 - first) / step + 1;
+}
+
+} // namespace
+
+void AnalyzeCond::set(int w_, int h_, int halfX_, int halfY_, const QRectF& area, int stepX_, int stepY_)
+{
+    w = w_;
+    h = h_;
+    halfX = absHalf(halfX_);
+    halfY = absHalf(halfY_);
+    stepX = stepOf(stepX_, halfX);
+    stepY = stepOf(stepY_, halfY);
+    x0 = truncToInt(area.x());
+    x1 = truncToInt(area.x() + area.width());
+    if (x1 < x0)
+        std::swap(x0, x1);
+    y0 = truncToInt(area.y());
+    y1 = truncToInt(area.y() + area.height());
+    if (y1 < y0)
+        std::swap(y0, y1);
+    rewind();
+}
+
+void AnalyzeCond::rewind()
+{
+    curX = clampToInt(static_cast<qint64>(x0) + halfX);
+    curY = clampToInt(static_cast<qint64>(y0) + halfY);
+    rowStart = true;
+}
+
+bool AnalyzeCond::next()
+{
+    rowStart = false;
+    // 64-bit sums: a cursor near INT_MAX plus a step must not wrap around.
+    const qint64 nx = static_cast<qint64>(curX) + stepX;
+    if (nx < x1) {
+        curX = static_cast<int>(nx);
+        return true;
+    }
+    rowStart = true;
+    curX = clampToInt(static_cast<qint64>(x0) + halfX);
+    const qint64 ny = static_cast<qint64>(curY) + stepY;
+    curY = clampToInt(ny);
+    return ny < y1;
+}
+
+void AnalyzeCond::fillBlock(double* grid, double v) const
+{
+    if (grid)
+        GridBlock(w, h, curX, curY, halfX, halfY).fill(grid, w, v);
+}
+
+qint64 AnalyzeCond::pointsPerRow() const
+{
+    return countFrom(static_cast<qint64>(x0) + halfX, x1, stepX);
+}
+
+qint64 AnalyzeCond::rowCount() const
+{
+    return countFrom(static_cast<qint64>(y0) + halfY, y1, stepY);
+}
+
+GridBlock::GridBlock(int w, int h, int cx, int cy, int hx, int hy)
+{
+    const qint64 ax = std::abs(static_cast<qint64>(hx));
+    const qint64 ay = std::abs(static_cast<qint64>(hy));
+    c0 = std::max<qint64>(cx - ax, 0);
+    c1 = std::min<qint64>(cx + ax, static_cast<qint64>(w) - 1);
+    r0 = std::max<qint64>(cy - ay, 0);
+    r1 = std::min<qint64>(cy + ay, static_cast<qint64>(h) - 1);
+}
+
+void GridBlock::fill(double* grid, qint64 w, double v) const
+{
+    if (isEmpty())
+        return;
+    for (qint64 r = r0; r <= r1; ++r)
+        std::fill(grid + r * w + c0, grid + r * w + c1 + 1, v);
+}
+
+double GridBlock::sum(const double* grid, qint64 w) const
+{
+    double s = 0.0;
+    if (isEmpty())
+        return s;
+    for (qint64 r = r0; r <= r1; ++r)
+        for (qint64 c = c0; c <= c1; ++c)
+            s += grid[r * w + c];
+    return s;
+}
