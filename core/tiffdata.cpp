@@ -1,0 +1,261 @@
+#include "tiffdata.h"
+
+#include "colormapping.h"
+#include "colortables.h"
+#include "errpoints.h"
+#include "spectrum.h"
+
+#include <QImage>
+
+#include <tiffio.h>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+TiffData::TiffData()
+    : errPs(&theErrPoints)
+{
+}
+
+TiffData::~TiffData()
+{
+    freeRows();
+}
+
+void TiffData::freeRows()
+{
+    for (void* row : std::as_const(rows)) {
+        switch (storage) {
+        case StorageTiff16:
+            _TIFFfree(row);
+            break;
+        case StorageRaw16:
+            delete[] static_cast<quint16*>(row);
+            break;
+        case StorageRaw32:
+            delete[] static_cast<quint32*>(row);
+            break;
+        case StorageFloat:
+            delete[] static_cast<float*>(row);
+            break;
+        default:
+            break;
+        }
+    }
+    rows.clear();
+    delete image;
+    image = nullptr;
+    delete[] displayBuf;
+    displayBuf = nullptr;
+}
+
+namespace
+{
+
+// value truncated toward zero and held inside T's range (NaN stores 0): a double outside the
+// range has no defined integer conversion.
+template <typename T> T saturated(double value)
+{
+    if (!(value >= 0.0))
+        return 0;
+    constexpr double top = double(std::numeric_limits<T>::max());
+    return value >= top ? std::numeric_limits<T>::max() : T(value);
+}
+
+// A rectangle coordinate truncated toward zero; NaN gives 0, values beyond int saturate.
+qint64 truncated(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= double(INT_MAX))
+        return INT_MAX;
+    if (v <= double(INT_MIN))
+        return INT_MIN;
+    return qint64(v);
+}
+
+// Sum over stored columns c0..c1 and rows r0..r1 (already clipped to the image), columns in the
+// outer loop as for every box sum, so float sums add in the same order as position by position.
+template <typename T> double storedSum(const QList<void*>& rows, qint64 c0, qint64 c1, qint64 r0, qint64 r1)
+{
+    double s = 0.0;
+    for (qint64 c = c0; c <= c1; ++c) {
+        for (qint64 r = r0; r <= r1; ++r)
+            s += static_cast<const T*>(rows.at(r))[c];
+    }
+    return s;
+}
+
+} // namespace
+
+void TiffData::setPixel(int x, int y, double value)
+{
+    const qint64 r = qint64(y) - dy;
+    const qint64 c = qint64(x) - dx;
+    if (r < 0 || r >= height || c < 0 || c >= width || r >= rows.size())
+        return;
+    void* row = rows.at(r);
+    switch (storage) {
+    case StorageTiff16:
+    case StorageRaw16:
+        static_cast<quint16*>(row)[c] = saturated<quint16>(value);
+        break;
+    case StorageRaw32:
+        static_cast<quint32*>(row)[c] = saturated<quint32>(value);
+        break;
+    case StorageFloat:
+        static_cast<float*>(row)[c] = float(value);
+        break;
+    default:
+        break;
+    }
+}
+
+QImage* TiffData::genImg()
+{
+    delete image;
+    image = nullptr;
+    delete[] displayBuf;
+    displayBuf = allocImageBuffer(displayFormat, width, height);
+    if (!displayBuf)
+        return nullptr;
+
+    // One snapshot for the whole image: the GUI thread may move the limits meanwhile. The buffer
+    // has the display format's pixel size, so the colours are written in that format whatever
+    // format the colour bar shows.
+    ColorMapping::Snapshot snap = theColorBar ? theColorBar->snapshot() : ColorMapping::Snapshot();
+    snap.format = displayFormat;
+    const int bpl = scanlineBytes(displayFormat, width);
+    const qint64 nRows = qMin<qint64>(rows.size(), height);
+    const double span = max - min;
+
+    const bool sixteenBit = storage == StorageTiff16 || storage == StorageRaw16;
+    if (sixteenBit && formatBytesPerPixel(displayFormat) == 1 && qint64(width) * height > 65536) {
+        // Every 16-bit value coloured once; the pixels are then a table look-up.
+        QByteArray lut(65536, Qt::Uninitialized);
+        auto* l = reinterpret_cast<unsigned char*>(lut.data());
+        for (int v = 0; v < 65536; ++v)
+            snap.writePixel((v - min) / span, l + v);
+        const unsigned char outside = l[0]; // positions shifted in from outside read 0
+        const qint64 cBegin = qBound<qint64>(0, qint64(dx), qint64(width));
+        const qint64 cEnd = qBound<qint64>(0, qint64(dx) + width, qint64(width));
+        for (qint64 r = 0; r < nRows; ++r) {
+            unsigned char* out = displayBuf + r * bpl;
+            const qint64 sr = r - dy;
+            if (sr < 0 || sr >= nRows || cBegin >= cEnd) {
+                std::memset(out, outside, size_t(width));
+                continue;
+            }
+            const quint16* in = static_cast<const quint16*>(rows.at(sr));
+            std::memset(out, outside, size_t(cBegin));
+            for (qint64 c = cBegin; c < cEnd; ++c)
+                out[c] = l[in[c - dx]];
+            std::memset(out + cEnd, outside, size_t(width - cEnd));
+        }
+    } else {
+        for (qint64 r = 0; r < nRows; ++r) {
+            unsigned char* out = displayBuf + r * bpl;
+            for (int c = 0; c < width; ++c)
+                out = snap.writePixel((pixel(c, int(r)) - min) / span, out);
+        }
+    }
+    image = newImageOnBuffer(displayFormat, displayBuf, width, height);
+    return image;
+}
+
+void TiffData::updateColorBar()
+{
+    if (!colorBar)
+        return;
+    colorBar->setValueRange(min, max);
+    colorBar->paintCBar();
+}
+
+double TiffData::sumAround(int x, int y, int a, int b) const
+{
+    const qint64 A = std::abs(qint64(a));
+    const qint64 B = std::abs(qint64(b));
+    // Positions outside the image add 0, so the box is clipped to the stored samples.
+    const qint64 c0 = qMax<qint64>(qint64(x) - A - dx, 0);
+    const qint64 c1 = qMin<qint64>(qint64(x) + A - dx, qint64(width) - 1);
+    const qint64 r0 = qMax<qint64>(qint64(y) - B - dy, 0);
+    const qint64 r1 = qMin<qint64>(qint64(y) + B - dy, qMin<qint64>(height, rows.size()) - 1);
+    if (c0 > c1 || r0 > r1)
+        return 0.0;
+    switch (storage) {
+    case StorageTiff16:
+    case StorageRaw16:
+        return storedSum<quint16>(rows, c0, c1, r0, r1);
+    case StorageRaw32:
+        return storedSum<quint32>(rows, c0, c1, r0, r1);
+    case StorageFloat:
+        return storedSum<float>(rows, c0, c1, r0, r1);
+    default:
+        return 0.0;
+    }
+}
+
+double TiffData::meanInRect(const QRectF& r) const
+{
+    qint64 x = truncated(r.x());
+    qint64 y = truncated(r.y());
+    qint64 w = truncated(r.width());
+    qint64 h = truncated(r.height());
+    // A rectangle drawn leftwards or upwards covers the same positions as its normalised form.
+    if (w < 0) {
+        x += w;
+        w = -w;
+    }
+    if (h < 0) {
+        y += h;
+        h = -h;
+    }
+    // Only positions inside the image add to the sum; the divisor counts all of them.
+    double sum = 0.0;
+    const qint64 j1 = qMin(y + h, qint64(dy) + height - 1);
+    const qint64 i1 = qMin(x + w, qint64(dx) + width - 1);
+    for (qint64 j = qMax(y, qint64(dy)); j <= j1; ++j) {
+        for (qint64 i = qMax(x, qint64(dx)); i <= i1; ++i)
+            sum += pixel(int(i), int(j));
+    }
+    return sum / (double(w + 1) * double(h + 1));
+}
+
+double sumAtEnergy(const QList<TiffData*>& stack, double e, int x, int y, int a, int b)
+{
+    const qsizetype n = stack.size();
+    if (n == 0)
+        return 1.0;
+    if (n == 1)
+        return stack.at(0)->sumAround(x, y, a, b);
+    qsizetype lo = 0;
+    qsizetype hi = 1;
+    if (e < stack.at(0)->energy) {
+        lo = 0;
+        hi = 1;
+    } else if (e >= stack.at(n - 1)->energy) {
+        lo = n - 2;
+        hi = n - 1;
+    } else {
+        lo = 0;
+        hi = n - 1;
+        while (lo + 1 < hi) {
+            const qsizetype mid = (lo + hi) / 2;
+            if (e >= stack.at(mid)->energy)
+                lo = mid;
+            else
+                hi = mid;
+        }
+    }
+    const TiffData* l = stack.at(lo);
+    const TiffData* h = stack.at(hi);
+    return linearInterpolate(e, l->energy, l->sumAround(x, y, a, b), h->energy, h->sumAround(x, y, a, b));
+}
+
+void deleteTiffDataList(QList<TiffData*>& list)
+{
+    for (TiffData* d : std::as_const(list))
+        delete d;
+    list.clear();
+}

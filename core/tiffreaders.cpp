@@ -1,0 +1,503 @@
+// The three detector-image readers of TiffData (TIFF, raw "IM", text "#QMRN-CTImg") and the
+// error-point repair.
+
+#include "errpoints.h"
+#include "textitems.h"
+#include "tiffdata.h"
+#include "tiffopen.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QSet>
+#include <QTextStream>
+#include <QtEndian>
+
+#include <climits>
+#include <cmath>
+
+namespace
+{
+
+const QString TextImageMark = QStringLiteral("#QMRN-CTImg");
+
+// A number of a header truncated toward zero; NaN gives 0, values beyond int saturate.
+qint64 truncatedInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return qint64(qBound(double(INT_MIN), v, double(INT_MAX)));
+}
+
+quint16 le16(const uchar* b, int at)
+{
+    return quint16(b[at] | (b[at + 1] << 8));
+}
+
+// An EXIF rational tag as a double. libtiff hands these out as float or as double depending on
+// its version; a get into the wrong type reads garbage or writes past the variable.
+double exifDouble(TIFF* tif, uint32_t tag, double def)
+{
+    const TIFFField* field = TIFFFieldWithTag(tif, tag);
+    if (!field)
+        return def;
+    if (TIFFFieldSetGetSize(field) == sizeof(float)) {
+        float v = 0.0f;
+        return TIFFGetField(tif, tag, &v) ? double(v) : def;
+    }
+    if (TIFFFieldSetGetSize(field) == sizeof(double)) {
+        double v = 0.0;
+        return TIFFGetField(tif, tag, &v) ? v : def;
+    }
+    return def;
+}
+
+quint64 pointKey(qint64 x, qint64 y)
+{
+    return (quint64(quint32(x)) << 32) | quint32(y);
+}
+
+} // namespace
+
+void TiffData::resetRange()
+{
+    min = std::numeric_limits<double>::max();
+    max = -std::numeric_limits<double>::max();
+}
+
+// Every reader starts from an empty record, so a second load replaces the first one's samples
+// instead of appending rows past the size the display buffer is made for.
+void TiffData::resetForLoad()
+{
+    freeRows();
+    storage = StorageNone;
+    fileName.clear();
+    bytesPerPixel = 2;
+    width = 0;
+    height = 0;
+    x0 = 0;
+    y0 = 0;
+    scanline = 0;
+    exposureMs = 100.0;
+    resetRange();
+}
+
+bool TiffData::sizeAcceptable() const
+{
+    if (width > 0 && height > 0 && qint64(width) * height <= MaxPixels)
+        return true;
+    qDebug() << "Image size out of range" << width << height << fileName;
+    return false;
+}
+
+template <typename T> void TiffData::updateRange(const T* row)
+{
+    // std::min/max keep the first operand for NaN, so NaN samples never become an extreme.
+    T lo = std::numeric_limits<T>::max();
+    T hi = std::numeric_limits<T>::lowest();
+    for (qint32 c = 0; c < width; ++c) {
+        lo = std::min(lo, row[c]);
+        hi = std::max(hi, row[c]);
+    }
+    if (lo <= hi) {
+        if (double(lo) < min)
+            min = lo;
+        if (double(hi) > max)
+            max = hi;
+    }
+}
+
+bool TiffData::load(const QString& fname, ErrPoints* errPs)
+{
+    if (errPs)
+        this->errPs = errPs;
+    QFile f(fname);
+    if (!f.open(QIODevice::ReadOnly)) {
+        qDebug() << "Can not open (1)" << fname;
+        return false;
+    }
+    const QByteArray head = f.read(15);
+    f.close();
+    if (head.size() < 15) {
+        qDebug() << "Error on reading file (1)" << fname;
+        return false;
+    }
+    if (head.startsWith("II") || head.startsWith("MM"))
+        return readTiff(fname);
+    if (head.startsWith("IM"))
+        return readRaw(fname);
+    if (QString::fromUtf8(head).startsWith(TextImageMark))
+        return readText(fname);
+    return false;
+}
+
+bool TiffData::readTiff(const QString& fname)
+{
+    resetForLoad();
+    TIFF* tif = openTiffFile(fname, "r");
+    if (!tif)
+        return false;
+    fileName = fname;
+    auto refuse = [&](const char* why) {
+        qDebug() << "Can not read TIFF" << fname << why;
+        TIFFClose(tif);
+        freeRows();
+        storage = StorageNone;
+        return false;
+    };
+
+    toff_t exifOffset = 0;
+    if (TIFFGetField(tif, TIFFTAG_EXIFIFD, &exifOffset) && TIFFReadEXIFDirectory(tif, exifOffset)) {
+        exposureMs = exifDouble(tif, EXIFTAG_EXPOSURETIME, 0.1) * 1000.0;
+        // Sizes and scanlines come from the image directory.
+        if (!TIFFSetDirectory(tif, 0))
+            return refuse("(image directory lost)");
+    }
+
+    uint32_t w = 0, h = 0;
+    uint16_t spp = 1, bps = 1, format = SAMPLEFORMAT_UINT, photometric = PHOTOMETRIC_MINISBLACK;
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+
+    if (TIFFIsTiled(tif))
+        return refuse("(tiled)");
+    if (spp != 1 || (photometric != PHOTOMETRIC_MINISBLACK && photometric != PHOTOMETRIC_MINISWHITE))
+        return refuse("(not one grey sample per pixel)");
+    if (!TIFFIsCODECConfigured(compression))
+        return refuse("(compression not supported)");
+    int bytes = 0;
+    if (bps == 16 && format == SAMPLEFORMAT_UINT) {
+        storage = StorageTiff16;
+        bytes = 2;
+    } else if (bps == 32 && format == SAMPLEFORMAT_UINT) {
+        storage = StorageRaw32;
+        bytes = 4;
+    } else if (bps == 32 && format == SAMPLEFORMAT_IEEEFP) {
+        storage = StorageFloat;
+        bytes = 4;
+    } else {
+        return refuse("(sample type not supported)");
+    }
+    if (w > uint32_t(INT_MAX) || h > uint32_t(INT_MAX))
+        return refuse("(size out of range)");
+    width = qint32(w);
+    height = qint32(h);
+    if (!sizeAcceptable())
+        return refuse("(size out of range)");
+    const tmsize_t lineBytes = TIFFScanlineSize(tif);
+    if (lineBytes != tmsize_t(width) * bytes)
+        return refuse("(scanline size does not match the width)");
+    scanline = qint32(lineBytes);
+
+    for (qint32 i = 0; i < height; ++i) {
+        void* row = nullptr;
+        if (storage == StorageTiff16)
+            row = _TIFFmalloc(lineBytes);
+        else if (storage == StorageRaw32)
+            row = new quint32[size_t(width)];
+        else
+            row = new float[size_t(width)];
+        if (!row)
+            return refuse("(out of memory)");
+        rows.append(row); // owned by the record before anything can fail
+        // A failed read (a truncated file, a corrupt strip) would leave garbage in the row.
+        const bool ok = TIFFReadScanline(tif, row, uint32_t(i), 0) >= 0;
+        if (ok && storage == StorageTiff16)
+            updateRange(static_cast<const quint16*>(row));
+        else if (ok && storage == StorageRaw32)
+            updateRange(static_cast<const quint32*>(row));
+        else if (ok)
+            updateRange(static_cast<const float*>(row));
+        if (!ok) {
+            qDebug() << "Error on reading TIFF scanline" << i << fname;
+            return refuse("(scanline read failed)");
+        }
+    }
+    TIFFClose(tif);
+
+    repairIfInUse();
+    genImg();
+    return true;
+}
+
+unsigned TiffData::readRawHeader(const QString& fname)
+{
+    resetForLoad();
+    QFile f(fname);
+    if (!f.open(QIODevice::ReadOnly)) {
+        qDebug() << "Can not open" << fname << "[" << int(f.error()) << "]";
+        return 0;
+    }
+    const QByteArray head = f.read(40);
+    // The five fields end at byte 12.
+    if (head.size() < 12) {
+        qDebug() << "Error on reading (4)" << fname;
+        return 0;
+    }
+    const auto* b = reinterpret_cast<const uchar*>(head.constData());
+    const quint16 commentLength = le16(b, 2);
+    width = le16(b, 4);
+    height = le16(b, 6);
+    x0 = le16(b, 8);
+    y0 = le16(b, 10);
+    // Read as bytes: a text-mode read could change the length of a binary header.
+    QByteArray comment;
+    if (f.seek(64))
+        comment = f.read(commentLength);
+    f.close();
+
+    bool ok = false;
+    const int bpp
+        = commentValue(comment, QStringLiteral("BytesPerPixel="), ',', QStringLiteral("2")).toInt(&ok);
+    bytesPerPixel = ok && bpp >= SHRT_MIN && bpp <= SHRT_MAX ? qint16(bpp) : 0;
+
+    const QStringList parts
+        = commentValue(comment, QStringLiteral("ExposureTime="), ',', QStringLiteral("0.1"))
+              .simplified()
+              .split(u' ');
+    const double number = parts.at(0).toDouble();
+    if (parts.size() == 1) {
+        exposureMs = number * 1000.0;
+    } else {
+        const QString& unit = parts.at(1);
+        if (unit == QLatin1String("us"))
+            exposureMs = number * 0.001;
+        else if (unit == QLatin1String("ms"))
+            exposureMs = number;
+        else if (unit == QLatin1String("s") || unit.isEmpty())
+            exposureMs = number * 1000.0;
+        else
+            exposureMs = number;
+    }
+    return 64u + commentLength;
+}
+
+bool TiffData::readRaw(const QString& fname)
+{
+    const unsigned offset = readRawHeader(fname);
+    if (offset == 0)
+        return false;
+    fileName = fname;
+    resetRange();
+    if (!sizeAcceptable())
+        return false;
+    QFile f(fname);
+    if (!f.open(QIODevice::ReadOnly)) {
+        qDebug() << "Can not open (2)" << fname;
+        return false;
+    }
+    f.seek(offset);
+    const bool wide = bytesPerPixel == 4;
+    const qint64 rowBytes = qint64(width) * (wide ? 4 : 2);
+    // Set before the first row so that a failure releases the rows as their type.
+    storage = wide ? StorageRaw32 : StorageRaw16;
+    for (qint32 i = 0; i < height; ++i) {
+        void* row = wide ? static_cast<void*>(new quint32[size_t(width)]) : new quint16[size_t(width)];
+        rows.append(row);
+        if (f.read(static_cast<char*>(row), rowBytes) != rowBytes) {
+            qDebug() << "invalid file size. expected (h,w) = " << height << width;
+            qDebug() << (wide ? "Error on reading (2)" : "Error on reading (3)") << fname;
+            freeRows();
+            storage = StorageNone;
+            return false;
+        }
+        if (wide) {
+            auto* s = static_cast<quint32*>(row);
+            qFromLittleEndian<quint32>(s, width, s);
+            updateRange(s);
+        } else {
+            auto* s = static_cast<quint16*>(row);
+            qFromLittleEndian<quint16>(s, width, s);
+            updateRange(s);
+        }
+    }
+    f.close();
+    repairIfInUse();
+    genImg();
+    return true;
+}
+
+int TiffData::readTextHeader(const QString& fname)
+{
+    resetForLoad();
+    QFile f(fname);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug() << "Can not open" << fname << "[" << int(f.error()) << "]";
+        return -1;
+    }
+    QTextStream in(&f);
+    qint64 rx0 = 0, rx1 = 0, ry0 = 0, ry1 = 0;
+    int count = 0;
+    QString line;
+    while (in.readLineInto(&line)) {
+        QString marker, key, separator, value;
+        QString rest = textitems::nextItem(line, marker);
+        rest = textitems::nextItem(rest, key);
+        rest = textitems::nextItem(rest, separator);
+        textitems::nextItem(rest, value);
+        // The blank keeps an empty line from counting as a header line.
+        marker += u' ';
+        if (!marker.startsWith(u'#'))
+            break;
+        qDebug() << "ksv" << key << separator << value;
+        const QString k = key.toUpper();
+        if (k == QLatin1String("RANGE_X0"))
+            rx0 = truncatedInt(value.toDouble());
+        else if (k == QLatin1String("RANGE_X1"))
+            rx1 = truncatedInt(value.toDouble());
+        else if (k == QLatin1String("RANGE_Y0"))
+            ry0 = truncatedInt(value.toDouble());
+        else if (k == QLatin1String("RANGE_Y1"))
+            ry1 = truncatedInt(value.toDouble());
+        ++count;
+    }
+    const qint64 w = rx1 - rx0;
+    const qint64 h = ry1 - ry0;
+    qDebug() << "rrr" << rx0 << rx1 << ry0 << ry1 << w << h;
+    if (w <= 0 || h <= 0)
+        return -1;
+    // A few header lines can name any size; only what fits an image is allocated.
+    if (w > INT_MAX || h > INT_MAX || w * h > MaxPixels) {
+        qDebug() << "Image size out of range" << w << h << fname;
+        return -1;
+    }
+    width = qint32(w);
+    height = qint32(h);
+    storage = StorageFloat;
+    return count;
+}
+
+bool TiffData::readText(const QString& fname)
+{
+    const int count = readTextHeader(fname);
+    if (count < 0)
+        return false;
+    fileName = fname;
+    resetRange();
+    QFile f(fname);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug() << "Can not open (2)" << fname;
+        return false;
+    }
+    QTextStream in(&f);
+    QString line;
+    for (int i = 0; i < count; ++i)
+        in.readLineInto(&line);
+    for (qint32 r = 0; r < height; ++r) {
+        auto* row = new float[size_t(width)];
+        rows.append(row);
+        for (qint32 c = 0; c < width; ++c) {
+            // Missing pixel lines read as empty lines: 0.
+            if (!in.readLineInto(&line))
+                line.clear();
+            QString item;
+            QString rest = textitems::nextItem(line, item);
+            rest = textitems::nextItem(rest, item);
+            textitems::nextItem(rest, item);
+            row[c] = float(qMax(0.0, item.toDouble() * 500.0));
+        }
+        updateRange(row);
+    }
+    f.close();
+    storage = StorageFloat;
+    genImg();
+    return true;
+}
+
+QString commentValue(const QByteArray& comment, const QString& key, char separator, const QString& def)
+{
+    const QByteArray k = key.toLatin1();
+    const qsizetype at = comment.indexOf(k);
+    if (at < 0)
+        return def;
+    const qsizetype from = at + k.size();
+    const qsizetype to = comment.indexOf(separator, from);
+    return QString::fromUtf8(comment.mid(from, to < 0 ? -1 : to - from));
+}
+
+// The image's own list gates the repair, for every format that has detector positions: the
+// list and its use flag are the ones the file panel hands to load (the image's default list is
+// theErrPoints, so an image loaded without a list follows the process-wide mask).
+void TiffData::repairIfInUse()
+{
+    if (!errPs)
+        return;
+    const ErrPoints::Snapshot list = errPs->snapshot();
+    if (list.use)
+        repairFrom(list.use, list.points);
+}
+
+void TiffData::repairErrPoints()
+{
+    if (!errPs)
+        return;
+    const ErrPoints::Snapshot list = errPs->snapshot();
+    repairFrom(list.use, list.points);
+}
+
+template <typename Excluded> double TiffData::meanOfNeighbours(int x, int y, const Excluded& excluded) const
+{
+    static constexpr int Offsets[8][2]
+        = { { -1, -1 }, { -1, 0 }, { -1, 1 }, { 0, -1 }, { 0, 1 }, { 1, -1 }, { 1, 0 }, { 1, 1 } };
+    const qint64 storedRows = qMin<qint64>(height, rows.size());
+    double sum = 0.0;
+    int n = 0;
+    for (const auto& o : Offsets) {
+        const qint64 nx = qint64(x) + o[0];
+        const qint64 ny = qint64(y) + o[1];
+        if (nx - dx < 0 || nx - dx >= width || ny - dy < 0 || ny - dy >= storedRows)
+            continue;
+        if (excluded(nx + x0, ny + y0))
+            continue;
+        sum += pixel(int(nx), int(ny));
+        ++n;
+    }
+    return n > 0 ? sum / n : 0.0;
+}
+
+double TiffData::repairedValue(int x, int y) const
+{
+    const ErrPoints::Snapshot list = errPs ? errPs->snapshot() : ErrPoints::Snapshot();
+    return meanOfNeighbours(x, y, [&](qint64 px, qint64 py) {
+        if (!list.use)
+            return false;
+        for (const QPoint& p : list.points) {
+            if (p.x() == px && p.y() == py)
+                return true;
+        }
+        return false;
+    });
+}
+
+void TiffData::repairFrom(bool use, const QList<QPoint>& points)
+{
+    // Neighbours on the list are left out of the mean while the list is in use; a hash keeps
+    // that test fast for long lists.
+    QSet<quint64> listed;
+    if (use) {
+        listed.reserve(points.size());
+        for (const QPoint& p : points)
+            listed.insert(pointKey(p.x(), p.y()));
+    }
+    const auto excluded = [&](qint64 px, qint64 py) {
+        return use && px >= INT_MIN && px <= INT_MAX && py >= INT_MIN && py <= INT_MAX
+            && listed.contains(pointKey(px, py));
+    };
+    const qint64 storedRows = qMin<qint64>(height, rows.size());
+    // Written in place in list order: a listed neighbour that counts enters with its value at
+    // that moment.
+    for (const QPoint& p : points) {
+        const qint64 x = qint64(p.x()) - x0;
+        const qint64 y = qint64(p.y()) - y0;
+        if (x - dx < 0 || x - dx >= width || y - dy < 0 || y - dy >= storedRows)
+            continue;
+        if (x < INT_MIN || x > INT_MAX || y < INT_MIN || y > INT_MAX)
+            continue;
+        setPixel(int(x), int(y), meanOfNeighbours(int(x), int(y), excluded));
+    }
+}
