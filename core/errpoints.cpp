@@ -56,19 +56,6 @@ namespace
 
 const QString SizeMark = QStringLiteral("# Size");
 
-// The items after the size mark, empty ones included (a trailing blank gives an empty item).
-QStringList itemsAfterSizeMark(const QString& line)
-{
-    QStringList items;
-    QString rest = line.mid(SizeMark.size());
-    while (!rest.isEmpty()) {
-        QString item;
-        rest = nextItem(rest, item);
-        items << item;
-    }
-    return items;
-}
-
 } // namespace
 
 bool ErrPoints::load(const QString& fname, bool append)
@@ -88,15 +75,13 @@ bool ErrPoints::load(const QString& fname, bool append)
     QTextStream in(&f);
     QString line;
     while (in.readLineInto(&line)) {
-        if (line.startsWith(SizeMark)) {
-            const QStringList items = itemsAfterSizeMark(line);
-            if (items.size() >= 2) {
-                w = items.at(0).toInt();
-                h = items.at(1).toInt();
-                list.clear();
-                cleared = true;
-                continue;
-            }
+        QStringList items;
+        if (hasItemsAfter(line, items, 2, SizeMark)) {
+            w = items.at(0).toInt();
+            h = items.at(1).toInt();
+            list.clear();
+            cleared = true;
+            continue;
         }
         QString x, y;
         const QString rest = nextItem(stripComment(line).simplified(), x);

@@ -2,7 +2,7 @@
 // error-point repair.
 
 #include "errpoints.h"
-#include "textitems.h"
+#include "textutils.h"
 #include "tiffdata.h"
 #include "tiffopen.h"
 
@@ -336,10 +336,10 @@ int TiffData::readTextHeader(const QString& fname)
     QString line;
     while (in.readLineInto(&line)) {
         QString marker, key, separator, value;
-        QString rest = textitems::nextItem(line, marker);
-        rest = textitems::nextItem(rest, key);
-        rest = textitems::nextItem(rest, separator);
-        textitems::nextItem(rest, value);
+        QString rest = nextItem(line, marker);
+        rest = nextItem(rest, key);
+        rest = nextItem(rest, separator);
+        nextItem(rest, value);
         // The blank keeps an empty line from counting as a header line.
         marker += u' ';
         if (!marker.startsWith(u'#'))
@@ -396,9 +396,9 @@ bool TiffData::readText(const QString& fname)
             if (!in.readLineInto(&line))
                 line.clear();
             QString item;
-            QString rest = textitems::nextItem(line, item);
-            rest = textitems::nextItem(rest, item);
-            textitems::nextItem(rest, item);
+            QString rest = nextItem(line, item);
+            rest = nextItem(rest, item);
+            nextItem(rest, item);
             row[c] = float(qMax(0.0, item.toDouble() * 500.0));
         }
         updateRange(row);
