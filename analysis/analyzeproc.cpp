@@ -1,0 +1,165 @@
+#include "analyzeproc.h"
+
+#include <QDebug>
+#include <QThread>
+
+#include <cmath>
+#include <utility>
+
+namespace
+{
+
+double shiftOf(const Spectrum& s)
+{
+    return s.shiftOn ? s.shift : 0.0;
+}
+
+// The shift search scans 2·range/step shifts per pass and divides the step by ten until it falls
+// below minStep. A minimum step that is not positive, or a range or step that is not finite,
+// would never end; a pass of absurdly many shifts would not end in practice. The answer must
+// come either way, so such a search is not run.
+bool shiftSearchEnds(double range, double step, double minStep)
+{
+    constexpr double maxShiftsPerPass = 1e6;
+    if (!std::isfinite(range) || !std::isfinite(step) || !std::isfinite(minStep) || !(minStep > 0))
+        return false;
+    return !(step >= minStep) || range < 0 || range / step <= maxShiftsPerPass;
+}
+
+} // namespace
+
+template <typename T> void AnalyzeProc::handBack(T* target, T value)
+{
+    if (!target)
+        return;
+    QObject* requester = sender();
+    if (!requester || requester->thread() == QThread::currentThread()) {
+        *target = std::move(value);
+        return;
+    }
+    // Queued before the completion signal, to the same thread: the requester's completion slot
+    // runs after the assignment.
+    QMetaObject::invokeMethod(
+        requester, [target, v = std::move(value)]() mutable { *target = std::move(v); },
+        Qt::QueuedConnection);
+}
+
+void AnalyzeProc::setContAccess(bool f)
+{
+    contAccess = f;
+}
+
+void AnalyzeProc::analyzeSpectrum0(XafsSpectrum s, QList<LCFRefInput> lcfrs0, XafsSpectrum* res, bool isMLCF,
+    double sE0, double eE0, SuggestElm sElm)
+{
+    if (isMLCF)
+        analyzeSpectrumByMLCF(std::move(s), std::move(lcfrs0), res, sE0, eE0, std::move(sElm));
+    else if (lcfOld)
+        analyzeSpectrumByLCF_Old(std::move(s), std::move(lcfrs0), res, sE0, eE0, std::move(sElm));
+    else
+        analyzeSpectrumByLCF(std::move(s), std::move(lcfrs0), res, sE0, eE0, std::move(sElm));
+}
+
+void AnalyzeProc::analyzeSpectrumByLCF(
+    XafsSpectrum s, QList<LCFRefInput> lcfrs0, XafsSpectrum* res, double sE0, double eE0, SuggestElm sElm)
+{
+    runLcf(LcfKind::Lcf, s, lcfrs0, res, sE0, eE0, sElm);
+}
+
+void AnalyzeProc::analyzeSpectrumByLCF_Old(
+    XafsSpectrum s, QList<LCFRefInput> lcfrs0, XafsSpectrum* res, double sE0, double eE0, SuggestElm sElm)
+{
+    runLcf(LcfKind::LcfOld, s, lcfrs0, res, sE0, eE0, sElm);
+}
+
+void AnalyzeProc::analyzeSpectrumByMLCF(
+    XafsSpectrum s, QList<LCFRefInput> lcfrs0, XafsSpectrum* res, double sE0, double eE0, SuggestElm sElm)
+{
+    runLcf(LcfKind::Mlcf, s, lcfrs0, res, sE0, eE0, sElm);
+}
+
+void AnalyzeProc::runLcf(LcfKind kind, const XafsSpectrum& s, const QList<LCFRefInput>& refs,
+    XafsSpectrum* res, double sE0, double eE0, const SuggestElm& sElm)
+{
+    LcfOutcome o = fitLinearCombination(kind, s, refs, sE0, eE0, sElm);
+    lcfFrac = std::move(o.frac);
+    lcfAmp = std::move(o.amp);
+    z = o.z;
+    handBack(res, std::move(o.curve));
+    if (o.solved)
+        emit newZ(z);
+    emit finished();
+}
+
+void AnalyzeProc::analyzeSpectrumDEdge0(XafsSpectrum s, SuggestElm sElm, bool isMidPoint, double midRatio,
+    XafsSpectrum ref, double cwRangeEV, double cwInitDEeV, double cwMinDEeV)
+{
+    if (isMidPoint) {
+        // Exact equality on purpose: only the ratio the spectrum was analysed at reuses its edge.
+        const double x = midRatio == s.midRatio ? s.midx : s.midPoint(midRatio);
+        dEdge = x - s.eCorr - sElm.e0;
+    } else {
+        const double x = shiftSearchEnds(cwRangeEV, cwInitDEeV, cwMinDEeV)
+            ? s.seekShift(ref, cwRangeEV, cwInitDEeV, cwMinDEeV)
+            : 0.0;
+        dEdge = x - s.eCorr;
+    }
+    emit newDEdge(dEdge);
+    emit finished();
+}
+
+void AnalyzeProc::analyzeSpectrumElems0(
+    XafsSpectrum s, QList<ElemCondInput> elems, QList<double>* res0, int mainT, ElemsBackground aec)
+{
+    QList<double> rawJumps;
+    ElemsResults r = analyzeElems(s, elems, mainT, aec, rawJumps);
+    jump = std::move(r.jump);
+    n = std::move(r.n);
+    mp = std::move(r.mp);
+    mm = std::move(r.mm);
+    de = std::move(r.de);
+    roi = std::move(r.roi);
+    nroi = std::move(r.nroi);
+    handBack(res0, std::move(rawJumps));
+    emit finishedAElems();
+}
+
+void AnalyzeProc::analyzeSpectrumRA(XafsSpectrum s, double raFactor, double atEV)
+{
+    // atEV is a stored energy like every energy the requester sends; the lines were fitted on
+    // stored energies less the shift, so they are read at atEV less the shift, once.
+    const double e = atEV - shiftOf(s);
+    const double pre = s.pre.valueAt(e);
+    raJump = s.post.valueAt(e) - pre;
+    raScaled = raJump * raFactor;
+    raRest = pre - raScaled;
+    emit finished();
+}
+
+void AnalyzeProc::analyzeSpectrumFV(
+    XafsSpectrum s, SuggestElm se, double eStep, double elimReg, bool contAccess)
+{
+    Q_UNUSED(eStep);
+    Q_UNUSED(contAccess);
+    emit finishedAFV(featureValueOf(s, se, elimReg));
+}
+
+void AnalyzeProc::setLcfOld(bool f)
+{
+    lcfOld = f;
+    qDebug() << "lcf old flg" << (f ? "true" : "false");
+}
+
+void registerAnalysisMetaTypes()
+{
+    qRegisterMetaType<XafsSpectrum>("XafsSpectrum");
+    qRegisterMetaType<SuggestElm>("SuggestElm");
+    qRegisterMetaType<XafsSpectrum*>("XafsSpectrum*");
+    qRegisterMetaType<FeatureValue>("FeatureValue");
+    qRegisterMetaType<LCFRefInput>("LCFRefInput");
+    qRegisterMetaType<QList<LCFRefInput>>("QList<LCFRefInput>");
+    qRegisterMetaType<ElemCondInput>("ElemCondInput");
+    qRegisterMetaType<QList<ElemCondInput>>("QList<ElemCondInput>");
+    qRegisterMetaType<ElemsBackground>("ElemsBackground");
+    qRegisterMetaType<QList<double>*>("QList<double>*");
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "elemsanalysis.h"
+#include "featurevalue.h"
+#include "lcffit.h"
+#include "xafsspectrum.h"
+
+#include <QList>
+#include <QObject>
+
+// The analysis worker: lives on its own thread and analyses one spectrum per queued request.
+// Every request ends with exactly one completion signal (finished, finishedAElems or
+// finishedAFV), whatever its data. The result members are written here and read by the
+// requester only in the slot that receives the completion signal. The result objects named in a
+// request (the fitted curve behind res, the jump list behind res0) are assigned on the
+// requester's own thread just before that signal arrives, so a paint there never meets a list
+// half rewritten.
+class AnalyzeProc final : public QObject
+{
+    Q_OBJECT
+
+public:
+    AnalyzeProc() = default;
+    ~AnalyzeProc() override = default;
+
+    bool contAccess = false; // a two-dimensional run is in progress; no result depends on it
+    double z = 0; // residual of the last LCF or MLCF fit
+    double dEdge = 0; // edge shift of the last edge-position request
+    QList<double> lcfFrac; // one entry per used reference row, in row order
+    QList<double> lcfAmp;
+    // The seven element lists, one entry per element row.
+    QList<double> jump;
+    QList<double> n;
+    QList<double> mp;
+    QList<double> mm;
+    QList<double> de;
+    QList<double> roi;
+    QList<double> nroi;
+    bool lcfOld = false; // LCF requests run the old variant
+    double raJump = 0; // residual absorption: edge jump at the chosen energy
+    double raScaled = 0; // raJump times the factor
+    double raRest = 0; // pre-edge value less raScaled
+
+signals:
+    void finished();
+    void finishedAElems();
+    void finishedAFV(FeatureValue fv);
+    void newZ(double z);
+    void newDEdge(double dEdge);
+
+public slots:
+    void setContAccess(bool f);
+    void analyzeSpectrum0(XafsSpectrum s, QList<LCFRefInput> lcfrs0, XafsSpectrum* res, bool isMLCF,
+        double sE0, double eE0, SuggestElm sElm);
+    void analyzeSpectrumByLCF(XafsSpectrum s, QList<LCFRefInput> lcfrs0, XafsSpectrum* res, double sE0,
+        double eE0, SuggestElm sElm);
+    void analyzeSpectrumByLCF_Old(XafsSpectrum s, QList<LCFRefInput> lcfrs0, XafsSpectrum* res, double sE0,
+        double eE0, SuggestElm sElm);
+    void analyzeSpectrumByMLCF(XafsSpectrum s, QList<LCFRefInput> lcfrs0, XafsSpectrum* res, double sE0,
+        double eE0, SuggestElm sElm);
+    void analyzeSpectrumDEdge0(XafsSpectrum s, SuggestElm sElm, bool isMidPoint, double midRatio,
+        XafsSpectrum ref, double cwRangeEV, double cwInitDEeV, double cwMinDEeV);
+    void analyzeSpectrumElems0(
+        XafsSpectrum s, QList<ElemCondInput> elems, QList<double>* res0, int mainT, ElemsBackground aec);
+    void analyzeSpectrumRA(XafsSpectrum s, double raFactor, double atEV);
+    void analyzeSpectrumFV(XafsSpectrum s, SuggestElm se, double eStep, double elimReg, bool contAccess);
+    void setLcfOld(bool f);
+
+private:
+    void runLcf(LcfKind kind, const XafsSpectrum& s, const QList<LCFRefInput>& refs, XafsSpectrum* res,
+        double sE0, double eE0, const SuggestElm& sElm);
+    template <typename T> void handBack(T* target, T value);
+};
+
+// Registers every type that crosses to and from the worker in queued signals; call once before
+// the first request.
+void registerAnalysisMetaTypes();
