@@ -14,22 +14,40 @@ double shiftOf(const Spectrum& s)
     return s.shiftOn ? s.shift : 0.0;
 }
 
-// One used reference, read at the energies of the spectrum being fitted.
+// One used reference, read at the energies of the spectrum being fitted. The readers walk
+// forward from the previous read (the fit and the curve read at rising energies), which gives
+// what bisection gives as long as the curve's points ascend; otherwise they bisect.
 struct RefCurve {
     explicit RefCurve(const XafsSpectrum& r)
         : spec(&r)
         , preOffset(shiftOf(r) + shiftOf(r.dblNormPreBase))
         , postOffset(shiftOf(r) + shiftOf(r.dblNormPost))
+        , preAscending(r.dblNormPreBase.ascending())
+        , postAscending(r.dblNormPost.ascending())
     {
     }
-    double pre(double e) const { return spec->dblNormPreBase.yAt(e + preOffset); }
-    double post(double e) const { return spec->dblNormPost.yAt(e + postOffset); }
+    double pre(double e)
+    {
+        const double x = e + preOffset;
+        return preAscending ? spec->dblNormPreBase.yAtFrom(x, preHint) : spec->dblNormPreBase.yAt(x);
+    }
+    double post(double e)
+    {
+        const double x = e + postOffset;
+        return postAscending ? spec->dblNormPost.yAtFrom(x, postHint) : spec->dblNormPost.yAt(x);
+    }
+    // Before each pass over the spectrum.
+    void restart() { preHint = postHint = -1; }
     double lo() const { return spec->xmin - shiftOf(*spec); }
     double hi() const { return spec->xmax - shiftOf(*spec); }
 
     const XafsSpectrum* spec;
     double preOffset;
     double postOffset;
+    bool preAscending;
+    bool postAscending;
+    int preHint = -1;
+    int postHint = -1;
 };
 
 // Normal equations of order m, allocated per fit and released with it.
@@ -192,6 +210,8 @@ LcfOutcome fitLinearCombination(LcfKind kind, const XafsSpectrum& s, const QList
         }
     }
 
+    for (RefCurve& r : used)
+        r.restart();
     Spectrum c;
     for (int i = 0; i < np; ++i) {
         const double e = s.points[i].x() - sShift;
@@ -209,6 +229,8 @@ LcfOutcome fitLinearCombination(LcfKind kind, const XafsSpectrum& s, const QList
     // its own energies (without eCorr); a point whose value is 0 counts as a term of 1.
     const Spectrum& d = s.dblNormPreBase;
     const double curveShift = shiftOf(o.curve);
+    const bool curveAscending = o.curve.ascending();
+    int hint = -1;
     double sum = 0;
     int count = 0;
     for (int j = 1; j < d.count() - 1; ++j) {
@@ -216,7 +238,9 @@ LcfOutcome fitLinearCombination(LcfKind kind, const XafsSpectrum& s, const QList
         if (!(fs <= e && e <= fe))
             continue;
         const double mu = d.points[j].y();
-        const double term = mu == 0 ? 1.0 : (o.curve.yAt(e + curveShift) - mu) / mu;
+        const double x = e + curveShift;
+        const double fitted = curveAscending ? o.curve.yAtFrom(x, hint) : o.curve.yAt(x);
+        const double term = mu == 0 ? 1.0 : (fitted - mu) / mu;
         sum += term * term;
         ++count;
     }
