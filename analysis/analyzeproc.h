@@ -14,7 +14,9 @@
 // requester only in the slot that receives the completion signal. The result objects named in a
 // request (the fitted curve behind res, the jump list behind res0) are assigned on the
 // requester's own thread just before that signal arrives, so a paint there never meets a list
-// half rewritten.
+// half rewritten. The requester is the object whose signal carried the request (it must live
+// on the thread that owns those objects); a request without a sending object, such as a direct
+// call, has them assigned at once.
 class AnalyzeProc final : public QObject
 {
     Q_OBJECT

@@ -703,6 +703,49 @@ private slots:
         compareLists(req->ra, { jump, 0.5 * jump, 0.001 * at - 0.5 * jump }, 1e-9);
     }
 
+    // A run waits for every answer: a spectrum without points must still get exactly one.
+    void everyRequestAnswersAnEmptySpectrum_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("answers");
+        QTest::newRow("LCF") << "lcf" << QStringList { "finished" };
+        QTest::newRow("MLCF") << "mlcf" << QStringList { "finished" };
+        QTest::newRow("edge, mid point") << "edge mid" << QStringList { "newDEdge", "finished" };
+        QTest::newRow("edge, shift search") << "edge seek" << QStringList { "newDEdge", "finished" };
+        QTest::newRow("elements") << "elems" << QStringList { "finishedAElems" };
+        QTest::newRow("residual absorption") << "ra" << QStringList { "finished" };
+        QTest::newRow("feature value") << "fv" << QStringList { "finishedAFV" };
+    }
+    void everyRequestAnswersAnEmptySpectrum()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, answers);
+        const XafsSpectrum empty;
+        answerOf([&] {
+            if (kind == "lcf" || kind == "mlcf")
+                emit req->analyzeSpectrum0(
+                    empty, { shapeRef(0), shapeRef(1) }, &req->curve, kind == "mlcf", 0, 1e5, SuggestElm());
+            else if (kind.startsWith("edge"))
+                emit req->analyzeSpectrumDEdge0(
+                    empty, SuggestElm(), kind == "edge mid", 0.3, empty, 10, 1, 0.1);
+            else if (kind == "elems")
+                emit req->analyzeSpectrumElems0(
+                    empty, { ElemCondInput() }, &req->rawJumps, 0, ElemsBackground());
+            else if (kind == "ra")
+                emit req->analyzeSpectrumRA(empty, 1, 8000);
+            else
+                emit req->analyzeSpectrumFV(empty, SuggestElm(), 0.01, 1, false);
+        });
+        QStringList got;
+        for (const QString& a : std::as_const(req->log))
+            got << a.section(' ', 0, 0);
+        QCOMPARE(got, answers);
+        QVERIFY(std::isfinite(req->dEdge) && allFinite(req->ra) && allFinite(req->lcfFrac)
+            && std::isfinite(req->z));
+        for (const QList<double>& l : std::as_const(req->elems))
+            QVERIFY(allFinite(l));
+    }
+
     void contAccessChangesNoResult()
     {
         emit req->setContAccess(true);
