@@ -1,0 +1,41 @@
+#pragma once
+// Synthetic mouse and wheel events delivered straight to a view.
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QWidget>
+
+inline void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::NoButton,
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const Qt::MouseButtons buttons
+        = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, modifiers);
+    QApplication::sendEvent(w, &e);
+}
+
+// A move with `held` pressed (the button of a move event itself is none).
+inline void sendMove(QWidget* w, QPoint pos, Qt::MouseButton held = Qt::NoButton,
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent e(
+        QEvent::MouseMove, QPointF(pos), QPointF(w->mapToGlobal(pos)), Qt::NoButton, held, modifiers);
+    QApplication::sendEvent(w, &e);
+}
+
+inline void drag(QWidget* w, QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton,
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    sendMouse(w, QEvent::MouseButtonPress, from, button, modifiers);
+    sendMove(w, to, button, modifiers);
+    sendMouse(w, QEvent::MouseButtonRelease, to, button, modifiers);
+}
+
+// One notch forward (dy = 120) or back (-120) with the cursor at pos.
+inline void sendWheel(QWidget* w, QPoint pos, int dy)
+{
+    QWheelEvent e(QPointF(pos), QPointF(w->mapToGlobal(pos)), QPoint(), QPoint(0, dy), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The main image view: a detector image or, over it, a result map, shown through a view window
+// of image pixels stretched over the whole widget. Wheel zoom, Shift+drag pan, drag to select
+// (Ctrl+drag also zooms into the selection), right click to clear the selection. The holder
+// draws its marks on drawImage2 through `coord`, in image coordinates.
+
+#include "dispa.h"
+
+#include <QImage>
+#include <QRectF>
+
+class Analyzed2DRes;
+class TiffData;
+
+class ImgDispA final : public DispA
+{
+    Q_OBJECT
+
+public:
+    explicit ImgDispA(QWidget* parent = nullptr);
+
+    // The display image is not held here: the detector image rebuilds it whenever the colour
+    // bar moves, so it is read from tiffData at every use.
+    TiffData* tiffData = nullptr; // not owned
+    bool showOverLayer = false;
+    Analyzed2DRes* map = nullptr; // not owned
+    QRectF viewW; // image pixels
+    bool selecting = false;
+    bool selected = false;
+    QRectF selectedArea;
+    QRectF oldSelectedArea;
+    bool resetMax = false;
+
+    void setTiffData(TiffData* d);
+    // The visible part of the shown image, pixels outside the image zero; empty when nothing
+    // is shown.
+    QImage copyViewedImage() const;
+    QImage* currentImage() const;
+    bool inSelection(int x, int y) const;
+
+signals:
+    void mouseMoved(double x, double y);
+    void mouseDragged(double x, double y);
+    void newAreaSelected();
+    void mouseRPressed();
+
+public slots:
+    void drawImage(QPainter* p);
+    void resetImageViewWindow();
+    void setShowOverLayer(bool f);
+    void setSelectedArea(int x1, int y1, int x2, int y2);
+    void setViewWAsSelectedArea();
+    void recallOldSelectedArea();
+    void setResetMax(bool f);
+
+private slots:
+    void onMousePressed();
+    void onMouseReleased();
+    void onMouseMoved();
+    void onWheelMoved();
+
+private:
+    QImage* displayImage() const;
+    QPointF imagePointAtCursor() const;
+};
