@@ -2,23 +2,28 @@
 // one line per point (x, y, value) or one line per row of the area (values only).
 
 #include "analyzed2dres.h"
+#include "numbertext.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QDebug>
-#include <QLocale>
 #include <QSaveFile>
+
+#include <charconv>
+#include <memory>
 
 namespace
 {
 
-// Flushed to the file in pieces of about this size, so a large map needs no large buffer.
-constexpr qsizetype ChunkBytes = 1 << 20;
+// The body goes through a buffer of this size, written out whenever it is full, so a large
+// map needs no large buffer.
+constexpr int ChunkBytes = 1 << 20;
+// Room for one line of the body: two ints, one number, two separators and a line end.
+constexpr int LineMaxChars = 2 * 11 + ShortestNumberMaxChars + 3;
 
-// Shortest text that reads back to the same double.
-void appendNumber(QByteArray& out, double v)
+char* putInt(char* o, int v)
 {
-    out += QByteArray::number(v, 'g', QLocale::FloatingPointShortest);
+    return std::to_chars(o, o + 11, v).ptr;
 }
 
 } // namespace
@@ -35,48 +40,48 @@ QString Analyzed2DRes::saveAsText(const QFileInfo& fi, bool asAnalyzed, bool csv
         return QString();
     }
 
-    QByteArray out;
-    out.reserve(ChunkBytes + 256);
-    out += "## 240301\n";
-    out += "## Plomvexard Analyzed 2D Result\n";
-    out += "# Date    : "
+    QByteArray header;
+    header += "## 240301\n";
+    header += "## Plomvexard Analyzed 2D Result\n";
+    header += "# Date    : "
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss.zzz")).toUtf8() + '\n';
-    out += "## Energy : \n";
-    out += xyz ? "# Format1 : XYZ\n" : "# Format1 : VVV\n";
-    out += csv ? "# Format2 : CSV\n" : "# Format2 : SPACE-Separated\n";
-    out += "# X-NUM " + QByteArray::number((area.x1 - area.x0) / area.stepX + 1) + '\n';
-    out += "# Y-NUM " + QByteArray::number((area.y1 - area.y0) / area.stepY + 1) + '\n';
-    out += "## End of Header ##\n";
+    header += "## Energy : \n";
+    header += xyz ? "# Format1 : XYZ\n" : "# Format1 : VVV\n";
+    header += csv ? "# Format2 : CSV\n" : "# Format2 : SPACE-Separated\n";
+    header += "# X-NUM " + QByteArray::number((area.x1 - area.x0) / area.stepX + 1) + '\n';
+    header += "# Y-NUM " + QByteArray::number((area.y1 - area.y0) / area.stepY + 1) + '\n';
+    header += "## End of Header ##\n";
+    bool ok = file.write(header) == header.size();
 
+    const std::unique_ptr<char[]> buf(new char[ChunkBytes + LineMaxChars + 1]);
+    char* o = buf.get();
+    const auto flush = [&] {
+        ok = ok && file.write(buf.get(), o - buf.get()) == o - buf.get();
+        o = buf.get();
+    };
     const char sep = csv ? ',' : ' ';
     const double* grid = values.get();
-    bool ok = true;
     area.rewind();
     do {
         // Points outside the grid (an area reaching past the image) have no value: 0.
         const double v = grid && area.inGrid() ? cell(grid, area.curX, area.curY) : 0.0;
         if (xyz) {
-            out += QByteArray::number(area.curX);
-            out += sep;
-            out += QByteArray::number(area.curY);
-            out += sep;
-            appendNumber(out, v);
-            out += '\n';
+            o = putInt(o, area.curX);
+            *o++ = sep;
+            o = putInt(o, area.curY);
+            *o++ = sep;
+            o += shortestNumberText(v, o);
+            *o++ = '\n';
         } else {
-            if (area.rowStart)
-                out += '\n';
-            else
-                out += sep;
-            appendNumber(out, v);
+            *o++ = area.rowStart ? '\n' : sep;
+            o += shortestNumberText(v, o);
         }
-        if (out.size() >= ChunkBytes) {
-            ok = ok && file.write(out) == out.size();
-            out.clear();
-        }
+        if (o - buf.get() >= ChunkBytes)
+            flush();
     } while (area.next());
     if (!xyz)
-        out += '\n';
-    ok = ok && file.write(out) == out.size();
+        *o++ = '\n';
+    flush();
     // Flushed here: commit() does not see a failure of the flush it makes itself.
     ok = ok && file.flush() && file.error() == QFileDevice::NoError;
 
