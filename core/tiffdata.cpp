@@ -9,9 +9,11 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 TiffData::TiffData()
     : errPs(&theErrPoints)
@@ -87,6 +89,53 @@ template <typename T> double storedSum(const QList<void*>& rows, qint64 c0, qint
     return s;
 }
 
+// The grey bytes of a range of 16-bit values, and the colouring of values outside it.
+struct ColourTable {
+    const unsigned char* bytes;
+    quint64 first;
+    quint64 size;
+    const ColorMapping::Snapshot* snap;
+    double min;
+    double span;
+};
+
+// A row whose values all lie in the table is a plain look-up loop without a call or a branch;
+// values outside it (written after reading) are coloured one by one.
+void colourRow(const ColourTable& t, const quint16* src, unsigned char* dst, qint64 count)
+{
+    quint16 lo = 65535, hi = 0;
+    for (qint64 k = 0; k < count; ++k) {
+        lo = std::min(lo, src[k]);
+        hi = std::max(hi, src[k]);
+    }
+    const unsigned char* bytes = t.bytes;
+    const unsigned first = unsigned(t.first);
+    if (count > 0 && lo >= t.first && hi - t.first < t.size) {
+        for (qint64 k = 0; k < count; ++k)
+            dst[k] = bytes[src[k] - first];
+        return;
+    }
+    for (qint64 k = 0; k < count; ++k) {
+        if (quint64(src[k]) - t.first < t.size)
+            dst[k] = bytes[src[k] - first];
+        else
+            t.snap->writePixel((src[k] - t.min) / t.span, dst + k);
+    }
+}
+
+// 16-bit sums are exact in an integer (2^28 samples of at most 2^16 stay far below 2^63), so
+// their order does not matter: rows outside, contiguous columns inside.
+double sixteenBitSum(const QList<void*>& rows, qint64 c0, qint64 c1, qint64 r0, qint64 r1)
+{
+    qint64 s = 0;
+    for (qint64 r = r0; r <= r1; ++r) {
+        const quint16* row = static_cast<const quint16*>(rows.at(r));
+        for (qint64 c = c0; c <= c1; ++c)
+            s += row[c];
+    }
+    return double(s);
+}
+
 } // namespace
 
 void TiffData::setPixel(int x, int y, double value)
@@ -130,28 +179,36 @@ QImage* TiffData::genImg()
     const qint64 nRows = qMin<qint64>(rows.size(), height);
     const double span = max - min;
 
+    // 16-bit images colour every value of their range once and the pixels through that table.
+    // The range is the one taken while reading (repairs stay inside it); a value written
+    // outside it later is coloured on its own.
     const bool sixteenBit = storage == StorageTiff16 || storage == StorageRaw16;
-    if (sixteenBit && formatBytesPerPixel(displayFormat) == 1 && qint64(width) * height > 65536) {
-        // Every 16-bit value coloured once; the pixels are then a table look-up.
-        QByteArray lut(65536, Qt::Uninitialized);
-        auto* l = reinterpret_cast<unsigned char*>(lut.data());
-        for (int v = 0; v < 65536; ++v)
-            snap.writePixel((v - min) / span, l + v);
-        const unsigned char outside = l[0]; // positions shifted in from outside read 0
+    const bool rangeKnown = min >= 0.0 && min <= max && max <= 65535.0;
+    const qint64 lo = rangeKnown ? qint64(min) : 0;
+    const qint64 entries = rangeKnown ? qint64(max) - lo + 1 : 0;
+    if (sixteenBit && rangeKnown && formatBytesPerPixel(displayFormat) == 1
+        && entries < qint64(width) * height) {
+        std::vector<unsigned char> lut(size_t(entries), 0);
+        for (qint64 i = 0; i < entries; ++i)
+            snap.writePixel((double(lo + i) - min) / span, &lut[size_t(i)]);
+        const ColourTable table { lut.data(), quint64(lo), quint64(entries), &snap, min, span };
+        unsigned char outside = 0; // positions shifted in from outside read 0
+        const quint16 zero = 0;
+        colourRow(table, &zero, &outside, 1);
         const qint64 cBegin = qBound<qint64>(0, qint64(dx), qint64(width));
         const qint64 cEnd = qBound<qint64>(0, qint64(dx) + width, qint64(width));
+        const qint64 w = width;
         for (qint64 r = 0; r < nRows; ++r) {
             unsigned char* out = displayBuf + r * bpl;
             const qint64 sr = r - dy;
             if (sr < 0 || sr >= nRows || cBegin >= cEnd) {
-                std::memset(out, outside, size_t(width));
+                std::memset(out, outside, size_t(w));
                 continue;
             }
-            const quint16* in = static_cast<const quint16*>(rows.at(sr));
             std::memset(out, outside, size_t(cBegin));
-            for (qint64 c = cBegin; c < cEnd; ++c)
-                out[c] = l[in[c - dx]];
-            std::memset(out + cEnd, outside, size_t(width - cEnd));
+            colourRow(
+                table, static_cast<const quint16*>(rows.at(sr)) + (cBegin - dx), out + cBegin, cEnd - cBegin);
+            std::memset(out + cEnd, outside, size_t(w - cEnd));
         }
     } else {
         for (qint64 r = 0; r < nRows; ++r) {
@@ -186,7 +243,7 @@ double TiffData::sumAround(int x, int y, int a, int b) const
     switch (storage) {
     case StorageTiff16:
     case StorageRaw16:
-        return storedSum<quint16>(rows, c0, c1, r0, r1);
+        return sixteenBitSum(rows, c0, c1, r0, r1);
     case StorageRaw32:
         return storedSum<quint32>(rows, c0, c1, r0, r1);
     case StorageFloat:

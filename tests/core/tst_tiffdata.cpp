@@ -308,6 +308,9 @@ private slots:
             TiffData::StorageRaw16, 301, 230, [](int x, int y) { return 200 + (x * 97 + y * 13) % 4000; }));
         t->dx = dx;
         t->dy = dy;
+        // Values written after reading, outside the range taken then.
+        t->setPixel(dx + 7, dy + 9, 65000);
+        t->setPixel(dx + 8, dy + 9, 3);
         const QImage* img = t->genImg();
         QVERIFY(img);
         const ColorMapping::Snapshot snap = bar.snapshot();
