@@ -1,5 +1,11 @@
 #include "spectrum.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+static_assert(sizeof(QPointF) == 2 * sizeof(double), "a point is its x and y");
+
 double linearInterpolate(double x, double x0, double y0, double x1, double y1)
 {
     if (x0 == x1)
@@ -30,6 +36,50 @@ void Spectrum::resetBounds()
 {
     xmin = ymin = 1e300;
     xmax = ymax = -1e300;
+}
+
+void Spectrum::updateBounds()
+{
+    const int n = count();
+    const QPointF* p = points.constData();
+#if defined(__SSE2__)
+    // A point is one (x, y) register: minpd and maxpd keep x and y bounds side by side, and
+    // they compare as append does (a NaN never becomes a bound). Two accumulators each keep
+    // the comparisons from waiting on one another.
+    __m128d lo[4], hi[4];
+    for (int l = 0; l < 4; l++) {
+        lo[l] = _mm_set1_pd(1e300);
+        hi[l] = _mm_set1_pd(-1e300);
+    }
+    auto take = [&](int l, int k) {
+        const __m128d v = _mm_loadu_pd(reinterpret_cast<const double*>(p + k));
+        lo[l] = _mm_min_pd(v, lo[l]);
+        hi[l] = _mm_max_pd(v, hi[l]);
+    };
+    int k = 0;
+    for (; k + 3 < n; k += 4)
+        for (int l = 0; l < 4; l++)
+            take(l, k + l);
+    for (; k < n; k++)
+        take(0, k);
+    for (int l = 1; l < 4; l++) {
+        lo[0] = _mm_min_pd(lo[l], lo[0]);
+        hi[0] = _mm_max_pd(hi[l], hi[0]);
+    }
+    xmin = _mm_cvtsd_f64(lo[0]);
+    ymin = _mm_cvtsd_f64(_mm_unpackhi_pd(lo[0], lo[0]));
+    xmax = _mm_cvtsd_f64(hi[0]);
+    ymax = _mm_cvtsd_f64(_mm_unpackhi_pd(hi[0], hi[0]));
+#else
+    resetBounds();
+    for (int k = 0; k < n; k++) {
+        const double x = p[k].x(), y = p[k].y();
+        xmin = x < xmin ? x : xmin;
+        ymin = y < ymin ? y : ymin;
+        xmax = x > xmax ? x : xmax;
+        ymax = y > ymax ? y : ymax;
+    }
+#endif
 }
 
 void Spectrum::segmentOf(double x, int& lo, int& hi) const
@@ -88,10 +138,13 @@ double Spectrum::yAtFrom(double x, int& hint) const
 bool Spectrum::ascending() const
 {
     const int n = count();
+    const QPointF* p = points.constData();
+    const double sh = shiftOn ? shift : 0;
+    // No early exit: a plain count of the steps down (or to NaN) vectorises.
+    int down = 0;
     for (int i = 1; i < n; i++)
-        if (!(xAt(i) >= xAt(i - 1)))
-            return false;
-    return true;
+        down += !(p[i].x() - sh >= p[i - 1].x() - sh);
+    return down == 0;
 }
 
 double Spectrum::yAt(double x) const
@@ -123,20 +176,42 @@ double Spectrum::smoothedYAt(double x) const
 void Spectrum::smooth(int h)
 {
     const int n = count();
-    smoothedY.clear();
     if (h < 0)
         h = 0;
-    smoothedY.reserve(n);
+    smoothedY.resize(n);
+    if (n == 0)
+        return;
+    double* out = smoothedY.data();
+    const QPointF* p = points.constData();
+    auto windowMean = [&](int j) {
+        const int from = j - h > 0 ? j - h : 0;
+        const int to = j + h < n - 1 ? j + h : n - 1;
+        double sum = 0;
+        for (int i = from; i <= to; i++)
+            sum += p[i].y();
+        return sum / (to - from + 1);
+    };
+    if (h == 2 && n > 4) {
+        // The analysis's five-point window: each window summed on its own, which vectorises
+        // and carries no rounding drift from point to point as a running sum does.
+        out[0] = windowMean(0);
+        out[1] = windowMean(1);
+        for (int j = 2; j < n - 2; j++)
+            out[j] = ((((p[j - 2].y() + p[j - 1].y()) + p[j].y()) + p[j + 1].y()) + p[j + 2].y()) / 5;
+        out[n - 2] = windowMean(n - 2);
+        out[n - 1] = windowMean(n - 1);
+        return;
+    }
     double sum = 0;
     for (int i = 0; i <= h && i < n; i++)
-        sum += points[i].y();
+        sum += p[i].y();
     for (int j = 0; j < n; j++) {
         const int from = j - h > 0 ? j - h : 0;
         const int to = j + h < n - 1 ? j + h : n - 1;
-        smoothedY.append(sum / (to - from + 1));
+        out[j] = sum / (to - from + 1);
         if (j - h >= 0)
-            sum -= points[j - h].y();
+            sum -= p[j - h].y();
         if (j + h + 1 < n)
-            sum += points[j + h + 1].y();
+            sum += p[j + h + 1].y();
     }
 }

@@ -20,6 +20,8 @@ public:
     // Empties the points and resets the bounds; smoothedY and the shift stay as they are.
     void clear();
     void resetBounds();
+    // Bounds from every point, as appending them one by one would leave them.
+    void updateBounds();
 
     int count() const { return int(points.size()); }
     // x as the curve uses it: stored x less the shift when the shift is on.

@@ -18,8 +18,9 @@ public:
     VictLine() = default;
 
     // Least-squares fit over [eFrom, eTo) of the spectrum's energies; the sums stop at the
-    // first point at or beyond eTo, so the points must be in ascending energy.
-    bool fit(const Spectrum& s, double eFrom, double eTo, int type);
+    // first point at or beyond eTo, so the points must be in ascending energy. A caller that
+    // has checked s.ascending() passes it on, and the ranges are then found by bisection.
+    bool fit(const Spectrum& s, double eFrom, double eTo, int type, bool ascending = false);
 
     double valueAt(double e) const
     {
@@ -30,6 +31,10 @@ public:
         const double l = HcEvAngstrom / e;
         return c0 + (l * c2 + c1) * l * l * l;
     }
+
+    // out[k] := (X_k, valueAt(X_k)) for every point k of s (out holds s.count() points): the
+    // values valueAt gives, in loops that vectorise. ascending as for fit().
+    void curveAt(const Spectrum& s, bool ascending, QPointF* out) const;
 
     // On the pre line: join above eTo towards the post line (or reproduce itself).
     void genCorrectedInPost(const VictLine& post);
@@ -59,10 +64,10 @@ public:
     double hc = 0; // numerator of the join hyperbola
 
 private:
-    bool fitVictoreen(const Spectrum& s);
-    bool fitStraight(const Spectrum& s);
+    bool fitVictoreen(const Spectrum& s, bool ascending);
+    bool fitStraight(const Spectrum& s, bool ascending);
     // rms over the points in [eFrom, eTo] (eTo excluded unless endIncluded); 1 when empty.
-    void residual(const Spectrum& s, bool endIncluded);
+    void residual(const Spectrum& s, bool ascending, bool endIncluded);
     // The join curve that equals this line and its slope at the end of the fitted range on
     // the edge side and tends to the other line away from the edge (or reproduces this one).
     void joinTowards(const VictLine& other, bool towardsPost);

@@ -31,6 +31,9 @@ void XafsSpectrum::analyze(int type)
         return;
     smooth(2);
     const double* s = smoothedY.constData();
+    // Scan files and sums come in ascending energy; knowing it once lets every range below
+    // be found by bisection.
+    const bool sorted = ascending();
 
     // Edge search window as point indices: the first gap whose middle lies past each limit.
     int start = 0;
@@ -65,11 +68,31 @@ void XafsSpectrum::analyze(int type)
     }
     midx = xAt(edgeAt);
 
-    fitLines(midx, type);
+    fitLinesOn(midx, type, sorted);
+
+    // Both lines at every point, held in the derived lists until they are normalised below.
+    dblNormPreBase.points.resize(n);
+    dblNormPost.points.resize(n);
+    QPointF* preAt = dblNormPreBase.points.data();
+    QPointF* postAt = dblNormPost.points.data();
+    pre.curveAt(*this, sorted, preAt);
+    post.curveAt(*this, sorted, postAt);
+
     midRatio = 0.5;
-    midx = midPoint(0.5);
+    midx = crossing<true>([&](int k) { return preAt[k].y() + 0.5 * (postAt[k].y() - preAt[k].y()); });
     dMut = post.valueAt(midx) - pre.valueAt(midx);
-    rebuildNormalised();
+
+    // Plain divisions: where the lines meet the value is infinite or undefined.
+    const QPointF* p = points.constData();
+    for (int k = 0; k < n; k++) {
+        const double mu = p[k].y();
+        const double pr = preAt[k].y();
+        const double po = postAt[k].y();
+        preAt[k].ry() = (mu - pr) / (po - pr);
+        postAt[k].ry() = (mu - po) / (po - pr);
+    }
+    dblNormPreBase.updateBounds();
+    dblNormPost.updateBounds();
 
     outOfRange = false;
     noisy = false;
@@ -83,33 +106,18 @@ void XafsSpectrum::analyze(int type)
     }
 }
 
-void XafsSpectrum::rebuildNormalised()
+bool XafsSpectrum::fitLines(double edge, int type)
 {
-    const int n = count();
-    dblNormPreBase.clear();
-    dblNormPost.clear();
-    dblNormPreBase.points.reserve(n);
-    dblNormPost.points.reserve(n);
-    const QPointF* p = points.constData();
-    const double sh = shiftOn ? shift : 0;
-    for (int k = 0; k < n; k++) {
-        const double e = p[k].x() - sh;
-        const double mu = p[k].y();
-        const double pr = pre.valueAt(e);
-        const double po = post.valueAt(e);
-        // Plain divisions: where the lines meet the value is infinite or undefined.
-        dblNormPreBase.append(e, (mu - pr) / (po - pr));
-        dblNormPost.append(e, (mu - po) / (po - pr));
-    }
+    return fitLinesOn(edge, type, ascending());
 }
 
-bool XafsSpectrum::fitLines(double edge, int type)
+bool XafsSpectrum::fitLinesOn(double edge, int type, bool sorted)
 {
     const int n = count();
     const double first = n > 0 ? xAt(0) : 0;
     const double last = n > 0 ? xAt(n - 1) : 0;
-    pre.fit(*this, first, edge + preTo, type);
-    post.fit(*this, edge + postFrom, last, type);
+    pre.fit(*this, first, edge + preTo, type, sorted);
+    post.fit(*this, edge + postFrom, last, type, sorted);
     // The lines as they stand, including a join left from an earlier analysis.
     const double g = post.valueAt(edge) - pre.valueAt(edge);
     if (g < 0) {
@@ -124,38 +132,51 @@ bool XafsSpectrum::fitLines(double edge, int type)
 
 double XafsSpectrum::midPoint(double ratio) const
 {
+    return crossing<false>([&](int k) {
+        const double e = xAt(k);
+        const double pr = pre.valueAt(e);
+        return pr + ratio * (post.valueAt(e) - pr);
+    });
+}
+
+template <bool CheapLevel, typename Level> double XafsSpectrum::crossing(Level level) const
+{
     const int n = count();
     // Without a smoothed curve of this spectrum, or without a point bracketing the level,
     // there is no crossing to refine: the edge estimate stands.
     if (n < 3 || smoothedY.size() != n)
         return midx;
     const double* s = smoothedY.constData();
-    auto level = [&](double e) {
-        const double pr = pre.valueAt(e);
-        return pr + ratio * (post.valueAt(e) - pr);
-    };
 
     int at = -1;
     double bestRise = 0;
     for (int i = 1; i <= n - 2; i++) {
         const double rise = s[i + 1] - s[i - 1];
-        // A bracketing point has a positive rise; only a larger rise than the best so far
-        // can replace it, so the level is evaluated for those alone.
-        if (!(rise > 0) || (at >= 0 && !(rise > bestRise)))
-            continue;
-        const double l = level(xAt(i));
-        if (s[i - 1] < l && l < s[i + 1]) {
-            at = i;
-            bestRise = rise;
+        if (CheapLevel) {
+            // Bracketing first: along a noisy curve it is nearly always false, and so
+            // predictable, where the sign of the rise is not.
+            const double l = level(i);
+            if (!(s[i - 1] < l && l < s[i + 1]) || (at >= 0 && !(rise > bestRise)))
+                continue;
+        } else {
+            // A bracketing point has a positive rise; only a larger rise than the best so far
+            // can replace it, so the level is looked at for those alone.
+            if (!(rise > 0) || (at >= 0 && !(rise > bestRise)))
+                continue;
+            const double l = level(i);
+            if (!(s[i - 1] < l && l < s[i + 1]))
+                continue;
         }
+        at = i;
+        bestRise = rise;
     }
     if (at < 0)
         return midx;
 
     const double c = xAt(at - 1), h = xAt(at), t = xAt(at + 1);
-    const double dc = level(c) - s[at - 1];
-    const double dh = level(h) - s[at];
-    const double dt = level(t) - s[at + 1];
+    const double dc = level(at - 1) - s[at - 1];
+    const double dh = level(at) - s[at];
+    const double dt = level(at + 1) - s[at + 1];
     // Each estimate is the zero of the line through two (E, D) pairs; a flat pair has none.
     double sum = 0;
     int used = 0;

@@ -74,7 +74,11 @@ public:
     double midRatio = 0.5;
 
 private:
-    void rebuildNormalised();
+    // fitLines with the ordering of the energies already known.
+    bool fitLinesOn(double edge, int type, bool sorted);
+    // midPoint with the level at point k given by level(k); CheapLevel when reading it costs
+    // less than a comparison.
+    template <bool CheapLevel, typename Level> double crossing(Level level) const;
 };
 
 Q_DECLARE_METATYPE(SuggestElm)

@@ -92,6 +92,11 @@ private slots:
         QTest::newRow("window wider than curve")
             << 5 << QList<double> { 1, 2, 6 } << QList<double> { 3, 3, 3 };
         QTest::newRow("empty") << 2 << QList<double> {} << QList<double> {};
+        QTest::newRow("h 2 on three") << 2 << QList<double> { 1, 2, 6 } << QList<double> { 3, 3, 3 };
+        QTest::newRow("h 2 on eight")
+            << 2 << QList<double> { 0, 0, 0, 0, 5, 5, 5, 5 } << QList<double> { 0, 0, 1, 2, 3, 4, 5, 5 };
+        QTest::newRow("h 3 on seven") << 3 << QList<double> { 7, 0, 0, 0, 0, 0, 7 }
+                                      << QList<double> { 1.75, 1.4, 7.0 / 6, 2, 7.0 / 6, 1.4, 1.75 };
     }
     void smoothing()
     {
@@ -120,6 +125,58 @@ private slots:
         Spectrum one = make({ { 3, 8 } });
         one.smooth(2);
         QCOMPARE(one.smoothedYAt(0), 8.0);
+    }
+
+    void hintedReadsMatchBisection()
+    {
+        Spectrum s = make({ { 0, 1 }, { 1, 3 }, { 1, 5 }, { 2, 4 }, { 4, 8 }, { 7, 2 }, { 8, 0 } });
+        s.shiftOn = true;
+        s.shift = 0.5;
+        QVERIFY(s.ascending());
+        // Rising reads, reads that go back, and reads outside the curve: all as yAt gives.
+        const double xs[] = { -3, -0.5, 0.2, 0.5, 0.7, 1.5, 3.1, 3.5, 6.9, 7.5, 7.6, 12, 0.1, 5, 2.2, 2.2 };
+        int hint = -1;
+        for (double x : xs)
+            QCOMPARE(s.yAtFrom(x, hint), s.yAt(x));
+        QCOMPARE(Spectrum().yAtFrom(1, hint), 0.0);
+    }
+
+    void ordering_data()
+    {
+        QTest::addColumn<QList<double>>("xs");
+        QTest::addColumn<bool>("ascending");
+        QTest::newRow("empty") << QList<double> {} << true;
+        QTest::newRow("rising with a repeat") << QList<double> { 1, 2, 2, 3 } << true;
+        QTest::newRow("one step down") << QList<double> { 1, 3, 2, 4 } << false;
+        QTest::newRow("NaN inside") << QList<double> { 1, std::nan(""), 3 } << false;
+    }
+    void ordering()
+    {
+        QFETCH(QList<double>, xs);
+        QFETCH(bool, ascending);
+        Spectrum s;
+        for (double x : xs)
+            s.append(x, x);
+        QCOMPARE(s.ascending(), ascending);
+    }
+
+    void boundsFromPoints()
+    {
+        // updateBounds leaves what appending every point leaves, NaN skipped.
+        const QList<QPointF> pts = { { 3, -1 }, { std::nan(""), 9 }, { -2, std::nan("") }, { 5, 4 }, { 0, 2 },
+            { 1, 1 }, { 4, -6 } };
+        for (int n = 0; n <= pts.size(); n++) {
+            Spectrum appended;
+            for (int i = 0; i < n; i++)
+                appended.append(pts[i].x(), pts[i].y());
+            Spectrum s;
+            s.points = pts.mid(0, n);
+            s.updateBounds();
+            QCOMPARE(s.xmin, appended.xmin);
+            QCOMPARE(s.ymin, appended.ymin);
+            QCOMPARE(s.xmax, appended.xmax);
+            QCOMPARE(s.ymax, appended.ymax);
+        }
     }
 
     void copyIsIndependent()

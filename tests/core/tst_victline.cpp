@@ -141,6 +141,79 @@ private slots:
         QVERIFY(near(post.valueAt(50), 2.25));
     }
 
+    void curveMatchesValueAt_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("otherSlope");
+        QTest::addColumn<bool>("towardsPost");
+        QTest::addColumn<bool>("ascending");
+        for (bool asc : { true, false }) {
+            const char* order = asc ? "ascending" : "unsorted";
+            QTest::addRow("pre joined, %s", order) << 1 << -0.01 << true << asc;
+            QTest::addRow("pre reproducing, %s", order) << 1 << 0.05 << true << asc;
+            QTest::addRow("post joined, %s", order) << 1 << 0.05 << false << asc;
+            QTest::addRow("post reproducing, %s", order) << 1 << -0.01 << false << asc;
+            QTest::addRow("Victoreen, %s", order) << 0 << 0.0 << true << asc;
+        }
+    }
+    void curveMatchesValueAt()
+    {
+        QFETCH(int, type);
+        QFETCH(double, otherSlope);
+        QFETCH(bool, towardsPost);
+        QFETCH(bool, ascending);
+        // Energies through 0 (where the hyperbola of a reproducing join is undefined) and
+        // across the fit range [-2, 3].
+        Spectrum s = sampled(-6, 8, 0.5, [](double e) { return e; });
+        if (!ascending)
+            std::swap(s.points[3], s.points[20]);
+        VictLine l;
+        l.type = type;
+        l.c0 = 1;
+        l.slope = 0.02;
+        l.c1 = 0.5;
+        l.c2 = -0.1;
+        l.eFrom = -2;
+        l.eTo = 3;
+        VictLine other;
+        other.slope = otherSlope;
+        other.c0 = 2;
+        towardsPost ? l.genCorrectedInPost(other) : l.genCorrectedInPre(other);
+        QList<QPointF> out(s.count());
+        l.curveAt(s, ascending, out.data());
+        for (int k = 0; k < s.count(); k++) {
+            const double e = s.points[k].x();
+            QCOMPARE(out[k].x(), e);
+            const double v = l.valueAt(e);
+            QVERIFY2(
+                std::isnan(v) ? std::isnan(out[k].y()) : out[k].y() == v, qPrintable(QString::number(e)));
+        }
+    }
+
+    void orderHintGivesSameFit()
+    {
+        Spectrum s = sampled(8000, 8400, 2, [](double e) { return 0.3 + 1e-4 * e + 0.01 * std::sin(e); });
+        for (int type : { 0, 1 }) {
+            VictLine a, b;
+            QVERIFY(a.fit(s, 8050, 8300, type, false));
+            QVERIFY(b.fit(s, 8050, 8300, type, true));
+            QCOMPARE(a.c0, b.c0);
+            QCOMPARE(a.slope, b.slope);
+            QCOMPARE(a.c1, b.c1);
+            QCOMPARE(a.rms, b.rms);
+            QCOMPARE(a.npts, b.npts);
+        }
+        // Unsorted points: the sums stop at the first point at or beyond eTo, the residual
+        // takes every point in range.
+        Spectrum u;
+        for (double e : { 1.0, 2.0, 9.0, 3.0, 4.0 })
+            u.append(e, 2 * e);
+        VictLine l;
+        QVERIFY(l.fit(u, 0, 5, 1));
+        QVERIFY(near(l.slope, 2));
+        QCOMPARE(l.npts, 4);
+    }
+
     void crossing_data()
     {
         QTest::addColumn<double>("slopeB");
