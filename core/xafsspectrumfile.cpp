@@ -28,15 +28,24 @@ QList<QByteArray> itemsOf(const QByteArray& line)
     return line.simplified().split(' ');
 }
 
-// The file's contents, or false when it cannot be opened or is too large.
+// The file's contents, or false when it cannot be opened or is too large. Read in pieces so
+// that no buffer of the largest size is set aside for an ordinary file.
 bool readContents(const QString& fileName, QByteArray& contents)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
-    contents = f.read(MaxSpectrumFileBytes + 1);
-    if (contents.size() > MaxSpectrumFileBytes) {
+    bool tooLarge = !f.isSequential() && f.size() > MaxSpectrumFileBytes;
+    while (!tooLarge) {
+        const QByteArray piece = f.read(64 * 1024);
+        if (piece.isEmpty())
+            break;
+        contents += piece;
+        tooLarge = contents.size() > MaxSpectrumFileBytes;
+    }
+    if (tooLarge) {
         qDebug() << "spectrum file too large:" << fileName;
+        contents.clear();
         return false;
     }
     return true;

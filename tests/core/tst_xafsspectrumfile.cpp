@@ -127,6 +127,23 @@ private slots:
         QCOMPARE(s.midx, midx);
     }
 
+    void oversizedFileIsRefused()
+    {
+        XafsSpectrum s;
+        QVERIFY(s.load(write("good.9809", BeamlineFile)));
+        const QString path = dir.filePath("huge.txt");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QByteArray block = QByteArray("8990 1.5\n").repeated(1024 * 1024); // 9 MiB
+        for (int i = 0; i < 8; i++)
+            QCOMPARE(f.write(block), block.size());
+        f.close();
+        QVERIFY(!s.load(path)); // no spectrum scan is 72 MiB
+        QCOMPARE(s.count(), 3);
+        QCOMPARE(s.format, 0);
+        QFile::remove(path);
+    }
+
     void loadAndAnalyze()
     {
         QByteArray text;
