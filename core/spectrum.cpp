@@ -6,13 +6,6 @@
 
 static_assert(sizeof(QPointF) == 2 * sizeof(double), "a point is its x and y");
 
-double linearInterpolate(double x, double x0, double y0, double x1, double y1)
-{
-    if (x0 == x1)
-        return (y0 + y1) * 0.5;
-    return y0 + (x - x0) * ((y1 - y0) / (x1 - x0));
-}
-
 void Spectrum::append(double x, double y)
 {
     points.append(QPointF(x, y));
@@ -111,26 +104,13 @@ void Spectrum::bisect(double x, int& lo, int& hi) const
     }
 }
 
-double Spectrum::yAtFrom(double x, int& hint) const
+double Spectrum::yAtFromSlow(double x, int& hint) const
 {
     const int n = count();
     if (n < 2)
         return yAt(x);
     int lo, hi;
-    if (hint >= 0 && hint <= n - 2 && x > xAt(0) && x < xAt(n - 1) && xAt(hint) <= x) {
-        // On ascending points the segment with xAt(lo) <= x < xAt(lo + 1) is unique, so
-        // walking forward from the hint finds the one bisection would find.
-        lo = hint;
-        for (int steps = 0; steps < 4 && xAt(lo + 1) <= x; steps++)
-            lo++;
-        hi = lo + 1;
-        if (xAt(hi) <= x) {
-            hi = n - 1;
-            bisect(x, lo, hi);
-        }
-    } else {
-        segmentOf(x, lo, hi);
-    }
+    segmentOf(x, lo, hi);
     hint = lo;
     return linearInterpolate(x, xAt(lo), points[lo].y(), xAt(hi), points[hi].y());
 }

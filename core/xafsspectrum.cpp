@@ -2,7 +2,9 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -203,10 +205,65 @@ double XafsSpectrum::midPointAt(double ratio)
 
 namespace
 {
-// correlation() with the reference's curve read by walking forward when it is ascending.
-double correlate(const XafsSpectrum& self, double shift, const XafsSpectrum& ref, bool refAscending)
+// A reference curve prepared for many reads at rising energies: energies, values and segment
+// slopes taken once, so that a read is a short walk and one multiply-add. It gives exactly
+// what Spectrum::yAt gives (the slope is the one linearInterpolate forms); a curve whose
+// energies are not ascending is read through yAt itself.
+class RefCurve
 {
-    const Spectrum& refNorm = ref.dblNormPreBase;
+public:
+    explicit RefCurve(const Spectrum& curve)
+        : s(curve)
+        , sorted(curve.ascending())
+        , n(curve.count())
+    {
+        if (!sorted || n < 2)
+            return;
+        x.resize(size_t(n));
+        y.resize(size_t(n));
+        slope.resize(size_t(n - 1));
+        for (int k = 0; k < n; k++) {
+            x[size_t(k)] = curve.xAt(k);
+            y[size_t(k)] = curve.points[k].y();
+        }
+        for (size_t k = 0; k + 1 < size_t(n); k++)
+            slope[k] = (y[k + 1] - y[k]) / (x[k + 1] - x[k]);
+    }
+
+    // y at e; hint carries the segment of the previous read (start it at -1).
+    double at(double e, int& hint) const
+    {
+        if (!sorted || n < 2 || std::isnan(e))
+            return s.yAt(e);
+        int lo;
+        if (!(e > x[0])) {
+            lo = 0;
+        } else if (!(e < x[size_t(n - 1)])) {
+            lo = n - 2;
+        } else if (hint >= 0 && hint <= n - 2 && x[size_t(hint)] <= e) {
+            // x[lo] <= e < x[lo + 1] has one solution on ascending energies: walk to it.
+            lo = hint;
+            while (x[size_t(lo + 1)] <= e)
+                lo++;
+        } else {
+            lo = int(std::upper_bound(x.begin(), x.end(), e) - x.begin()) - 1;
+        }
+        hint = lo;
+        const size_t l = size_t(lo);
+        if (x[l] == x[l + 1])
+            return (y[l] + y[l + 1]) * 0.5;
+        return y[l] + (e - x[l]) * slope[l];
+    }
+
+private:
+    const Spectrum& s;
+    bool sorted;
+    int n;
+    std::vector<double> x, y, slope;
+};
+
+double correlate(const XafsSpectrum& self, double shift, const XafsSpectrum& ref, const RefCurve& refNorm)
+{
     const QPointF* p = self.points.constData();
     const QPointF* m = self.dblNormPreBase.points.constData();
     const int n = self.count();
@@ -218,7 +275,7 @@ double correlate(const XafsSpectrum& self, double shift, const XafsSpectrum& ref
         if (!(o >= ref.xmin && o <= ref.xmax))
             continue;
         const double mk = k < nm ? m[k].y() : 0;
-        const double tk = refAscending ? refNorm.yAtFrom(o, hint) : refNorm.yAt(o);
+        const double tk = refNorm.at(o, hint);
         smt += mk * tk;
         stt += tk * tk;
         smm += mk * mk;
@@ -231,7 +288,7 @@ double correlate(const XafsSpectrum& self, double shift, const XafsSpectrum& ref
 
 double XafsSpectrum::correlation(double shift, const XafsSpectrum& ref) const
 {
-    return correlate(*this, shift, ref, ref.dblNormPreBase.ascending());
+    return correlate(*this, shift, ref, RefCurve(ref.dblNormPreBase));
 }
 
 double XafsSpectrum::seekShift(const XafsSpectrum& ref, double range, double step, double minStep) const
@@ -244,14 +301,14 @@ double XafsSpectrum::seekShift(const XafsSpectrum& ref, double range, double ste
         qDebug() << "seekShift: no scan for range" << range << "step" << step << "minimum step" << minStep;
         return 0;
     }
-    const bool refAscending = ref.dblNormPreBase.ascending();
+    const RefCurve refNorm(ref.dblNormPreBase);
     const double centre = midx - ref.midx;
     double best = -1e300;
     double bestShift = 0;
     for (;;) {
         if (range >= 0) {
             for (double g = -range; g <= range; g += step) {
-                const double c = correlate(*this, centre + g, ref, refAscending);
+                const double c = correlate(*this, centre + g, ref, refNorm);
                 if (c > best) {
                     best = c;
                     bestShift = centre + g;

@@ -167,18 +167,40 @@ private slots:
         QCOMPARE(moved.seekShift(ref, 10, 0.001, 0.01), 0.0);
     }
 
-    void correlationReadsUnsortedReference()
+    void correlationReadsLikeBisection_data()
     {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<double>("shift");
+        QTest::newRow("ascending") << 0 << 1.3;
+        QTest::newRow("ascending, reads on the points") << 0 << 2.0;
+        QTest::newRow("two points swapped") << 1 << 1.3;
+        QTest::newRow("repeated energies") << 2 << 2.0;
+        QTest::newRow("reads beyond the curve") << 3 << -0.5;
+    }
+    void correlationReadsLikeBisection()
+    {
+        QFETCH(int, variant);
+        QFETCH(double, shift);
         XafsSpectrum ref(
             sampled(8900, 9300, 1, [](double e) { return kEdge(e, 8980); }), "ref", 1, 0, SuggestElm());
         const XafsSpectrum s(
             sampled(8900, 9300, 2, [](double e) { return kEdge(e - 1.3, 8980); }), "s", 1, 0, SuggestElm());
-        const double sorted = s.correlation(1.3, ref);
-        std::swap(ref.dblNormPreBase.points[100], ref.dblNormPreBase.points[101]);
-        // Same value as reading every point by bisection on the swapped curve.
+        QList<QPointF>& curve = ref.dblNormPreBase.points;
+        if (variant == 1)
+            std::swap(curve[100], curve[101]);
+        if (variant == 2) {
+            curve[0].setX(curve[1].x()); // the first read falls on a repeated energy
+            curve[200].setX(curve[201].x());
+            curve[399].setX(curve[400].x());
+        }
+        if (variant == 3) {
+            curve.remove(0, 20); // the ends extrapolate
+            curve.resize(350);
+        }
+        // The value of reading every point of the curve by bisection.
         double smt = 0, stt = 0, smm = 0;
         for (int k = 0; k < s.count(); k++) {
-            const double o = s.points[k].x() - 1.3;
+            const double o = s.points[k].x() - shift;
             if (o < ref.xmin || o > ref.xmax)
                 continue;
             const double m = s.dblNormPreBase.points[k].y();
@@ -187,8 +209,9 @@ private slots:
             stt += t * t;
             smm += m * m;
         }
-        QCOMPARE(s.correlation(1.3, ref), smt / std::sqrt(stt * smm));
-        QVERIFY(near(sorted, 1, 1e-3));
+        QVERIFY(s.correlation(shift, ref) == smt / std::sqrt(stt * smm)); // to the bit
+        if (variant == 0)
+            QVERIFY(near(s.correlation(1.3, ref), 1, 1e-3));
     }
 
     void seekShiftEndsOnBadSteps_data()
