@@ -2,6 +2,10 @@
 
 #include <QDebug>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -11,6 +15,63 @@ namespace
 // More shifts than this per pass of seekShift is no search but a runaway: a range that is
 // huge against its step would keep the scan going for hours.
 constexpr double MaxShiftsPerPass = 100000;
+
+// Turns the line values held in preBase and post (point k: (X_k, pre(X_k)) and
+// (X_k, post(X_k))) into (mu - pre) / (post - pre) and (mu - post) / (post - pre) in place,
+// and sets both lists' bounds as appending the points would. Plain divisions: where the
+// lines meet the value is infinite or undefined.
+void normaliseInPlace(const QPointF* p, int n, bool sorted, Spectrum& preBase, Spectrum& post)
+{
+    QPointF* a = preBase.points.data();
+    QPointF* b = post.points.data();
+#if defined(__SSE2__)
+    // One register holds the two values of a point, so one division serves both lists and
+    // minpd / maxpd (which compare as append does: a NaN never becomes a bound) keep the y
+    // bounds of both at once.
+    __m128d lo = _mm_set1_pd(1e300), hi = _mm_set1_pd(-1e300);
+    for (int k = 0; k < n; k++) {
+        const __m128d pa = _mm_loadu_pd(reinterpret_cast<const double*>(a + k)); // (X, pre)
+        const __m128d pb = _mm_loadu_pd(reinterpret_cast<const double*>(b + k)); // (X, post)
+        const __m128d lines = _mm_unpackhi_pd(pa, pb); // (pre, post)
+        const __m128d num = _mm_sub_pd(_mm_set1_pd(p[k].y()), lines);
+        const __m128d den = _mm_sub_pd(_mm_unpackhi_pd(pb, pb), _mm_unpackhi_pd(pa, pa));
+        const __m128d r = _mm_div_pd(num, den);
+        _mm_storeu_pd(reinterpret_cast<double*>(a + k), _mm_unpacklo_pd(pa, r));
+        _mm_storeu_pd(reinterpret_cast<double*>(b + k), _mm_shuffle_pd(pb, r, 2));
+        lo = _mm_min_pd(r, lo);
+        hi = _mm_max_pd(r, hi);
+    }
+    preBase.ymin = _mm_cvtsd_f64(lo);
+    post.ymin = _mm_cvtsd_f64(_mm_unpackhi_pd(lo, lo));
+    preBase.ymax = _mm_cvtsd_f64(hi);
+    post.ymax = _mm_cvtsd_f64(_mm_unpackhi_pd(hi, hi));
+    // Both lists hold the same energies; on ascending ones the ends are the bounds.
+    if (sorted && n > 0) {
+        preBase.xmin = post.xmin = a[0].x();
+        preBase.xmax = post.xmax = a[n - 1].x();
+    } else {
+        const double ymin[2] = { preBase.ymin, post.ymin }, ymax[2] = { preBase.ymax, post.ymax };
+        preBase.updateBounds();
+        post.xmin = preBase.xmin;
+        post.xmax = preBase.xmax;
+        preBase.ymin = ymin[0];
+        post.ymin = ymin[1];
+        preBase.ymax = ymax[0];
+        post.ymax = ymax[1];
+    }
+#else
+    Q_UNUSED(sorted)
+    for (int k = 0; k < n; k++) {
+        const double mu = p[k].y();
+        const double pr = a[k].y();
+        const double po = b[k].y();
+        a[k].ry() = (mu - pr) / (po - pr);
+        b[k].ry() = (mu - po) / (po - pr);
+    }
+    preBase.updateBounds();
+    post.updateBounds();
+#endif
+}
 } // namespace
 
 XafsSpectrum::XafsSpectrum(
@@ -84,17 +145,7 @@ void XafsSpectrum::analyze(int type)
     midx = crossing<true>([&](int k) { return preAt[k].y() + 0.5 * (postAt[k].y() - preAt[k].y()); });
     dMut = post.valueAt(midx) - pre.valueAt(midx);
 
-    // Plain divisions: where the lines meet the value is infinite or undefined.
-    const QPointF* p = points.constData();
-    for (int k = 0; k < n; k++) {
-        const double mu = p[k].y();
-        const double pr = preAt[k].y();
-        const double po = postAt[k].y();
-        preAt[k].ry() = (mu - pr) / (po - pr);
-        postAt[k].ry() = (mu - po) / (po - pr);
-    }
-    dblNormPreBase.updateBounds();
-    dblNormPost.updateBounds();
+    normaliseInPlace(points.constData(), n, sorted, dblNormPreBase, dblNormPost);
 
     outOfRange = false;
     noisy = false;

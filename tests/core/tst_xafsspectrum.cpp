@@ -63,6 +63,38 @@ private slots:
         QCOMPARE(t.midRatio, 0.3);
     }
 
+    void normalisedBounds_data()
+    {
+        QTest::addColumn<bool>("unsorted");
+        QTest::newRow("ascending") << false;
+        QTest::newRow("two points swapped") << true;
+    }
+    void normalisedBounds()
+    {
+        QFETCH(bool, unsorted);
+        Spectrum raw = sampled(8900, 9300, 1, [](double e) { return kEdge(e, 8980); });
+        if (unsorted)
+            std::swap(raw.points[0], raw.points[300]);
+        const XafsSpectrum s(raw, "b", 1, 0, SuggestElm());
+        // The bounds that appending the derived points one by one leaves.
+        for (const Spectrum* derived : { &s.dblNormPreBase, &s.dblNormPost }) {
+            Spectrum appended;
+            for (const QPointF& p : derived->points)
+                appended.append(p.x(), p.y());
+            QCOMPARE(derived->xmin, appended.xmin);
+            QCOMPARE(derived->xmax, appended.xmax);
+            QCOMPARE(derived->ymin, appended.ymin);
+            QCOMPARE(derived->ymax, appended.ymax);
+            for (int k = 0; k < s.count(); k++) {
+                const double e = s.points[k].x();
+                const double pr = s.pre.valueAt(e), po = s.post.valueAt(e);
+                const double mu = s.points[k].y();
+                QVERIFY(derived->points[k].y()
+                    == (derived == &s.dblNormPost ? (mu - po) : (mu - pr)) / (po - pr));
+            }
+        }
+    }
+
     void suggestedWindow_data()
     {
         QTest::addColumn<double>("e0");
