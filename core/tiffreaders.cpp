@@ -146,9 +146,11 @@ bool TiffData::readTiff(const QString& fname)
     };
 
     toff_t exifOffset = 0;
-    if (TIFFGetField(tif, TIFFTAG_EXIFIFD, &exifOffset) && TIFFReadEXIFDirectory(tif, exifOffset)) {
-        exposureMs = exifDouble(tif, EXIFTAG_EXPOSURETIME, 0.1) * 1000.0;
-        // Sizes and scanlines come from the image directory.
+    if (TIFFGetField(tif, TIFFTAG_EXIFIFD, &exifOffset)) {
+        if (TIFFReadEXIFDirectory(tif, exifOffset))
+            exposureMs = exifDouble(tif, EXIFTAG_EXPOSURETIME, 0.1) * 1000.0;
+        // Sizes and scanlines come from the image directory; libtiff has left it even when the
+        // EXIF directory could not be read.
         if (!TIFFSetDirectory(tif, 0))
             return refuse("(image directory lost)");
     }

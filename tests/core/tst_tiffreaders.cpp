@@ -379,6 +379,19 @@ private slots:
         verifySamples(t, 6, 5, ramp);
     }
 
+    void tiffWithBrokenExifPointer()
+    {
+        TiffSpec s;
+        s.exif = TiffSpec::ExifWithExposure;
+        const QString path = newPath(QStringLiteral("tif"));
+        QVERIFY(writeTiff(path, s));
+        QVERIFY(patchTag(path, TIFFTAG_EXIFIFD, 0x7fffff00u));
+        TiffData t;
+        QVERIFY(t.load(path, nullptr));
+        QCOMPARE(t.exposureMs, 100.0);
+        verifySamples(t, s.w, s.h, ramp);
+    }
+
     void tiffRefused_data()
     {
         QTest::addColumn<int>("bps");
