@@ -76,6 +76,7 @@ private slots:
         if (unsorted)
             std::swap(raw.points[0], raw.points[300]);
         const XafsSpectrum s(raw, "b", 1, 0, SuggestElm());
+        QVERIFY(s.midx == s.midPoint(0.5)); // the analysis reads the same level
         // The bounds that appending the derived points one by one leaves.
         for (const Spectrum* derived : { &s.dblNormPreBase, &s.dblNormPost }) {
             Spectrum appended;
