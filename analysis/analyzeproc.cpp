@@ -1,6 +1,7 @@
 #include "analyzeproc.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QThread>
 
 #include <cmath>
@@ -28,19 +29,22 @@ bool shiftSearchEnds(double range, double step, double minStep)
 
 } // namespace
 
-template <typename T> void AnalyzeProc::handBack(T* target, T value)
+template <typename F> void AnalyzeProc::answer(F&& deliver)
 {
-    if (!target)
-        return;
     QObject* requester = sender();
     if (!requester || requester->thread() == QThread::currentThread()) {
-        *target = std::move(value);
+        deliver();
         return;
     }
-    // Queued before the completion signal, to the same thread: the requester's completion slot
-    // runs after the assignment.
+    // One event to the requester's thread: the result objects are assigned there and the answer
+    // signals leave from there, in order, so the requester's slots run within that event and
+    // never meet an object the worker is still writing.
     QMetaObject::invokeMethod(
-        requester, [target, v = std::move(value)]() mutable { *target = std::move(v); },
+        requester,
+        [self = QPointer<AnalyzeProc>(this), deliver = std::forward<F>(deliver)]() mutable {
+            if (self)
+                deliver();
+        },
         Qt::QueuedConnection);
 }
 
@@ -85,10 +89,13 @@ void AnalyzeProc::runLcf(LcfKind kind, const XafsSpectrum& s, const QList<LCFRef
     lcfFrac = std::move(o.frac);
     lcfAmp = std::move(o.amp);
     z = o.z;
-    handBack(res, std::move(o.curve));
-    if (o.solved)
-        emit newZ(z);
-    emit finished();
+    answer([this, res, curve = std::move(o.curve), solved = o.solved, z = z]() mutable {
+        if (res)
+            *res = std::move(curve);
+        if (solved)
+            emit newZ(z);
+        emit finished();
+    });
 }
 
 void AnalyzeProc::analyzeSpectrumDEdge0(XafsSpectrum s, SuggestElm sElm, bool isMidPoint, double midRatio,
@@ -104,8 +111,10 @@ void AnalyzeProc::analyzeSpectrumDEdge0(XafsSpectrum s, SuggestElm sElm, bool is
             : 0.0;
         dEdge = x - s.eCorr;
     }
-    emit newDEdge(dEdge);
-    emit finished();
+    answer([this, d = dEdge] {
+        emit newDEdge(d);
+        emit finished();
+    });
 }
 
 void AnalyzeProc::analyzeSpectrumElems0(
@@ -120,8 +129,11 @@ void AnalyzeProc::analyzeSpectrumElems0(
     de = std::move(r.de);
     roi = std::move(r.roi);
     nroi = std::move(r.nroi);
-    handBack(res0, std::move(rawJumps));
-    emit finishedAElems();
+    answer([this, res0, rawJumps = std::move(rawJumps)]() mutable {
+        if (res0)
+            *res0 = std::move(rawJumps);
+        emit finishedAElems();
+    });
 }
 
 void AnalyzeProc::analyzeSpectrumRA(XafsSpectrum s, double raFactor, double atEV)
@@ -133,7 +145,7 @@ void AnalyzeProc::analyzeSpectrumRA(XafsSpectrum s, double raFactor, double atEV
     raJump = s.post.valueAt(e) - pre;
     raScaled = raJump * raFactor;
     raRest = pre - raScaled;
-    emit finished();
+    answer([this] { emit finished(); });
 }
 
 void AnalyzeProc::analyzeSpectrumFV(
@@ -141,7 +153,7 @@ void AnalyzeProc::analyzeSpectrumFV(
 {
     Q_UNUSED(eStep);
     Q_UNUSED(contAccess);
-    emit finishedAFV(featureValueOf(s, se, elimReg));
+    answer([this, fv = featureValueOf(s, se, elimReg)] { emit finishedAFV(fv); });
 }
 
 void AnalyzeProc::setLcfOld(bool f)

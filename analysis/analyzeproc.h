@@ -11,12 +11,13 @@
 // The analysis worker: lives on its own thread and analyses one spectrum per queued request.
 // Every request ends with exactly one completion signal (finished, finishedAElems or
 // finishedAFV), whatever its data. The result members are written here and read by the
-// requester only in the slot that receives the completion signal. The result objects named in a
-// request (the fitted curve behind res, the jump list behind res0) are assigned on the
-// requester's own thread just before that signal arrives, so a paint there never meets a list
-// half rewritten. The requester is the object whose signal carried the request (it must live
-// on the thread that owns those objects); a request without a sending object, such as a direct
-// call, has them assigned at once.
+// requester only in the slot that receives the completion signal.
+// Each answer goes back as one event to the thread of the requester (the object whose signal
+// carried the request): there the result objects named in the request (the fitted curve behind
+// res, the jump list behind res0) are assigned and the answer signals are emitted, so a paint
+// on that thread never meets a list half rewritten, and one request costs one event each way.
+// Those objects must belong to the requester's thread. A request without a sending object, such
+// as a direct call, is answered at once on the calling thread.
 class AnalyzeProc final : public QObject
 {
     Q_OBJECT
@@ -71,7 +72,7 @@ public slots:
 private:
     void runLcf(LcfKind kind, const XafsSpectrum& s, const QList<LCFRefInput>& refs, XafsSpectrum* res,
         double sE0, double eE0, const SuggestElm& sElm);
-    template <typename T> void handBack(T* target, T value);
+    template <typename F> void answer(F&& deliver);
 };
 
 // Registers every type that crosses to and from the worker in queued signals; call once before
