@@ -53,31 +53,31 @@ void AnalyzeProc::setContAccess(bool f)
     contAccess = f;
 }
 
-void AnalyzeProc::analyzeSpectrum0(XafsSpectrum s, QList<LCFRefInput> lcfrs0, XafsSpectrum* res, bool isMLCF,
-    double sE0, double eE0, SuggestElm sElm)
+void AnalyzeProc::analyzeSpectrum0(const XafsSpectrum& s, const QList<LCFRefInput>& lcfrs0, XafsSpectrum* res,
+    bool isMLCF, double sE0, double eE0, const SuggestElm& sElm)
 {
     if (isMLCF)
-        analyzeSpectrumByMLCF(std::move(s), std::move(lcfrs0), res, sE0, eE0, std::move(sElm));
+        analyzeSpectrumByMLCF(s, lcfrs0, res, sE0, eE0, sElm);
     else if (lcfOld)
-        analyzeSpectrumByLCF_Old(std::move(s), std::move(lcfrs0), res, sE0, eE0, std::move(sElm));
+        analyzeSpectrumByLCF_Old(s, lcfrs0, res, sE0, eE0, sElm);
     else
-        analyzeSpectrumByLCF(std::move(s), std::move(lcfrs0), res, sE0, eE0, std::move(sElm));
+        analyzeSpectrumByLCF(s, lcfrs0, res, sE0, eE0, sElm);
 }
 
-void AnalyzeProc::analyzeSpectrumByLCF(
-    XafsSpectrum s, QList<LCFRefInput> lcfrs0, XafsSpectrum* res, double sE0, double eE0, SuggestElm sElm)
+void AnalyzeProc::analyzeSpectrumByLCF(const XafsSpectrum& s, const QList<LCFRefInput>& lcfrs0,
+    XafsSpectrum* res, double sE0, double eE0, const SuggestElm& sElm)
 {
     runLcf(LcfKind::Lcf, s, lcfrs0, res, sE0, eE0, sElm);
 }
 
-void AnalyzeProc::analyzeSpectrumByLCF_Old(
-    XafsSpectrum s, QList<LCFRefInput> lcfrs0, XafsSpectrum* res, double sE0, double eE0, SuggestElm sElm)
+void AnalyzeProc::analyzeSpectrumByLCF_Old(const XafsSpectrum& s, const QList<LCFRefInput>& lcfrs0,
+    XafsSpectrum* res, double sE0, double eE0, const SuggestElm& sElm)
 {
     runLcf(LcfKind::LcfOld, s, lcfrs0, res, sE0, eE0, sElm);
 }
 
-void AnalyzeProc::analyzeSpectrumByMLCF(
-    XafsSpectrum s, QList<LCFRefInput> lcfrs0, XafsSpectrum* res, double sE0, double eE0, SuggestElm sElm)
+void AnalyzeProc::analyzeSpectrumByMLCF(const XafsSpectrum& s, const QList<LCFRefInput>& lcfrs0,
+    XafsSpectrum* res, double sE0, double eE0, const SuggestElm& sElm)
 {
     runLcf(LcfKind::Mlcf, s, lcfrs0, res, sE0, eE0, sElm);
 }
@@ -98,8 +98,8 @@ void AnalyzeProc::runLcf(LcfKind kind, const XafsSpectrum& s, const QList<LCFRef
     });
 }
 
-void AnalyzeProc::analyzeSpectrumDEdge0(XafsSpectrum s, SuggestElm sElm, bool isMidPoint, double midRatio,
-    XafsSpectrum ref, double cwRangeEV, double cwInitDEeV, double cwMinDEeV)
+void AnalyzeProc::analyzeSpectrumDEdge0(const XafsSpectrum& s, const SuggestElm& sElm, bool isMidPoint,
+    double midRatio, const XafsSpectrum& ref, double cwRangeEV, double cwInitDEeV, double cwMinDEeV)
 {
     if (isMidPoint) {
         // Exact equality on purpose: only the ratio the spectrum was analysed at reuses its edge.
@@ -117,8 +117,8 @@ void AnalyzeProc::analyzeSpectrumDEdge0(XafsSpectrum s, SuggestElm sElm, bool is
     });
 }
 
-void AnalyzeProc::analyzeSpectrumElems0(
-    XafsSpectrum s, QList<ElemCondInput> elems, QList<double>* res0, int mainT, ElemsBackground aec)
+void AnalyzeProc::analyzeSpectrumElems0(const XafsSpectrum& s, const QList<ElemCondInput>& elems,
+    QList<double>* res0, int mainT, const ElemsBackground& aec)
 {
     QList<double> rawJumps;
     ElemsResults r = analyzeElems(s, elems, mainT, aec, rawJumps);
@@ -136,7 +136,7 @@ void AnalyzeProc::analyzeSpectrumElems0(
     });
 }
 
-void AnalyzeProc::analyzeSpectrumRA(XafsSpectrum s, double raFactor, double atEV)
+void AnalyzeProc::analyzeSpectrumRA(const XafsSpectrum& s, double raFactor, double atEV)
 {
     // atEV is a stored energy like every energy the requester sends; the lines were fitted on
     // stored energies less the shift, so they are read at atEV less the shift, once.
@@ -149,7 +149,7 @@ void AnalyzeProc::analyzeSpectrumRA(XafsSpectrum s, double raFactor, double atEV
 }
 
 void AnalyzeProc::analyzeSpectrumFV(
-    XafsSpectrum s, SuggestElm se, double eStep, double elimReg, bool contAccess)
+    const XafsSpectrum& s, const SuggestElm& se, double eStep, double elimReg, bool contAccess)
 {
     Q_UNUSED(eStep);
     Q_UNUSED(contAccess);

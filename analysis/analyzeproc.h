@@ -53,20 +53,21 @@ signals:
 
 public slots:
     void setContAccess(bool f);
-    void analyzeSpectrum0(XafsSpectrum s, QList<LCFRefInput> lcfrs0, XafsSpectrum* res, bool isMLCF,
-        double sE0, double eE0, SuggestElm sElm);
-    void analyzeSpectrumByLCF(XafsSpectrum s, QList<LCFRefInput> lcfrs0, XafsSpectrum* res, double sE0,
-        double eE0, SuggestElm sElm);
-    void analyzeSpectrumByLCF_Old(XafsSpectrum s, QList<LCFRefInput> lcfrs0, XafsSpectrum* res, double sE0,
-        double eE0, SuggestElm sElm);
-    void analyzeSpectrumByMLCF(XafsSpectrum s, QList<LCFRefInput> lcfrs0, XafsSpectrum* res, double sE0,
-        double eE0, SuggestElm sElm);
-    void analyzeSpectrumDEdge0(XafsSpectrum s, SuggestElm sElm, bool isMidPoint, double midRatio,
-        XafsSpectrum ref, double cwRangeEV, double cwInitDEeV, double cwMinDEeV);
-    void analyzeSpectrumElems0(
-        XafsSpectrum s, QList<ElemCondInput> elems, QList<double>* res0, int mainT, ElemsBackground aec);
-    void analyzeSpectrumRA(XafsSpectrum s, double raFactor, double atEV);
-    void analyzeSpectrumFV(XafsSpectrum s, SuggestElm se, double eStep, double elimReg, bool contAccess);
+    void analyzeSpectrum0(const XafsSpectrum& s, const QList<LCFRefInput>& lcfrs0, XafsSpectrum* res,
+        bool isMLCF, double sE0, double eE0, const SuggestElm& sElm);
+    void analyzeSpectrumByLCF(const XafsSpectrum& s, const QList<LCFRefInput>& lcfrs0, XafsSpectrum* res,
+        double sE0, double eE0, const SuggestElm& sElm);
+    void analyzeSpectrumByLCF_Old(const XafsSpectrum& s, const QList<LCFRefInput>& lcfrs0, XafsSpectrum* res,
+        double sE0, double eE0, const SuggestElm& sElm);
+    void analyzeSpectrumByMLCF(const XafsSpectrum& s, const QList<LCFRefInput>& lcfrs0, XafsSpectrum* res,
+        double sE0, double eE0, const SuggestElm& sElm);
+    void analyzeSpectrumDEdge0(const XafsSpectrum& s, const SuggestElm& sElm, bool isMidPoint,
+        double midRatio, const XafsSpectrum& ref, double cwRangeEV, double cwInitDEeV, double cwMinDEeV);
+    void analyzeSpectrumElems0(const XafsSpectrum& s, const QList<ElemCondInput>& elems, QList<double>* res0,
+        int mainT, const ElemsBackground& aec);
+    void analyzeSpectrumRA(const XafsSpectrum& s, double raFactor, double atEV);
+    void analyzeSpectrumFV(
+        const XafsSpectrum& s, const SuggestElm& se, double eStep, double elimReg, bool contAccess);
     void setLcfOld(bool f);
 
 private:

@@ -23,7 +23,7 @@ struct RefCurve {
         , preOffset(shiftOf(r) + shiftOf(r.dblNormPreBase))
         , postOffset(shiftOf(r) + shiftOf(r.dblNormPost))
         , preAscending(r.dblNormPreBase.ascending())
-        , postAscending(r.dblNormPost.ascending())
+        , postAscending(false)
     {
     }
     double pre(double e)
@@ -38,6 +38,9 @@ struct RefCurve {
     }
     // Before each pass over the spectrum.
     void restart() { preHint = postHint = -1; }
+    // Lets the post-based reads walk too; only the modified fit reads them, so only it pays
+    // for the check.
+    void walkPost() { postAscending = spec->dblNormPost.ascending(); }
     double lo() const { return spec->xmin - shiftOf(*spec); }
     double hi() const { return spec->xmax - shiftOf(*spec); }
 
@@ -168,6 +171,9 @@ LcfOutcome fitLinearCombination(LcfKind kind, const XafsSpectrum& s, const QList
     const double sShift = shiftOf(s) + s.eCorr;
     const int np = s.count();
     const bool mlcf = kind == LcfKind::Mlcf;
+    if (mlcf)
+        for (RefCurve& r : used)
+            r.walkPost();
     const int m = mlcf ? n + 2 : n;
     NormalEquations eq(m);
     std::vector<double> v(static_cast<size_t>(m));

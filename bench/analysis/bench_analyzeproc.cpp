@@ -10,10 +10,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -243,17 +245,24 @@ int main(int argc, char** argv)
     const std::pair<const char*, Mode> modes[] = { { "LCF4", Lcf }, { "LCFOld4", LcfOld }, { "MLCF4", Mlcf },
         { "EdgeMidPoint", DEdgeMid }, { "EdgeSeekShift", DEdgeSeek }, { "Elems5", Elems },
         { "ResidualAbs", Ra }, { "FeatureValue", Fv } };
-    // Wall-clock time: through the thread the work is done on the worker, not on the caller.
+    // Wall-clock time: through the thread the work is done on the worker, not on the caller. On a
+    // shared machine other processes lengthen some repetitions; the minimum shows the cost
+    // without them.
+    const auto least = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
     for (const auto& [name, mode] : modes) {
         const Mode m = mode;
-        benchmark::RegisterBenchmark((std::string(name) + "/direct").c_str(), [m](benchmark::State& st) {
-            runDirect(st, m);
-        })->UseRealTime();
-        benchmark::RegisterBenchmark((std::string(name) + "/thread").c_str(), [m](benchmark::State& st) {
-            runThroughThread(st, m);
-        })->UseRealTime();
+        benchmark::RegisterBenchmark(
+            (std::string(name) + "/direct").c_str(), [m](benchmark::State& st) { runDirect(st, m); })
+            ->UseRealTime()
+            ->ComputeStatistics("min", least);
+        benchmark::RegisterBenchmark(
+            (std::string(name) + "/thread").c_str(), [m](benchmark::State& st) { runThroughThread(st, m); })
+            ->UseRealTime()
+            ->ComputeStatistics("min", least);
     }
-    benchmark::RegisterBenchmark("BareRoundTrip/thread", bareRoundTrip)->UseRealTime();
+    benchmark::RegisterBenchmark("BareRoundTrip/thread", bareRoundTrip)
+        ->UseRealTime()
+        ->ComputeStatistics("min", least);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
