@@ -454,6 +454,20 @@ private slots:
                 QCOMPARE(p.y(), 0.0);
     }
 
+    // Only the inner point counts, and as a term of 1 since its value is 0: z = 1² / 1 / 3 points.
+    void residualSkipsEndPointsAndCountsZeroAsOne()
+    {
+        XafsSpectrum s;
+        const double y[] = { 0.5, 0, 0.5 };
+        for (int k = 0; k < 3; ++k) {
+            s.append(E0 - 1 + k, y[k]);
+            s.dblNormPreBase.append(E0 - 1 + k, y[k]);
+        }
+        s.dMut = 1;
+        lcf(s, { shapeRef(0), shapeRef(1) });
+        QVERIFY2(std::abs(req->z - 1.0 / 3) < 1e-12, qPrintable(QString::number(req->z)));
+    }
+
     // The worker never writes the requester's curve itself: the assignment waits for the
     // requester's thread, where nothing can be painting it at that moment.
     void fittedCurveIsAssignedOnTheRequesterThread()
