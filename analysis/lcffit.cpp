@@ -19,7 +19,7 @@ double shiftOf(const Spectrum& s)
 // what bisection gives as long as the curve's points ascend; otherwise they bisect.
 struct RefCurve {
     explicit RefCurve(const XafsSpectrum& r)
-        : spec(&r)
+        : ref(&r)
         , preOffset(shiftOf(r) + shiftOf(r.dblNormPreBase))
         , postOffset(shiftOf(r) + shiftOf(r.dblNormPost))
         , preAscending(r.dblNormPreBase.ascending())
@@ -29,22 +29,22 @@ struct RefCurve {
     double pre(double e)
     {
         const double x = e + preOffset;
-        return preAscending ? spec->dblNormPreBase.yAtFrom(x, preHint) : spec->dblNormPreBase.yAt(x);
+        return preAscending ? ref->dblNormPreBase.yAtFrom(x, preHint) : ref->dblNormPreBase.yAt(x);
     }
     double post(double e)
     {
         const double x = e + postOffset;
-        return postAscending ? spec->dblNormPost.yAtFrom(x, postHint) : spec->dblNormPost.yAt(x);
+        return postAscending ? ref->dblNormPost.yAtFrom(x, postHint) : ref->dblNormPost.yAt(x);
     }
     // Before each pass over the spectrum.
     void restart() { preHint = postHint = -1; }
     // Lets the post-based reads walk too; only the modified fit reads them, so only it pays
     // for the check.
-    void walkPost() { postAscending = spec->dblNormPost.ascending(); }
-    double lo() const { return spec->xmin - shiftOf(*spec); }
-    double hi() const { return spec->xmax - shiftOf(*spec); }
+    void walkPost() { postAscending = ref->dblNormPost.ascending(); }
+    double lo() const { return ref->xmin - shiftOf(*ref); }
+    double hi() const { return ref->xmax - shiftOf(*ref); }
 
-    const XafsSpectrum* spec;
+    const XafsSpectrum* ref;
     double preOffset;
     double postOffset;
     bool preAscending;
