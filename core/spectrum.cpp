@@ -120,11 +120,25 @@ bool Spectrum::ascending() const
     const int n = count();
     const QPointF* p = points.constData();
     const double sh = shiftOn ? shift : 0;
-    // No early exit: a plain count of the steps down (or to NaN) vectorises.
-    int down = 0;
-    for (int i = 1; i < n; i++)
-        down += !(p[i].x() - sh >= p[i - 1].x() - sh);
-    return down == 0;
+    // No early exit: a plain test of every step (a NaN fails it) vectorises.
+    bool down = false;
+    int i = 1;
+#if defined(__SSE2__)
+    // Two steps per comparison: the x values of points i - 1, i and i + 1 unpacked in pairs.
+    const __m128d shv = _mm_set1_pd(sh);
+    __m128d notUp = _mm_setzero_pd();
+    auto x = [&](int k) { return _mm_sub_pd(_mm_loadu_pd(reinterpret_cast<const double*>(p + k)), shv); };
+    for (; i + 1 < n; i += 2) {
+        const __m128d mid = x(i);
+        const __m128d prev = _mm_unpacklo_pd(x(i - 1), mid);
+        const __m128d next = _mm_unpacklo_pd(mid, x(i + 1));
+        notUp = _mm_or_pd(notUp, _mm_cmpnge_pd(next, prev));
+    }
+    down = _mm_movemask_pd(notUp) != 0;
+#endif
+    for (; i < n; i++)
+        down |= !(p[i].x() - sh >= p[i - 1].x() - sh);
+    return !down;
 }
 
 double Spectrum::yAt(double x) const

@@ -183,24 +183,25 @@ bool VictLine::fitStraight(const Spectrum& s, bool ascending)
         return false;
     int cnt = 0;
     double firstY = 0;
-    double sum[4][2] = {}; // Σx, Σx², Σy, Σx·y in two lanes
+    // Σx, Σy, Σx², Σx·y in two lanes; side by side in this order they pair up in registers.
+    double sum[2][4] = {};
     forFitPoints(s, ascending, eFrom, eTo, [&](double e, double y, int lane) {
         if (cnt == 0)
             firstY = y;
         cnt++;
-        sum[0][lane] += e;
-        sum[1][lane] += e * e;
-        sum[2][lane] += y;
-        sum[3][lane] += e * y;
+        sum[lane][0] += e;
+        sum[lane][1] += y;
+        sum[lane][2] += e * e;
+        sum[lane][3] += e * y;
     });
     bool solved = false;
     if (cnt < 2) {
         slope = 0;
         c0 = cnt == 1 ? firstY : 0;
     } else {
-        const double sx = sum[0][0] + sum[0][1], sx2 = sum[1][0] + sum[1][1];
+        const double sx = sum[0][0] + sum[1][0], sx2 = sum[0][2] + sum[1][2];
         double a[2][2] = { { sx2, sx }, { sx, double(cnt) } };
-        const double b[2] = { sum[3][0] + sum[3][1], sum[2][0] + sum[2][1] };
+        const double b[2] = { sum[0][3] + sum[1][3], sum[0][1] + sum[1][1] };
         double c[2];
         solved = solveSmall(a, b, c);
         slope = c[0];

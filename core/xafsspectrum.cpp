@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace
@@ -20,15 +21,32 @@ constexpr double MaxShiftsPerPass = 100000;
 // (X_k, post(X_k))) into (mu - pre) / (post - pre) and (mu - post) / (post - pre) in place,
 // and sets both lists' bounds as appending the points would. Plain divisions: where the
 // lines meet the value is infinite or undefined.
-void normaliseInPlace(const QPointF* p, int n, bool sorted, Spectrum& preBase, Spectrum& post)
+// On the way it looks for the point where the smoothed curve s crosses the half-way level,
+// as XafsSpectrum::crossing does, and returns its index (-1 when none): the divisions bound
+// this loop, so the search rides along for free.
+int normaliseInPlace(const QPointF* p, const double* s, int n, bool sorted, Spectrum& preBase, Spectrum& post)
 {
     QPointF* a = preBase.points.data();
     QPointF* b = post.points.data();
+    int at = -1;
+    double bestRise = 0;
+    // Bracketing first: along a noisy curve it is nearly always false, and so predictable,
+    // where the sign of the rise is not.
+    auto crossingAt = [&](int k, double level) {
+        if (k < 1 || k > n - 2 || !(s[k - 1] < level && level < s[k + 1]))
+            return;
+        const double rise = s[k + 1] - s[k - 1];
+        if (at < 0 || rise > bestRise) {
+            at = k;
+            bestRise = rise;
+        }
+    };
 #if defined(__SSE2__)
     // One register holds the two values of a point, so one division serves both lists and
     // minpd / maxpd (which compare as append does: a NaN never becomes a bound) keep the y
     // bounds of both at once.
     __m128d lo = _mm_set1_pd(1e300), hi = _mm_set1_pd(-1e300);
+    const __m128d half = _mm_set_sd(0.5);
     for (int k = 0; k < n; k++) {
         const __m128d pa = _mm_loadu_pd(reinterpret_cast<const double*>(a + k)); // (X, pre)
         const __m128d pb = _mm_loadu_pd(reinterpret_cast<const double*>(b + k)); // (X, post)
@@ -36,6 +54,7 @@ void normaliseInPlace(const QPointF* p, int n, bool sorted, Spectrum& preBase, S
         const __m128d num = _mm_sub_pd(_mm_set1_pd(p[k].y()), lines);
         const __m128d den = _mm_sub_pd(_mm_unpackhi_pd(pb, pb), _mm_unpackhi_pd(pa, pa));
         const __m128d r = _mm_div_pd(num, den);
+        crossingAt(k, _mm_cvtsd_f64(_mm_add_sd(lines, _mm_mul_sd(half, den))));
         _mm_storeu_pd(reinterpret_cast<double*>(a + k), _mm_unpacklo_pd(pa, r));
         _mm_storeu_pd(reinterpret_cast<double*>(b + k), _mm_shuffle_pd(pb, r, 2));
         lo = _mm_min_pd(r, lo);
@@ -65,12 +84,40 @@ void normaliseInPlace(const QPointF* p, int n, bool sorted, Spectrum& preBase, S
         const double mu = p[k].y();
         const double pr = a[k].y();
         const double po = b[k].y();
+        crossingAt(k, pr + 0.5 * (po - pr));
         a[k].ry() = (mu - pr) / (po - pr);
         b[k].ry() = (mu - po) / (po - pr);
     }
     preBase.updateBounds();
     post.updateBounds();
 #endif
+    return at;
+}
+// The first i in [from, to) with the largest s[i + 1] - s[i]; -1 when no rise is positive.
+int largestRise(const double* s, int from, int to)
+{
+    // The largest value first, in running maxima that vectorise, then the first place it
+    // occurs: a search that tracked the place on the way would wait on every comparison.
+    double best = 0;
+    int i = from;
+#if defined(__SSE2__)
+    // maxpd(rise, m) is rise > m ? rise : m, so a NaN rise is passed over as the > test does.
+    __m128d m0 = _mm_setzero_pd(), m1 = m0;
+    for (; i + 3 < to; i += 4) {
+        m0 = _mm_max_pd(_mm_sub_pd(_mm_loadu_pd(s + i + 1), _mm_loadu_pd(s + i)), m0);
+        m1 = _mm_max_pd(_mm_sub_pd(_mm_loadu_pd(s + i + 3), _mm_loadu_pd(s + i + 2)), m1);
+    }
+    m0 = _mm_max_pd(m0, m1);
+    best = std::max(_mm_cvtsd_f64(m0), _mm_cvtsd_f64(_mm_unpackhi_pd(m0, m0)));
+#endif
+    for (; i < to; i++) {
+        const double rise = s[i + 1] - s[i];
+        best = rise > best ? rise : best;
+    }
+    if (!(best > 0))
+        return -1;
+    for (i = from; s[i + 1] - s[i] != best; i++) { }
+    return i;
 }
 } // namespace
 
@@ -120,16 +167,7 @@ void XafsSpectrum::analyze(int type)
     }
 
     // Largest rise of the smoothed curve; the first point when nothing rises.
-    int edgeAt = 0;
-    double bestRise = 0;
-    for (int i = start; i < end; i++) {
-        const double rise = s[i + 1] - s[i];
-        if (rise > bestRise) {
-            bestRise = rise;
-            edgeAt = i;
-        }
-    }
-    midx = xAt(edgeAt);
+    midx = xAt(std::max(largestRise(s, start, end), 0));
 
     fitLinesOn(midx, type, sorted);
 
@@ -141,11 +179,10 @@ void XafsSpectrum::analyze(int type)
     pre.curveAt(*this, sorted, preAt);
     post.curveAt(*this, sorted, postAt);
 
+    const int at = normaliseInPlace(points.constData(), s, n, sorted, dblNormPreBase, dblNormPost);
     midRatio = 0.5;
-    midx = crossing<true>([&](int k) { return preAt[k].y() + 0.5 * (postAt[k].y() - preAt[k].y()); });
+    midx = refinedCrossing(at, levelOf(0.5));
     dMut = post.valueAt(midx) - pre.valueAt(midx);
-
-    normaliseInPlace(points.constData(), n, sorted, dblNormPreBase, dblNormPost);
 
     outOfRange = false;
     noisy = false;
@@ -183,49 +220,47 @@ bool XafsSpectrum::fitLinesOn(double edge, int type, bool sorted)
     return pre.ok && post.ok;
 }
 
-double XafsSpectrum::midPoint(double ratio) const
+std::function<double(int)> XafsSpectrum::levelOf(double ratio) const
 {
-    return crossing<false>([&](int k) {
+    return [this, ratio](int k) {
         const double e = xAt(k);
         const double pr = pre.valueAt(e);
         return pr + ratio * (post.valueAt(e) - pr);
-    });
+    };
 }
 
-template <bool CheapLevel, typename Level> double XafsSpectrum::crossing(Level level) const
+double XafsSpectrum::midPoint(double ratio) const
 {
+    const auto level = levelOf(ratio);
     const int n = count();
-    // Without a smoothed curve of this spectrum, or without a point bracketing the level,
-    // there is no crossing to refine: the edge estimate stands.
+    // Without a smoothed curve of this spectrum there is no crossing to look for.
     if (n < 3 || smoothedY.size() != n)
         return midx;
     const double* s = smoothedY.constData();
-
     int at = -1;
     double bestRise = 0;
     for (int i = 1; i <= n - 2; i++) {
+        // A bracketing point has a positive rise; only a larger rise than the best so far
+        // can replace it, so the level is looked at for those alone.
         const double rise = s[i + 1] - s[i - 1];
-        if (CheapLevel) {
-            // Bracketing first: along a noisy curve it is nearly always false, and so
-            // predictable, where the sign of the rise is not.
-            const double l = level(i);
-            if (!(s[i - 1] < l && l < s[i + 1]) || (at >= 0 && !(rise > bestRise)))
-                continue;
-        } else {
-            // A bracketing point has a positive rise; only a larger rise than the best so far
-            // can replace it, so the level is looked at for those alone.
-            if (!(rise > 0) || (at >= 0 && !(rise > bestRise)))
-                continue;
-            const double l = level(i);
-            if (!(s[i - 1] < l && l < s[i + 1]))
-                continue;
-        }
+        if (!(rise > 0) || (at >= 0 && !(rise > bestRise)))
+            continue;
+        const double l = level(i);
+        if (!(s[i - 1] < l && l < s[i + 1]))
+            continue;
         at = i;
         bestRise = rise;
     }
+    return refinedCrossing(at, level);
+}
+
+double XafsSpectrum::refinedCrossing(int at, const std::function<double(int)>& level) const
+{
+    // Without a point bracketing the level there is no crossing to refine: the edge estimate
+    // stands.
     if (at < 0)
         return midx;
-
+    const double* s = smoothedY.constData();
     const double c = xAt(at - 1), h = xAt(at), t = xAt(at + 1);
     const double dc = level(at - 1) - s[at - 1];
     const double dh = level(at) - s[at];

@@ -7,6 +7,8 @@
 #include <QMetaType>
 #include <QString>
 
+#include <functional>
+
 // The element and edge a spectrum is expected to show. When use is set, the edge window
 // [e0 + dEmin, e0 + dEmax] bounds the edge search and the fit ranges, and an edge outside it
 // or a jump below the noise level flags the spectrum.
@@ -76,9 +78,11 @@ public:
 private:
     // fitLines with the ordering of the energies already known.
     bool fitLinesOn(double edge, int type, bool sorted);
-    // midPoint with the level at point k given by level(k); CheapLevel when reading it costs
-    // less than a comparison.
-    template <bool CheapLevel, typename Level> double crossing(Level level) const;
+    // The level pre + ratio·(post - pre) at point k.
+    std::function<double(int)> levelOf(double ratio) const;
+    // The crossing near point at (a point bracketing the level), refined from its
+    // neighbours; midx when at is -1.
+    double refinedCrossing(int at, const std::function<double(int)>& level) const;
 };
 
 Q_DECLARE_METATYPE(SuggestElm)
