@@ -27,6 +27,8 @@ public:
         // Writes the table entry of t at out (1 byte grey, 3 bytes heat) and returns out
         // advanced past it; other formats write nothing and return out.
         unsigned char* writePixel(double t, unsigned char* out) const;
+        // The GreyLut entry that writePixel writes for t in the grey format.
+        int greyIndex(double t) const { return greyLutIndex(stretch(t)); }
         QColor colorOfValue(double t) const;
     };
 

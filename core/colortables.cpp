@@ -57,9 +57,14 @@ void initColorTables()
     theColorBar = nullptr;
 }
 
+int greyLutIndex(double t)
+{
+    return clampIndex(scaledIndex(t, 256.0), GreyLast);
+}
+
 const unsigned char* greyLutAt(double t)
 {
-    return greyLutAt(scaledIndex(t, 256.0));
+    return &GreyLut[greyLutIndex(t)];
 }
 
 const unsigned char* greyLutAt(int i)
@@ -109,7 +114,7 @@ int scanlineBytes(int format, int w)
     return alignedWidth(w * formatBytesPerPixel(format));
 }
 
-unsigned char* allocImageBuffer(int format, int w, int h)
+unsigned char* allocImageBuffer(int format, int w, int h, bool zeroed)
 {
     if (w <= 0 || h <= 0)
         return nullptr;
@@ -117,6 +122,8 @@ unsigned char* allocImageBuffer(int format, int w, int h)
     const qint64 size = row * h;
     if (size <= 0 || size > INT_MAX)
         return nullptr;
+    if (!zeroed)
+        return new unsigned char[static_cast<size_t>(size)];
     return new unsigned char[static_cast<size_t>(size)]();
 }
 

@@ -24,6 +24,8 @@ constexpr int FormatGrey = 24;  // QImage::Format_Grayscale8, looked up in GreyL
 
 void initColorTables();
 
+// The GreyLut entry greyLutAt(t) points at.
+int greyLutIndex(double t);
 const unsigned char* greyLutAt(double t);
 const unsigned char* greyLutAt(int i);
 const unsigned char* heatLutAt(double t);
@@ -39,9 +41,10 @@ QColor lineColor(int i);
 int alignedWidth(int w);
 int formatBytesPerPixel(int format);
 int scanlineBytes(int format, int w);
-// h rows of scanlineBytes, zeroed; null when the size is 0, negative or too large.
+// h rows of scanlineBytes, zeroed (left as they come when zeroed is false: for a caller that
+// writes every byte itself); null when the size is 0, negative or too large.
 // The caller frees it with delete[].
-unsigned char* allocImageBuffer(int format, int w, int h);
+unsigned char* allocImageBuffer(int format, int w, int h, bool zeroed = true);
 // A QImage over buf (not owning it): delete the image before the buffer. Null for formats
 // other than 13 and 24.
 QImage* newImageOnBuffer(int format, unsigned char* buf, int w, int h);

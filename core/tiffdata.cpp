@@ -13,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 TiffData::TiffData()
@@ -89,38 +90,64 @@ template <typename T> double storedSum(const QList<void*>& rows, qint64 c0, qint
     return s;
 }
 
-// The grey bytes of a range of 16-bit values, and the colouring of values outside it.
-struct ColourTable {
-    const unsigned char* bytes;
-    quint64 first;
-    quint64 size;
-    const ColorMapping::Snapshot* snap;
-    double min;
-    double span;
-};
+// Every 16-bit sample value has an entry, so a sample indexes the grey table directly.
+constexpr int SixteenBitValues = 65536;
 
-// A row whose values all lie in the table is a plain look-up loop without a call or a branch;
-// values outside it (written after reading) are coloured one by one.
-void colourRow(const ColourTable& t, const quint16* src, unsigned char* dst, qint64 count)
+// Fills table[first..last], given the table indices at both ends. The index is monotonic in
+// the value, so a run whose ends share an index shares it throughout: halving the runs that
+// do not needs a few thousand evaluations instead of one per value.
+template <typename Index>
+void fillMonotonicRun(const Index& index, unsigned char* table, int first, int last, int atFirst, int atLast)
 {
-    quint16 lo = 65535, hi = 0;
-    for (qint64 k = 0; k < count; ++k) {
-        lo = std::min(lo, src[k]);
-        hi = std::max(hi, src[k]);
-    }
-    const unsigned char* bytes = t.bytes;
-    const unsigned first = unsigned(t.first);
-    if (count > 0 && lo >= t.first && hi - t.first < t.size) {
-        for (qint64 k = 0; k < count; ++k)
-            dst[k] = bytes[src[k] - first];
+    if (atFirst == atLast) {
+        std::memset(table + first, GreyLut[atFirst], size_t(last - first + 1));
         return;
     }
-    for (qint64 k = 0; k < count; ++k) {
-        if (quint64(src[k]) - t.first < t.size)
-            dst[k] = bytes[src[k] - first];
-        else
-            t.snap->writePixel((src[k] - t.min) / t.span, dst + k);
+    if (last - first == 1) {
+        table[first] = GreyLut[atFirst];
+        table[last] = GreyLut[atLast];
+        return;
     }
+    const int mid = first + (last - first) / 2;
+    const int atMid = index(mid);
+    fillMonotonicRun(index, table, first, mid, atFirst, atMid);
+    fillMonotonicRun(index, table, mid, last, atMid, atLast);
+}
+
+// Fills table[v] with the grey byte writePixel gives value v. Every step of the mapping is
+// monotonic while the range and the limits are finite and the span positive.
+void fillGreyTable(const ColorMapping::Snapshot& snap, double min, double span, unsigned char* table)
+{
+    const auto index = [&](int v) { return snap.greyIndex((double(v) - min) / span); };
+    const bool monotonic = std::isfinite(min) && std::isfinite(span) && span > 0.0
+        && std::isfinite(snap.lowerLimit) && std::isfinite(snap.upperLimit);
+    if (monotonic) {
+        const int last = SixteenBitValues - 1;
+        fillMonotonicRun(index, table, 0, last, index(0), index(last));
+        return;
+    }
+    for (int v = 0; v < SixteenBitValues; ++v)
+        table[v] = GreyLut[index(v)];
+}
+
+// dst[k] = grey[src[k]]. Four look-ups come before their four stores: as far as the compiler
+// knows a byte store may change the table, and only this order lets it merge the four stores
+// into one (a plain loop is about a fifth slower).
+void lookUpRow(const quint16* src, unsigned char* dst, qint64 n, const unsigned char* grey)
+{
+    qint64 k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const unsigned char a = grey[src[k]];
+        const unsigned char b = grey[src[k + 1]];
+        const unsigned char c = grey[src[k + 2]];
+        const unsigned char d = grey[src[k + 3]];
+        dst[k] = a;
+        dst[k + 1] = b;
+        dst[k + 2] = c;
+        dst[k + 3] = d;
+    }
+    for (; k < n; ++k)
+        dst[k] = grey[src[k]];
 }
 
 // 16-bit sums are exact in an integer (2^28 samples of at most 2^16 stay far below 2^63), so
@@ -166,7 +193,13 @@ QImage* TiffData::genImg()
     delete image;
     image = nullptr;
     delete[] displayBuf;
-    displayBuf = allocImageBuffer(displayFormat, width, height);
+    // A large 16-bit image colours every possible value once and its pixels through that
+    // table; any value written after loading has its entry too. That path writes every byte of
+    // the buffer, so the buffer is not zeroed first.
+    const bool sixteenBit = storage == StorageTiff16 || storage == StorageRaw16;
+    const bool throughTable
+        = sixteenBit && displayFormat == FormatGrey && qint64(width) * height >= SixteenBitValues;
+    displayBuf = allocImageBuffer(displayFormat, width, height, !throughTable);
     if (!displayBuf)
         return nullptr;
 
@@ -179,36 +212,28 @@ QImage* TiffData::genImg()
     const qint64 nRows = qMin<qint64>(rows.size(), height);
     const double span = max - min;
 
-    // 16-bit images colour every value of their range once and the pixels through that table.
-    // The range is the one taken while reading (repairs stay inside it); a value written
-    // outside it later is coloured on its own.
-    const bool sixteenBit = storage == StorageTiff16 || storage == StorageRaw16;
-    const bool rangeKnown = min >= 0.0 && min <= max && max <= 65535.0;
-    const qint64 lo = rangeKnown ? qint64(min) : 0;
-    const qint64 entries = rangeKnown ? qint64(max) - lo + 1 : 0;
-    if (sixteenBit && rangeKnown && formatBytesPerPixel(displayFormat) == 1
-        && entries < qint64(width) * height) {
-        std::vector<unsigned char> lut(size_t(entries), 0);
-        for (qint64 i = 0; i < entries; ++i)
-            snap.writePixel((double(lo + i) - min) / span, &lut[size_t(i)]);
-        const ColourTable table { lut.data(), quint64(lo), quint64(entries), &snap, min, span };
-        unsigned char outside = 0; // positions shifted in from outside read 0
-        const quint16 zero = 0;
-        colourRow(table, &zero, &outside, 1);
+    if (throughTable) {
+        std::unique_ptr<unsigned char[]> table(new unsigned char[SixteenBitValues]);
+        fillGreyTable(snap, min, span, table.get());
+        const unsigned char* grey = table.get();
+        const unsigned char outside = grey[0]; // positions shifted in from outside read 0
         const qint64 cBegin = qBound<qint64>(0, qint64(dx), qint64(width));
         const qint64 cEnd = qBound<qint64>(0, qint64(dx) + width, qint64(width));
         const qint64 w = width;
-        for (qint64 r = 0; r < nRows; ++r) {
+        for (qint64 r = 0; r < height; ++r) {
             unsigned char* out = displayBuf + r * bpl;
+            std::memset(out + w, 0, size_t(bpl - w)); // row padding
             const qint64 sr = r - dy;
-            if (sr < 0 || sr >= nRows || cBegin >= cEnd) {
+            if (r >= nRows) {
+                std::memset(out, 0, size_t(w)); // no row buffer: left blank
+            } else if (sr < 0 || sr >= nRows || cBegin >= cEnd) {
                 std::memset(out, outside, size_t(w));
-                continue;
+            } else {
+                std::memset(out, outside, size_t(cBegin));
+                lookUpRow(static_cast<const quint16*>(rows.at(sr)) + (cBegin - dx), out + cBegin,
+                    cEnd - cBegin, grey);
+                std::memset(out + cEnd, outside, size_t(w - cEnd));
             }
-            std::memset(out, outside, size_t(cBegin));
-            colourRow(
-                table, static_cast<const quint16*>(rows.at(sr)) + (cBegin - dx), out + cBegin, cEnd - cBegin);
-            std::memset(out + cEnd, outside, size_t(w - cEnd));
         }
     } else {
         for (qint64 r = 0; r < nRows; ++r) {

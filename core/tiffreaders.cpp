@@ -14,6 +14,7 @@
 
 #include <climits>
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
@@ -94,9 +95,23 @@ template <typename T> void TiffData::updateRange(const T* row)
     // std::min/max keep the first operand for NaN, so NaN samples never become an extreme.
     T lo = std::numeric_limits<T>::max();
     T hi = std::numeric_limits<T>::lowest();
-    for (qint32 c = 0; c < width; ++c) {
-        lo = std::min(lo, row[c]);
-        hi = std::max(hi, row[c]);
+    if constexpr (std::is_same_v<T, quint16>) {
+        // Flipping the top bit maps unsigned order onto signed order, and signed 16-bit min/max
+        // are single vector instructions (unsigned ones are not, before SSE4.1).
+        qint16 slo = std::numeric_limits<qint16>::max();
+        qint16 shi = std::numeric_limits<qint16>::lowest();
+        for (qint32 c = 0; c < width; ++c) {
+            const auto s = qint16(row[c] ^ 0x8000u);
+            slo = std::min(slo, s);
+            shi = std::max(shi, s);
+        }
+        lo = quint16(quint16(slo) ^ 0x8000u);
+        hi = quint16(quint16(shi) ^ 0x8000u);
+    } else {
+        for (qint32 c = 0; c < width; ++c) {
+            lo = std::min(lo, row[c]);
+            hi = std::max(hi, row[c]);
+        }
     }
     if (lo <= hi) {
         if (double(lo) < min)

@@ -288,29 +288,55 @@ private slots:
     }
 
     // Large 16-bit images take the look-up path; it must draw what the position-by-position
-    // path draws, shifts included.
+    // path draws, shifts, colour-bar limits, flat images and any grey table included.
     void largeSixteenBitImageDrawsLikeSmallOnes_data()
     {
         QTest::addColumn<int>("dx");
         QTest::addColumn<int>("dy");
-        QTest::newRow("unshifted") << 0 << 0;
-        QTest::newRow("shifted") << 5 << -3;
-        QTest::newRow("shifted past the image") << 400 << 0;
+        QTest::addColumn<double>("lower");
+        QTest::addColumn<double>("upper");
+        QTest::addColumn<bool>("flat");
+        QTest::addColumn<bool>("scrambledGrey");
+        const double nan = std::nan("");
+        QTest::newRow("unshifted") << 0 << 0 << 0.1 << 0.8 << false << false;
+        QTest::newRow("shifted") << 5 << -3 << 0.1 << 0.8 << false << false;
+        QTest::newRow("shifted past the image") << 400 << 0 << 0.1 << 0.8 << false << false;
+        QTest::newRow("full limits") << 0 << 0 << 0.0 << 1.0 << false << false;
+        QTest::newRow("reversed limits") << 0 << 0 << 0.9 << 0.2 << false << false;
+        QTest::newRow("equal limits") << 0 << 0 << 0.4 << 0.4 << false << false;
+        QTest::newRow("limits beyond the range") << 0 << 0 << -3.0 << 7.5 << false << false;
+        QTest::newRow("tiny span of limits") << 0 << 0 << 0.5 << 0.5000001 << false << false;
+        QTest::newRow("NaN limit") << 0 << 0 << nan << 0.8 << false << false;
+        QTest::newRow("infinite limit") << 0 << 0 << 0.1 << qInf() << false << false;
+        QTest::newRow("flat image") << 0 << 0 << 0.1 << 0.8 << true << false;
+        QTest::newRow("grey table not rising") << 0 << 0 << 0.1 << 0.8 << false << true;
     }
     void largeSixteenBitImageDrawsLikeSmallOnes()
     {
         QFETCH(int, dx);
         QFETCH(int, dy);
+        QFETCH(double, lower);
+        QFETCH(double, upper);
+        QFETCH(bool, flat);
+        QFETCH(bool, scrambledGrey);
         ColorMapping bar;
-        bar.setLimits(0.1, 0.8);
+        bar.setLimits(lower, upper);
         theColorBar = &bar;
-        std::unique_ptr<TiffData> t(makeImage(
-            TiffData::StorageRaw16, 301, 230, [](int x, int y) { return 200 + (x * 97 + y * 13) % 4000; }));
+        // A table that alternates black and white along the index; restored whatever the outcome.
+        const std::unique_ptr<void, void (*)(void*)> restoreTables(&bar, [](void*) { initColorTables(); });
+        if (scrambledGrey) {
+            for (int i = 0; i < 256; ++i)
+                GreyLut[i] = static_cast<unsigned char>((i % 2) * 255);
+        }
+        std::unique_ptr<TiffData> t(makeImage(TiffData::StorageRaw16, 301, 230,
+            [flat](int x, int y) { return flat ? 1234 : 200 + (x * 97 + y * 13) % 4000; }));
         t->dx = dx;
         t->dy = dy;
         // Values written after reading, outside the range taken then.
         t->setPixel(dx + 7, dy + 9, 65000);
         t->setPixel(dx + 8, dy + 9, 3);
+        t->setPixel(dx + 9, dy + 9, 65535);
+        t->setPixel(dx + 10, dy + 9, 0);
         const QImage* img = t->genImg();
         QVERIFY(img);
         const ColorMapping::Snapshot snap = bar.snapshot();
@@ -322,7 +348,6 @@ private slots:
                     QFAIL(qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
             }
         }
-        theColorBar = nullptr;
     }
 
     void updateColorBar()

@@ -306,16 +306,23 @@ private slots:
         QTest::addColumn<int>("format");
         QTest::addColumn<int>("compression");
         QTest::addColumn<int>("storage");
+        QTest::addColumn<double>("base"); // added to 16-bit samples
         QTest::newRow("16-bit II") << false << 16 << int(SAMPLEFORMAT_UINT) << int(COMPRESSION_NONE)
-                                   << int(TiffData::StorageTiff16);
+                                   << int(TiffData::StorageTiff16) << 0.0;
         QTest::newRow("16-bit MM") << true << 16 << int(SAMPLEFORMAT_UINT) << int(COMPRESSION_NONE)
-                                   << int(TiffData::StorageTiff16);
-        QTest::newRow("16-bit deflate") << false << 16 << int(SAMPLEFORMAT_UINT)
-                                        << int(COMPRESSION_ADOBE_DEFLATE) << int(TiffData::StorageTiff16);
-        QTest::newRow("32-bit unsigned")
-            << true << 32 << int(SAMPLEFORMAT_UINT) << int(COMPRESSION_NONE) << int(TiffData::StorageRaw32);
-        QTest::newRow("32-bit float")
-            << false << 32 << int(SAMPLEFORMAT_IEEEFP) << int(COMPRESSION_LZW) << int(TiffData::StorageFloat);
+                                   << int(TiffData::StorageTiff16) << 0.0;
+        QTest::newRow("16-bit deflate")
+            << false << 16 << int(SAMPLEFORMAT_UINT) << int(COMPRESSION_ADOBE_DEFLATE)
+            << int(TiffData::StorageTiff16) << 0.0;
+        QTest::newRow("16-bit across 32768") << false << 16 << int(SAMPLEFORMAT_UINT) << int(COMPRESSION_NONE)
+                                             << int(TiffData::StorageTiff16) << 32700.0;
+        QTest::newRow("16-bit all above 32768")
+            << false << 16 << int(SAMPLEFORMAT_UINT) << int(COMPRESSION_NONE) << int(TiffData::StorageTiff16)
+            << 63000.0;
+        QTest::newRow("32-bit unsigned") << true << 32 << int(SAMPLEFORMAT_UINT) << int(COMPRESSION_NONE)
+                                         << int(TiffData::StorageRaw32) << 0.0;
+        QTest::newRow("32-bit float") << false << 32 << int(SAMPLEFORMAT_IEEEFP) << int(COMPRESSION_LZW)
+                                      << int(TiffData::StorageFloat) << 0.0;
     }
     void tiffSamples()
     {
@@ -324,6 +331,7 @@ private slots:
         QFETCH(int, format);
         QFETCH(int, compression);
         QFETCH(int, storage);
+        QFETCH(double, base);
         TiffSpec s;
         s.w = 37;
         s.h = 5;
@@ -331,8 +339,8 @@ private slots:
         s.format = format;
         s.compression = compression;
         s.bigEndian = bigEndian;
-        const Values value = [bps](int x, int y) {
-            return bps == 16 ? 600.0 * y + x * 3 : 70000.0 * y + x + 0.5 * (bps == 32);
+        const Values value = [bps, base](int x, int y) {
+            return bps == 16 ? base + 600.0 * y + x * 3 : 70000.0 * y + x + 0.5 * (bps == 32);
         };
         const QString path = newPath(QStringLiteral("tif"));
         QVERIFY(writeTiff(path, s, value));
