@@ -50,20 +50,27 @@ const Stack& stack()
     return *s;
 }
 
-// The limit: every byte of every file read into memory once.
+// The limit: every byte of every file of the stack that BM_LoadTiffStack loads, read into
+// memory once per iteration; a short read would make the limit look faster than it is.
 void BM_ReadBytes(benchmark::State& state)
 {
     const Stack& s = stack();
     std::vector<char> buf(size_t(Side) * Side * 2 + 4096);
     for (auto _ : state) {
+        qint64 total = 0;
         for (const QString& f : s.files) {
             QFile file(f);
             if (!file.open(QIODevice::ReadOnly))
                 state.SkipWithError("cannot open");
             qint64 n = 0;
-            while ((n = file.read(buf.data(), qint64(buf.size()))) > 0)
+            while ((n = file.read(buf.data(), qint64(buf.size()))) > 0) {
+                total += n;
                 benchmark::DoNotOptimize(buf.data());
+                benchmark::ClobberMemory();
+            }
         }
+        if (total != s.bytes)
+            state.SkipWithError("read fewer bytes than the files hold");
     }
     state.SetBytesProcessed(state.iterations() * s.bytes);
 }
