@@ -169,12 +169,17 @@ double Spectrum::smoothedYAt(double x) const
 
 void Spectrum::smooth(int h)
 {
+    smoothAndCheckOrder(h);
+}
+
+bool Spectrum::smoothAndCheckOrder(int h)
+{
     const int n = count();
     if (h < 0)
         h = 0;
     smoothedY.resize(n);
     if (n == 0)
-        return;
+        return true;
     double* out = smoothedY.data();
     const QPointF* p = points.constData();
     auto windowMean = [&](int j) {
@@ -188,13 +193,39 @@ void Spectrum::smooth(int h)
     if (h == 2 && n > 4) {
         // The analysis's five-point window: each window summed on its own, which vectorises
         // and carries no rounding drift from point to point as a running sum does.
+        // The order test rides along: this loop waits on its divisions anyway.
+        const double sh = shiftOn ? shift : 0;
+        auto down = [&](int i) { return !(p[i].x() - sh >= p[i - 1].x() - sh); };
+        bool notAscending = down(1) || down(n - 2) || down(n - 1);
         out[0] = windowMean(0);
         out[1] = windowMean(1);
-        for (int j = 2; j < n - 2; j++)
+        int j = 2;
+#if defined(__SSE2__)
+        // Two windows per step: y (and x) of neighbouring points unpacked in pairs.
+        const double* q = reinterpret_cast<const double*>(p);
+        const __m128d shv = _mm_set1_pd(sh), five = _mm_set1_pd(5);
+        __m128d notUp = _mm_setzero_pd();
+        for (; j + 1 < n - 2; j += 2) {
+            __m128d v[6];
+            for (int i = 0; i < 6; i++)
+                v[i] = _mm_loadu_pd(q + 2 * (j - 2 + i));
+            auto ys = [&](int i) { return _mm_unpackhi_pd(v[i], v[i + 1]); }; // y of j-2+i, j-1+i
+            const __m128d sum
+                = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_add_pd(ys(0), ys(1)), ys(2)), ys(3)), ys(4));
+            _mm_storeu_pd(out + j, _mm_div_pd(sum, five));
+            const __m128d prev = _mm_sub_pd(_mm_unpacklo_pd(v[1], v[2]), shv); // x of j-1, j
+            const __m128d cur = _mm_sub_pd(_mm_unpacklo_pd(v[2], v[3]), shv); // x of j, j+1
+            notUp = _mm_or_pd(notUp, _mm_cmpnge_pd(cur, prev));
+        }
+        notAscending |= _mm_movemask_pd(notUp) != 0;
+#endif
+        for (; j < n - 2; j++) {
             out[j] = ((((p[j - 2].y() + p[j - 1].y()) + p[j].y()) + p[j + 1].y()) + p[j + 2].y()) / 5;
+            notAscending |= down(j);
+        }
         out[n - 2] = windowMean(n - 2);
         out[n - 1] = windowMean(n - 1);
-        return;
+        return !notAscending;
     }
     double sum = 0;
     for (int i = 0; i <= h && i < n; i++)
@@ -208,4 +239,5 @@ void Spectrum::smooth(int h)
         if (j + h + 1 < n)
             sum += p[j + h + 1].y();
     }
+    return ascending();
 }

@@ -4,6 +4,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 // Solves the order-n normal equations a·x = b through the LU steps and writes the solution
@@ -183,9 +187,8 @@ bool VictLine::fitStraight(const Spectrum& s, bool ascending)
         return false;
     int cnt = 0;
     double firstY = 0;
-    // Σx, Σy, Σx², Σx·y in two lanes; side by side in this order they pair up in registers.
-    double sum[2][4] = {};
-    forFitPoints(s, ascending, eFrom, eTo, [&](double e, double y, int lane) {
+    double sum[2][4] = {}; // Σx, Σy, Σx², Σx·y in two lanes
+    auto add = [&](double e, double y, int lane) {
         if (cnt == 0)
             firstY = y;
         cnt++;
@@ -193,7 +196,37 @@ bool VictLine::fitStraight(const Spectrum& s, bool ascending)
         sum[lane][1] += y;
         sum[lane][2] += e * e;
         sum[lane][3] += e * y;
-    });
+    };
+#if defined(__SSE2__)
+    if (ascending) {
+        // On ascending energies the points in range are one run, and its even and odd points
+        // are the two lanes: one register holds both, so two points share every instruction.
+        const Energies e = energiesOf(s, true);
+        const int stop = e.first(0, e.n, [=](double x) { return x >= eTo; });
+        int k = e.first(0, stop, [=](double x) { return x >= eFrom; });
+        const double* p = reinterpret_cast<const double*>(e.p);
+        const __m128d sh = _mm_set1_pd(e.sh);
+        __m128d sx = _mm_setzero_pd(), sy = sx, sxx = sx, sxy = sx;
+        if (k + 1 < stop)
+            firstY = e.p[k].y();
+        for (; k + 1 < stop; k += 2) {
+            const __m128d p0 = _mm_loadu_pd(p + 2 * k), p1 = _mm_loadu_pd(p + 2 * k + 2);
+            const __m128d x = _mm_sub_pd(_mm_unpacklo_pd(p0, p1), sh), y = _mm_unpackhi_pd(p0, p1);
+            sx = _mm_add_pd(sx, x);
+            sy = _mm_add_pd(sy, y);
+            sxx = _mm_add_pd(sxx, _mm_mul_pd(x, x));
+            sxy = _mm_add_pd(sxy, _mm_mul_pd(x, y));
+            cnt += 2;
+        }
+        _mm_storeu_pd(sum[0], _mm_unpacklo_pd(sx, sy));
+        _mm_storeu_pd(sum[0] + 2, _mm_unpacklo_pd(sxx, sxy));
+        _mm_storeu_pd(sum[1], _mm_unpackhi_pd(sx, sy));
+        _mm_storeu_pd(sum[1] + 2, _mm_unpackhi_pd(sxx, sxy));
+        if (k < stop)
+            add(e[k], e.p[k].y(), 0);
+    } else
+#endif
+        forFitPoints(s, ascending, eFrom, eTo, add);
     bool solved = false;
     if (cnt < 2) {
         slope = 0;

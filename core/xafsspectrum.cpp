@@ -139,11 +139,10 @@ void XafsSpectrum::analyze(int type)
     const int n = count();
     if (n == 0)
         return;
-    smooth(2);
-    const double* s = smoothedY.constData();
     // Scan files and sums come in ascending energy; knowing it once lets every range below
     // be found by bisection.
-    const bool sorted = ascending();
+    const bool sorted = smoothAndCheckOrder(2);
+    const double* s = smoothedY.constData();
 
     // Edge search window as point indices: the first gap whose middle lies past each limit.
     int start = 0;
