@@ -17,21 +17,96 @@ namespace
 // huge against its step would keep the scan going for hours.
 constexpr double MaxShiftsPerPass = 100000;
 
-// Turns the line values held in preBase and post (point k: (X_k, pre(X_k)) and
-// (X_k, post(X_k))) into (mu - pre) / (post - pre) and (mu - post) / (post - pre) in place,
-// and sets both lists' bounds as appending the points would. Plain divisions: where the
-// lines meet the value is infinite or undefined.
-// On the way it looks for the point where the smoothed curve s crosses the half-way level,
-// as XafsSpectrum::crossing does, and returns its index (-1 when none): the divisions bound
-// this loop, so the search rides along for free.
-int normaliseInPlace(const QPointF* p, const double* s, int n, bool sorted, Spectrum& preBase, Spectrum& post)
+#if defined(__SSE2__)
+// A line's values at two energies at once, exactly as VictLine::valueAt gives them.
+class LineLanes
 {
-    QPointF* a = preBase.points.data();
-    QPointF* b = post.points.data();
+public:
+    // The join is looked at for the points lo .. hi - 1 only: on ascending energies the range
+    // where it applies, else all points.
+    LineLanes(const VictLine& l, const Spectrum& s, bool sorted)
+        : c0(_mm_set1_pd(l.c0))
+        , slope(_mm_set1_pd(l.slope))
+        , c1(_mm_set1_pd(l.c1))
+        , c2(_mm_set1_pd(l.c2))
+        , a(_mm_set1_pd(l.a))
+        , b(_mm_set1_pd(l.b))
+        , hc(_mm_set1_pd(l.hc))
+        , hd(_mm_set1_pd(l.hd))
+        , from(_mm_set1_pd(l.eFrom))
+        , to(_mm_set1_pd(l.eTo))
+        , victoreen(l.type == 0)
+        , postSide(l.postSide)
+        // A join that reproduces its straight line differs from it only where its hyperbola
+        // 0 / E is undefined, at E = 0: its divisions are spared elsewhere.
+        , reproduces(l.type != 0 && l.hc == 0 && l.hd == 0 && l.a == l.slope && l.b == l.c0)
+    {
+        const int n = s.count();
+        lo = 0;
+        hi = l.joined ? n : 0;
+        if (!l.joined || !sorted)
+            return;
+        // First point where pred holds; pred switches once along ascending energies.
+        auto first = [&](auto pred) {
+            int k = 0;
+            for (int step = n; step > 0; step /= 2)
+                while (k + step <= n && !pred(s.xAt(k + step - 1)))
+                    k += step;
+            return k;
+        };
+        const double t = postSide ? l.eTo : l.eFrom;
+        if (postSide)
+            lo = first([t](double e) { return e > t; });
+        else
+            hi = first([t](double e) { return !(e < t); });
+        if (reproduces) { // only the points at E = 0
+            lo = std::max(lo, first([](double e) { return e >= 0; }));
+            hi = std::min(hi, first([](double e) { return e > 0; }));
+        }
+    }
+
+    // The values at the energies e of points k and k + 1; l holds hc / e for the Victoreen
+    // form.
+    __m128d at(int k, __m128d e, __m128d l) const
+    {
+        const __m128d v = victoreen
+            ? _mm_add_pd(c0, _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(_mm_add_pd(_mm_mul_pd(l, c2), c1), l), l), l))
+            : _mm_add_pd(c0, _mm_mul_pd(slope, e));
+        if (k + 1 < lo || k >= hi)
+            return v;
+        __m128d use = postSide ? _mm_cmpgt_pd(e, to) : _mm_cmplt_pd(e, from);
+        if (reproduces)
+            use = _mm_and_pd(use, _mm_cmpeq_pd(e, _mm_setzero_pd()));
+        if (_mm_movemask_pd(use) == 0)
+            return v;
+        const __m128d join = _mm_add_pd(_mm_add_pd(_mm_div_pd(hc, _mm_add_pd(e, hd)), _mm_mul_pd(a, e)), b);
+        return _mm_or_pd(_mm_and_pd(use, join), _mm_andnot_pd(use, v));
+    }
+
+    bool isVictoreen() const { return victoreen; }
+
+private:
+    __m128d c0, slope, c1, c2, a, b, hc, hd, from, to;
+    bool victoreen, postSide, reproduces;
+    int lo, hi;
+};
+#endif
+
+// Writes (X_k, (mu - pre) / (post - pre)) and (X_k, (mu - post) / (post - pre)) for every
+// point k of sp into preBase and post, with their bounds as appending the points would
+// leave them. Plain divisions: where the lines meet the value is infinite or undefined.
+// On the way it looks for the point where the smoothed curve s crosses the half-way level
+// pre + 0.5·(post - pre), as midPoint does, and returns its index (-1 when none).
+int normalise(const XafsSpectrum& sp, const double* s, bool sorted, Spectrum& preBase, Spectrum& post)
+{
+    const int n = sp.count();
+    preBase.points.resize(n);
+    post.points.resize(n);
+    QPointF* outA = preBase.points.data();
+    QPointF* outB = post.points.data();
     int at = -1;
     double bestRise = 0;
-    // Bracketing first: along a noisy curve it is nearly always false, and so predictable,
-    // where the sign of the rise is not.
+    // Point k qualifies when s[k - 1] < level < s[k + 1]; the first of the largest rises wins.
     auto crossingAt = [&](int k, double level) {
         if (k < 1 || k > n - 2 || !(s[k - 1] < level && level < s[k + 1]))
             return;
@@ -42,57 +117,93 @@ int normaliseInPlace(const QPointF* p, const double* s, int n, bool sorted, Spec
         }
     };
 #if defined(__SSE2__)
-    // One register holds the two values of a point, so one division serves both lists and
-    // minpd / maxpd (which compare as append does: a NaN never becomes a bound) keep the y
-    // bounds of both at once.
+    // Two points per step, one in each half of a register, the lines evaluated on the way:
+    // one pass, and every instruction serves two points.
+    const double* p = reinterpret_cast<const double*>(sp.points.constData());
+    const LineLanes preLine(sp.pre, sp, sorted), postLine(sp.post, sp, sorted);
+    const bool victoreen = preLine.isVictoreen() || postLine.isVictoreen();
+    const __m128d sh = _mm_set1_pd(sp.shiftOn ? sp.shift : 0);
+    const __m128d hcv = _mm_set1_pd(HcEvAngstrom), half = _mm_set1_pd(0.5);
+    // Lower and upper y bounds of (preBase, post): minpd and maxpd compare as append does
+    // (a NaN never becomes a bound); fed point by point they keep its order too.
     __m128d lo = _mm_set1_pd(1e300), hi = _mm_set1_pd(-1e300);
-    const __m128d half = _mm_set_sd(0.5);
-    for (int k = 0; k < n; k++) {
-        const __m128d pa = _mm_loadu_pd(reinterpret_cast<const double*>(a + k)); // (X, pre)
-        const __m128d pb = _mm_loadu_pd(reinterpret_cast<const double*>(b + k)); // (X, post)
-        const __m128d lines = _mm_unpackhi_pd(pa, pb); // (pre, post)
-        const __m128d num = _mm_sub_pd(_mm_set1_pd(p[k].y()), lines);
-        const __m128d den = _mm_sub_pd(_mm_unpackhi_pd(pb, pb), _mm_unpackhi_pd(pa, pa));
-        const __m128d r = _mm_div_pd(num, den);
-        crossingAt(k, _mm_cvtsd_f64(_mm_add_sd(lines, _mm_mul_sd(half, den))));
-        _mm_storeu_pd(reinterpret_cast<double*>(a + k), _mm_unpacklo_pd(pa, r));
-        _mm_storeu_pd(reinterpret_cast<double*>(b + k), _mm_shuffle_pd(pb, r, 2));
-        lo = _mm_min_pd(r, lo);
-        hi = _mm_max_pd(r, hi);
-    }
+    auto step = [&](int k, bool single) {
+        const __m128d p0 = _mm_loadu_pd(p + 2 * k);
+        const __m128d p1 = single ? p0 : _mm_loadu_pd(p + 2 * k + 2);
+        const __m128d e = _mm_sub_pd(_mm_unpacklo_pd(p0, p1), sh);
+        const __m128d mu = _mm_unpackhi_pd(p0, p1);
+        const __m128d l = victoreen ? _mm_div_pd(hcv, e) : e;
+        const __m128d pr = preLine.at(k, e, l);
+        const __m128d po = postLine.at(k, e, l);
+        const __m128d gap = _mm_sub_pd(po, pr);
+        const __m128d a = _mm_div_pd(_mm_sub_pd(mu, pr), gap);
+        const __m128d b = _mm_div_pd(_mm_sub_pd(mu, po), gap);
+
+        const __m128d level = _mm_add_pd(pr, _mm_mul_pd(half, gap));
+        if (k >= 1 && k + 2 < n) {
+            // Bracketing is rare along a curve: both points are tested at once and looked
+            // at one by one only when either is bracketed.
+            const __m128d below = _mm_loadu_pd(s + k - 1), above = _mm_loadu_pd(s + k + 1);
+            const int bracketed
+                = _mm_movemask_pd(_mm_and_pd(_mm_cmplt_pd(below, level), _mm_cmplt_pd(level, above)));
+            if (bracketed != 0) {
+                crossingAt(k, _mm_cvtsd_f64(level));
+                crossingAt(k + 1, _mm_cvtsd_f64(_mm_unpackhi_pd(level, level)));
+            }
+        } else {
+            crossingAt(k, _mm_cvtsd_f64(level));
+            if (!single)
+                crossingAt(k + 1, _mm_cvtsd_f64(_mm_unpackhi_pd(level, level)));
+        }
+
+        const __m128d first = _mm_unpacklo_pd(a, b), second = _mm_unpackhi_pd(a, b);
+        lo = _mm_min_pd(first, lo);
+        hi = _mm_max_pd(first, hi);
+        _mm_storeu_pd(reinterpret_cast<double*>(outA + k), _mm_unpacklo_pd(e, a));
+        _mm_storeu_pd(reinterpret_cast<double*>(outB + k), _mm_unpacklo_pd(e, b));
+        if (single)
+            return;
+        lo = _mm_min_pd(second, lo);
+        hi = _mm_max_pd(second, hi);
+        _mm_storeu_pd(reinterpret_cast<double*>(outA + k + 1), _mm_unpackhi_pd(e, a));
+        _mm_storeu_pd(reinterpret_cast<double*>(outB + k + 1), _mm_unpackhi_pd(e, b));
+    };
+    // One call site, so that the step is inlined; an odd count ends with a single point.
+    for (int k = 0; k < n; k += 2)
+        step(k, k + 1 == n);
     preBase.ymin = _mm_cvtsd_f64(lo);
     post.ymin = _mm_cvtsd_f64(_mm_unpackhi_pd(lo, lo));
     preBase.ymax = _mm_cvtsd_f64(hi);
     post.ymax = _mm_cvtsd_f64(_mm_unpackhi_pd(hi, hi));
     // Both lists hold the same energies; on ascending ones the ends are the bounds.
     if (sorted && n > 0) {
-        preBase.xmin = post.xmin = a[0].x();
-        preBase.xmax = post.xmax = a[n - 1].x();
+        preBase.xmin = outA[0].x();
+        preBase.xmax = outA[n - 1].x();
     } else {
-        const double ymin[2] = { preBase.ymin, post.ymin }, ymax[2] = { preBase.ymax, post.ymax };
+        const double ymin = preBase.ymin, ymax = preBase.ymax;
         preBase.updateBounds();
-        post.xmin = preBase.xmin;
-        post.xmax = preBase.xmax;
-        preBase.ymin = ymin[0];
-        post.ymin = ymin[1];
-        preBase.ymax = ymax[0];
-        post.ymax = ymax[1];
+        preBase.ymin = ymin;
+        preBase.ymax = ymax;
     }
+    post.xmin = preBase.xmin;
+    post.xmax = preBase.xmax;
 #else
-    Q_UNUSED(sorted)
+    sp.pre.curveAt(sp, sorted, outA);
+    sp.post.curveAt(sp, sorted, outB);
     for (int k = 0; k < n; k++) {
-        const double mu = p[k].y();
-        const double pr = a[k].y();
-        const double po = b[k].y();
+        const double mu = sp.points[k].y();
+        const double pr = outA[k].y();
+        const double po = outB[k].y();
         crossingAt(k, pr + 0.5 * (po - pr));
-        a[k].ry() = (mu - pr) / (po - pr);
-        b[k].ry() = (mu - po) / (po - pr);
+        outA[k].ry() = (mu - pr) / (po - pr);
+        outB[k].ry() = (mu - po) / (po - pr);
     }
     preBase.updateBounds();
     post.updateBounds();
 #endif
     return at;
 }
+
 // The first i in [from, to) with the largest s[i + 1] - s[i]; -1 when no rise is positive.
 int largestRise(const double* s, int from, int to)
 {
@@ -170,15 +281,7 @@ void XafsSpectrum::analyze(int type)
 
     fitLinesOn(midx, type, sorted);
 
-    // Both lines at every point, held in the derived lists until they are normalised below.
-    dblNormPreBase.points.resize(n);
-    dblNormPost.points.resize(n);
-    QPointF* preAt = dblNormPreBase.points.data();
-    QPointF* postAt = dblNormPost.points.data();
-    pre.curveAt(*this, sorted, preAt);
-    post.curveAt(*this, sorted, postAt);
-
-    const int at = normaliseInPlace(points.constData(), s, n, sorted, dblNormPreBase, dblNormPost);
+    const int at = normalise(*this, s, sorted, dblNormPreBase, dblNormPost);
     midRatio = 0.5;
     midx = refinedCrossing(at, levelOf(0.5));
     dMut = post.valueAt(midx) - pre.valueAt(midx);
