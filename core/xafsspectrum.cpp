@@ -213,13 +213,16 @@ int largestRise(const double* s, int from, int to)
     int i = from;
 #if defined(__SSE2__)
     // maxpd(rise, m) is rise > m ? rise : m, so a NaN rise is passed over as the > test does.
-    __m128d m0 = _mm_setzero_pd(), m1 = m0;
-    for (; i + 3 < to; i += 4) {
-        m0 = _mm_max_pd(_mm_sub_pd(_mm_loadu_pd(s + i + 1), _mm_loadu_pd(s + i)), m0);
-        m1 = _mm_max_pd(_mm_sub_pd(_mm_loadu_pd(s + i + 3), _mm_loadu_pd(s + i + 2)), m1);
-    }
-    m0 = _mm_max_pd(m0, m1);
-    best = std::max(_mm_cvtsd_f64(m0), _mm_cvtsd_f64(_mm_unpackhi_pd(m0, m0)));
+    // Four running maxima, so that no maximum waits on the one before.
+    auto rises = [&](int k) { return _mm_sub_pd(_mm_loadu_pd(s + k + 1), _mm_loadu_pd(s + k)); };
+    __m128d m[4] = { _mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd() };
+    for (; i + 7 < to; i += 8)
+        for (int l = 0; l < 4; l++)
+            m[l] = _mm_max_pd(rises(i + 2 * l), m[l]);
+    for (; i + 1 < to; i += 2)
+        m[0] = _mm_max_pd(rises(i), m[0]);
+    const __m128d m01 = _mm_max_pd(_mm_max_pd(m[0], m[1]), _mm_max_pd(m[2], m[3]));
+    best = std::max(_mm_cvtsd_f64(m01), _mm_cvtsd_f64(_mm_unpackhi_pd(m01, m01)));
 #endif
     for (; i < to; i++) {
         const double rise = s[i + 1] - s[i];
@@ -227,7 +230,15 @@ int largestRise(const double* s, int from, int to)
     }
     if (!(best > 0))
         return -1;
-    for (i = from; s[i + 1] - s[i] != best; i++) { }
+    i = from;
+#if defined(__SSE2__)
+    // Two rises per comparison until one of them is the largest.
+    const __m128d bestv = _mm_set1_pd(best);
+    while (i + 1 < to && _mm_movemask_pd(_mm_cmpeq_pd(rises(i), bestv)) == 0)
+        i += 2;
+#endif
+    while (s[i + 1] - s[i] != best)
+        i++;
     return i;
 }
 } // namespace
