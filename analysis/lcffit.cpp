@@ -58,41 +58,17 @@ class NormalEquations final
 {
 public:
     explicit NormalEquations(int m)
-        : m_(m)
+        : w_(m)
+        , m_(m)
     {
-        if (m_ == 0)
-            return;
-        a_ = mh_.allocMatrix(m_);
-        l_ = mh_.allocMatrix(m_);
-        u_ = mh_.allocMatrix(m_);
-        b_ = mh_.allocVector(m_);
-        y_ = mh_.allocVector(m_);
-        x_ = mh_.allocVector(m_);
-        index_ = mh_.allocIndex(m_);
-        mh_.zeroMatrix(m_, a_);
-        mh_.zeroVector(m_, b_);
     }
-    ~NormalEquations()
-    {
-        if (m_ == 0)
-            return;
-        mh_.freeMatrix(m_, a_);
-        mh_.freeMatrix(m_, l_);
-        mh_.freeMatrix(m_, u_);
-        mh_.freeVector(b_);
-        mh_.freeVector(y_);
-        mh_.freeVector(x_);
-        mh_.freeIndex(index_);
-    }
-    NormalEquations(const NormalEquations&) = delete;
-    NormalEquations& operator=(const NormalEquations&) = delete;
 
     void add(const double* v, double obs)
     {
         for (int i = 0; i < m_; ++i) {
             for (int j = 0; j < m_; ++j)
-                a_[i][j] += v[i] * v[j];
-            b_[i] += v[i] * obs;
+                w_.a[i][j] += v[i] * v[j];
+            w_.b[i] += v[i] * obs;
         }
     }
 
@@ -104,26 +80,17 @@ public:
         std::vector<double> out(size_t(m_), 0.0);
         if (m_ == 0)
             return out;
-        mh_.makeLU(m_, a_, l_, u_, index_);
-        mh_.solveLV(m_, l_, b_, y_, index_);
-        mh_.solveUV(m_, u_, y_, x_, index_);
+        w_.solve();
         for (int k = 0; k < m_; ++k)
-            out[size_t(k)] = x_[index_[k]];
+            out[size_t(k)] = w_.x[w_.index[k]];
         if (!std::all_of(out.begin(), out.end(), [](double v) { return std::isfinite(v); }))
             std::fill(out.begin(), out.end(), 0.0);
         return out;
     }
 
 private:
-    MatrixHelper mh_;
+    LuWorkspace w_;
     const int m_;
-    double** a_ = nullptr;
-    double** l_ = nullptr;
-    double** u_ = nullptr;
-    double* b_ = nullptr;
-    double* y_ = nullptr;
-    double* x_ = nullptr;
-    int32_t* index_ = nullptr;
 };
 
 const char* curveName(LcfKind kind)

@@ -315,28 +315,26 @@ void PolyFit::add(double x, double y)
         rmsHistory.append(solve() ? rmsOf() : -1);
 }
 
-bool PolyFit::solve()
+LuWorkspace::LuWorkspace(int n_)
+    : n(n_)
 {
-    MatrixHelper mh;
-    double** a = mh.allocMatrix(n);
-    double** l = mh.allocMatrix(n);
-    double** u = mh.allocMatrix(n);
-    double* b = mh.allocVector(n);
-    double* y = mh.allocVector(n);
-    double* x = mh.allocVector(n);
-    int32_t* index = mh.allocIndex(n);
-    for (int i = 0; i < n; i++) {
-        for (int j = 0; j < n; j++)
-            a[i][j] = xPowSums[i + j];
-        b[i] = yxPowSums[i];
-    }
-    const bool ok = mh.makeLU(n, a, l, u, index);
-    if (ok) {
-        mh.solveLV(n, l, b, y, index);
-        mh.solveUV(n, u, y, x, index);
-        for (int k = 0; k < n; k++)
-            coefficients[k] = x[index[k]];
-    }
+    if (n <= 0)
+        return;
+    a = mh.allocMatrix(n);
+    l = mh.allocMatrix(n);
+    u = mh.allocMatrix(n);
+    b = mh.allocVector(n);
+    y = mh.allocVector(n);
+    x = mh.allocVector(n);
+    index = mh.allocIndex(n);
+    mh.zeroMatrix(n, a);
+    mh.zeroVector(n, b);
+}
+
+LuWorkspace::~LuWorkspace()
+{
+    if (n <= 0)
+        return;
     mh.freeMatrix(n, a);
     mh.freeMatrix(n, l);
     mh.freeMatrix(n, u);
@@ -344,7 +342,31 @@ bool PolyFit::solve()
     mh.freeVector(y);
     mh.freeVector(x);
     mh.freeIndex(index);
+}
+
+bool LuWorkspace::solve()
+{
+    if (n <= 0)
+        return false;
+    const bool ok = mh.makeLU(n, a, l, u, index);
+    mh.solveLV(n, l, b, y, index);
+    mh.solveUV(n, u, y, x, index);
     return ok;
+}
+
+bool PolyFit::solve()
+{
+    LuWorkspace w(n);
+    for (int i = 0; i < n; i++) {
+        for (int j = 0; j < n; j++)
+            w.a[i][j] = xPowSums[i + j];
+        w.b[i] = yxPowSums[i];
+    }
+    if (!w.solve())
+        return false;
+    for (int k = 0; k < n; k++)
+        coefficients[k] = w.x[w.index[k]];
+    return true;
 }
 
 double PolyFit::rmsOf()

@@ -52,6 +52,33 @@ public:
 };
 
 // Least-squares accumulator for c_0 + c_1 x + ... + c_(n-1) x^(n-1).
+// The buffers of one least-squares solve of order n, taken in the fits' order (a, l, u; b, y, x;
+// index) and released together. a and b start at zero.
+class LuWorkspace final
+{
+public:
+    explicit LuWorkspace(int n);
+    ~LuWorkspace();
+    LuWorkspace(const LuWorkspace&) = delete;
+    LuWorkspace& operator=(const LuWorkspace&) = delete;
+
+    // makeLU, then forward and back substitution; the result of makeLU. Solution component k
+    // is x[index[k]] afterwards (only meaningful when the result is true).
+    bool solve();
+
+    const int n;
+    double** a = nullptr;
+    double** l = nullptr;
+    double** u = nullptr;
+    double* b = nullptr;
+    double* y = nullptr;
+    double* x = nullptr;
+    int32_t* index = nullptr;
+
+private:
+    MatrixHelper mh;
+};
+
 class PolyFit final
 {
 public:
