@@ -1,0 +1,17 @@
+#include "aelemsconds.h"
+
+AElemsConds::AElemsConds(QWidget* parent)
+    : QFrame(parent)
+{
+    setupUi(this);
+}
+
+ElemsBackground AElemsConds::background() const
+{
+    ElemsBackground bg;
+    bg.bgDMut = BGVDMut->text().toDouble();
+    bg.bgDE = BGVDE->text().toDouble();
+    bg.bgROI = BGVROI->text().toDouble();
+    bg.bgNROI = BGVNROI->text().toDouble();
+    return bg;
+}
