@@ -1,0 +1,392 @@
+#include "formtexts.h"
+#include "fvmaps.h"
+#include "fvview.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+constexpr QRgb Red = 0xffff0000u;
+constexpr QRgb Yellow = 0xffffff00u;
+constexpr QRgb Blue = 0xff0000ffu;
+constexpr QRgb Clear = 0x00ffffffu;
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double Inf = std::numeric_limits<double>::infinity();
+
+FeatureValue fv(double height, double width)
+{
+    return { height, 10, 10 + width };
+}
+
+// Heights and widths 0, 50 and 100: the middle sample maps to (256, 256), far from the other two,
+// which lie on the picture's border (x = 0, y = 512) and (x = 512, y = 0).
+FVSamples threeSamples()
+{
+    FVSamples s;
+    s.add(fv(0, 0));
+    s.add(fv(50, 50));
+    s.add(fv(100, 100));
+    return s;
+}
+
+struct Pictures {
+    QImage points;
+    QImage density;
+};
+
+// Updates the view and reads both files back.
+Pictures update(FVView& view)
+{
+    QFile::remove(QStringLiteral("fvMap.png"));
+    QFile::remove(QStringLiteral("fvHMap.png"));
+    view.updateMap();
+    return { QImage(QStringLiteral("fvMap.png")), QImage(QStringLiteral("fvHMap.png")) };
+}
+
+int countPixels(const QImage& img, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); y++)
+        for (int x = 0; x < img.width(); x++)
+            n += img.pixel(x, y) == colour;
+    return n;
+}
+
+int green(const QImage& img, int x, int y)
+{
+    return qGreen(img.pixel(x, y));
+}
+
+} // namespace
+
+class TestFVView final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void samples()
+    {
+        FVSamples s;
+        QCOMPARE(s.heightMin, std::numeric_limits<double>::max());
+        QCOMPARE(s.heightMax, std::numeric_limits<double>::lowest());
+        QCOMPARE(s.widthMin, std::numeric_limits<double>::max());
+        QCOMPARE(s.widthMax, std::numeric_limits<double>::lowest());
+        s.add({ 2, 10, 13 });
+        s.add({ -1, 5, 5.5 });
+        s.last = { 7, 8, 9 };
+        QCOMPARE(s.heights, QList<double>({ 2, -1 }));
+        QCOMPARE(s.widths, QList<double>({ 3, 0.5 }));
+        QCOMPARE(s.heightMin, -1.0);
+        QCOMPARE(s.heightMax, 2.0);
+        QCOMPARE(s.heightSum, 1.0);
+        QCOMPARE(s.heightSumSq, 5.0);
+        QCOMPARE(s.widthMin, 0.5);
+        QCOMPARE(s.widthMax, 3.0);
+        QCOMPARE(s.widthSum, 3.5);
+        QCOMPARE(s.widthSumSq, 9.25);
+        s.clear();
+        QVERIFY(s.heights.isEmpty() && s.widths.isEmpty());
+        QCOMPARE(s.heightMin, std::numeric_limits<double>::max());
+        QCOMPARE(s.widthMax, std::numeric_limits<double>::lowest());
+        QCOMPARE(s.heightSum + s.heightSumSq + s.widthSum + s.widthSumSq, 0.0);
+        QCOMPARE(s.last.height, 7.0);
+        QCOMPARE(s.last.e2, 9.0);
+    }
+
+    void form()
+    {
+        FVView view;
+        QCOMPARE(view.windowTitle(), QStringLiteral("Show FV"));
+        QCOMPARE(view.size(), QSize(849, 838));
+        QCOMPARE(view.kernelHW_->text(), QStringLiteral("10"));
+        QCOMPARE(view.kernelBVal_->text(), QStringLiteral("0.01"));
+        QCOMPARE(view.kernelBVal_->styleSheet(), QStringLiteral("background-color: rgb(255, 255, 255);"));
+        QCOMPARE(view.cRange_->text(), QStringLiteral("0.002"));
+        for (QLineEdit* e : { view.kernelHW_, view.kernelBVal_, view.cRange_ }) {
+            QVERIFY(e->alignment() & Qt::AlignRight);
+            QCOMPARE(e->maximumWidth(), 60);
+        }
+        QCOMPARE(view.reDraw_->text(), QStringLiteral("ReDraw"));
+        QVERIFY(view.dispA_);
+        QVERIFY(!view.samples);
+        QCOMPARE(view.vSize, 512);
+        QCOMPARE(view.hSize, 512);
+        QVERIFY(view.vMap.isNull() && view.vhMap.isNull());
+        QCOMPARE(labelTexts(&view), strings({ "Border Val.", "Color Range", "HW", "Kernel:" }));
+    }
+
+    // The defaults (m 10, b 0.01, r 0.002) with top = 1: the isolated sample's 21 x 21 square is
+    // yellow where dx² + dy² <= 134, its corner has green 12, everything away from the squares is
+    // red. The border samples are not drawn as points but add to the density inside the picture.
+    void isolatedSample()
+    {
+        FVSamples s = threeSamples();
+        FVView view;
+        view.samples = &s;
+        const Pictures p = update(view);
+        QCOMPARE(p.points.size(), QSize(512, 512));
+        QCOMPARE(p.density.size(), QSize(512, 512));
+        QVERIFY(p.points.hasAlphaChannel() && p.density.hasAlphaChannel());
+
+        QCOMPARE(p.points.pixel(256, 256), Blue);
+        QCOMPARE(countPixels(p.points, Blue), 1); // (0, 512) and (512, 0) lie outside
+        QCOMPARE(countPixels(p.points, Clear), 512 * 512 - 1);
+
+        for (int dy = -10; dy <= 10; dy++) {
+            for (int dx = -10; dx <= 10; dx++) {
+                const QRgb c = p.density.pixel(256 + dx, 256 + dy);
+                QCOMPARE(qAlpha(c), 255);
+                QCOMPARE(qRed(c), 255);
+                QCOMPARE(qBlue(c), 0);
+                if (dx * dx + dy * dy <= 134)
+                    QCOMPARE(qGreen(c), 255);
+                else
+                    QVERIFY(qGreen(c) < 255);
+            }
+        }
+        QCOMPARE(green(p.density, 266, 266), 12);
+        QCOMPARE(green(p.density, 246, 246), 12);
+        QCOMPARE(p.density.pixel(256, 267), Red);
+        QCOMPARE(p.density.pixel(128, 128), Red);
+        QCOMPARE(p.density.pixel(400, 300), Red);
+        // The kernels of the border samples reach into the picture.
+        QCOMPARE(p.density.pixel(511, 0), Yellow);
+        QCOMPARE(p.density.pixel(0, 511), Yellow);
+        QCOMPARE(p.density.pixel(511, 11), Red);
+
+        // What is shown is what was saved.
+        QCOMPARE(view.vMap.convertToFormat(QImage::Format_ARGB32), p.points);
+        QCOMPARE(view.vhMap, p.density);
+    }
+
+    // The extra samples of a short width list sit at width 0.
+    void shortWidthList()
+    {
+        FVSamples s;
+        s.add(fv(0, -100));
+        s.add(fv(100, 100));
+        s.add(fv(50, 30));
+        s.widths.removeLast();
+        FVView view;
+        view.samples = &s;
+        const Pictures p = update(view);
+        QCOMPARE(p.points.pixel(256, 256), Blue);
+        QCOMPARE(countPixels(p.points, Blue), 1);
+        QCOMPARE(p.density.pixel(256, 256), Yellow);
+    }
+
+    // A narrower kernel makes smaller spots; the points stay as they were.
+    void redrawAfterKernelChange()
+    {
+        FVSamples s = threeSamples();
+        FVView view;
+        view.samples = &s;
+        const Pictures before = update(view);
+        QCOMPARE(before.density.pixel(261, 256), Yellow);
+
+        view.kernelHW_->setText(QStringLiteral("3"));
+        QFile::remove(QStringLiteral("fvMap.png"));
+        QFile::remove(QStringLiteral("fvHMap.png"));
+        view.reDraw_->click();
+        const QImage points(QStringLiteral("fvMap.png"));
+        const QImage density(QStringLiteral("fvHMap.png"));
+        QCOMPARE(points, before.points);
+        QCOMPARE(density.pixel(259, 256), Yellow);
+        QCOMPARE(density.pixel(260, 256), Red);
+        QCOMPARE(density.pixel(261, 256), Red);
+        QVERIFY(countPixels(density, Red) > countPixels(before.density, Red));
+    }
+
+    // Degenerate fields and records; every case still writes both files, and nothing outside
+    // the finite samples enters either picture.
+    void faults_data()
+    {
+        QTest::addColumn<QString>("records"); // "three", "single", "none", "null", "nonfinite"
+        QTest::addColumn<QString>("hw");
+        QTest::addColumn<QString>("border");
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<int>("yellowDx"); // yellow cells from (256, 256) along the row; -1 none
+        QTest::addColumn<int>("blue");
+        // No samples or no record: density top 0, all red.
+        QTest::newRow("empty record") << "none"
+                                      << "10"
+                                      << "0.01"
+                                      << "0.002" << -1 << 0;
+        QTest::newRow("samples not set") << "null"
+                                         << "10"
+                                         << "0.01"
+                                         << "0.002" << -1 << 0;
+        // A single sample: zero-width ranges map to the middle.
+        QTest::newRow("single sample") << "single"
+                                       << "10"
+                                       << "0.01"
+                                       << "0.002" << 10 << 1;
+        // Kernel half-width below 1: the sample's own cell only.
+        QTest::newRow("hw 0") << "three"
+                              << "0"
+                              << "0.01"
+                              << "0.002" << 0 << 1;
+        QTest::newRow("hw negative") << "three"
+                                     << "-4"
+                                     << "0.01"
+                                     << "0.002" << 0 << 1;
+        QTest::newRow("hw not a number") << "three"
+                                         << "abc"
+                                         << "0.01"
+                                         << "0.002" << 0 << 1;
+        // Huge half-widths are limited; the kernel then covers the picture.
+        QTest::newRow("hw huge") << "three"
+                                 << "2000000000"
+                                 << "0.01"
+                                 << "0.002" << 255 << 1;
+        // Border value 0, negative or not a number: the limit b -> 0, centre only.
+        QTest::newRow("border 0") << "three"
+                                  << "10"
+                                  << "0"
+                                  << "0.002" << 0 << 1;
+        QTest::newRow("border negative") << "three"
+                                         << "10"
+                                         << "-1"
+                                         << "0.002" << 0 << 1;
+        QTest::newRow("border nan") << "three"
+                                    << "10"
+                                    << "nan"
+                                    << "0.002" << 0 << 1;
+        // Border value above 1 is a flat kernel.
+        QTest::newRow("border 2") << "three"
+                                  << "10"
+                                  << "2"
+                                  << "0.002" << 10 << 1;
+        QTest::newRow("border inf") << "three"
+                                    << "10"
+                                    << "inf"
+                                    << "0.002" << 10 << 1;
+        // Colour range 0, negative or not a number: any density is the top colour.
+        QTest::newRow("range 0") << "three"
+                                 << "10"
+                                 << "0.01"
+                                 << "0" << 10 << 1;
+        QTest::newRow("range negative") << "three"
+                                        << "10"
+                                        << "0.01"
+                                        << "-0.5" << 10 << 1;
+        QTest::newRow("range nan") << "three"
+                                   << "10"
+                                   << "0.01"
+                                   << "nan" << 10 << 1;
+        // Samples with NaN or infinite values are left out; the rest is as for three samples.
+        QTest::newRow("non-finite samples") << "nonfinite"
+                                            << "10"
+                                            << "0.01"
+                                            << "0.002" << 10 << 1;
+    }
+    void faults()
+    {
+        QFETCH(QString, records);
+        QFETCH(QString, hw);
+        QFETCH(QString, border);
+        QFETCH(QString, range);
+        QFETCH(int, yellowDx);
+        QFETCH(int, blue);
+        FVSamples s;
+        if (records == QLatin1String("three")) {
+            s = threeSamples();
+        } else if (records == QLatin1String("single")) {
+            s.add(fv(3, 4));
+        } else if (records == QLatin1String("nonfinite")) {
+            s = threeSamples();
+            s.add(fv(NaN, 50));
+            s.add(fv(50, Inf));
+            s.add(fv(-Inf, 20));
+            s.add(fv(60, NaN));
+        }
+        FVView view;
+        if (records != QLatin1String("null"))
+            view.samples = &s;
+        view.kernelHW_->setText(hw);
+        view.kernelBVal_->setText(border);
+        view.cRange_->setText(range);
+        const Pictures p = update(view);
+        QCOMPARE(p.points.size(), QSize(512, 512));
+        QCOMPARE(p.density.size(), QSize(512, 512));
+        QCOMPARE(countPixels(p.points, Blue), blue);
+        QCOMPARE(countPixels(p.points, Clear), 512 * 512 - blue);
+        if (blue)
+            QCOMPARE(p.points.pixel(256, 256), Blue);
+
+        // Every cell is opaque red to yellow.
+        for (int y = 0; y < 512; y += 7)
+            for (int x = 0; x < 512; x += 5)
+                QVERIFY((p.density.pixel(x, y) & 0xffff00ffu) == Red);
+        if (yellowDx < 0) {
+            QCOMPARE(countPixels(p.density, Red), 512 * 512);
+            return;
+        }
+        for (int dx = 0; dx <= yellowDx; dx++)
+            QCOMPARE(p.density.pixel(256 + dx, 256), Yellow);
+        if (256 + yellowDx + 1 < 512)
+            QVERIFY(p.density.pixel(256 + yellowDx + 1, 256) != Yellow);
+    }
+
+    // Writing pixels directly gives the picture of one point and one pen per cell.
+    void densityKernelRow()
+    {
+        const std::vector<double> k = fvKernelRow(10, 0.01);
+        QCOMPARE(int(k.size()), 21);
+        QCOMPARE(k[10], 1.0);
+        QVERIFY(std::fabs(k[0] - 0.01) < 1e-15);
+        QVERIFY(std::fabs(k[20] * k[0] - 1e-4) < 1e-17);
+        QCOMPARE(int(fvKernelRow(-3, 0.01).size()), 1);
+        QCOMPARE(int(fvKernelRow(1 << 30, 0.01).size()), 2 * FVMaxKernelHalfWidth + 1);
+    }
+
+    void drawsBothPictures()
+    {
+        FVSamples s = threeSamples();
+        FVView view;
+        view.samples = &s;
+        view.resize(600, 600);
+        view.show();
+        // Before the first update two empty pictures are drawn.
+        QVERIFY(!view.dispA_->grab().isNull());
+        view.updateMap();
+        const QImage shot = view.dispA_->grab().toImage();
+        const int w = view.dispA_->width();
+        const int h = view.dispA_->height();
+        // The point of the middle sample, scaled with the picture.
+        bool blueNearMiddle = false;
+        for (int y = h / 2 - 3; y <= h / 2 + 3; y++)
+            for (int x = w / 2 - 3; x <= w / 2 + 3; x++)
+                blueNearMiddle = blueNearMiddle || shot.pixel(x, y) == qRgb(0, 0, 255);
+        QVERIFY(blueNearMiddle);
+        QCOMPARE(shot.pixel(w / 4, h / 4), qRgb(255, 0, 0));
+    }
+
+    // A save that cannot be written is ignored; the view still shows the new pictures.
+    void failedSave()
+    {
+        QVERIFY(QDir().mkpath(QStringLiteral("ro")));
+        const QString here = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QStringLiteral("ro")));
+        QVERIFY(QDir().mkpath(QStringLiteral("fvMap.png"))); // a folder where the file should go
+        QVERIFY(QDir().mkpath(QStringLiteral("fvHMap.png")));
+        FVSamples s = threeSamples();
+        FVView view;
+        view.samples = &s;
+        view.updateMap();
+        QCOMPARE(view.vMap.pixel(256, 256), Blue);
+        QCOMPARE(view.vhMap.pixel(256, 256), Yellow);
+        QVERIFY(QFileInfo(QStringLiteral("fvMap.png")).isDir());
+        QVERIFY(QDir::setCurrent(here));
+    }
+};
+
+QTEST_MAIN(TestFVView)
+#include "tst_fvview.moc"
