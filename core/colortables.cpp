@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cmath>
+#include <new>
 
 QList<QColor> LineColors;
 unsigned char GreyLut[256];
@@ -122,9 +123,11 @@ unsigned char* allocImageBuffer(int format, int w, int h, bool zeroed)
     const qint64 size = row * h;
     if (size <= 0 || size > INT_MAX)
         return nullptr;
+    // Loader threads render images here: a buffer that does not fit in memory gives null, as a
+    // size out of range does, instead of an exception that would end the application.
     if (!zeroed)
-        return new unsigned char[static_cast<size_t>(size)];
-    return new unsigned char[static_cast<size_t>(size)]();
+        return new (std::nothrow) unsigned char[static_cast<size_t>(size)];
+    return new (std::nothrow) unsigned char[static_cast<size_t>(size)]();
 }
 
 QImage* newImageOnBuffer(int format, unsigned char* buf, int w, int h)

@@ -42,7 +42,8 @@ int alignedWidth(int w);
 int formatBytesPerPixel(int format);
 int scanlineBytes(int format, int w);
 // h rows of scanlineBytes, zeroed (left as they come when zeroed is false: for a caller that
-// writes every byte itself); null when the size is 0, negative or too large.
+// writes every byte itself); null when the size is 0, negative or too large, or when the
+// memory cannot be had.
 // The caller frees it with delete[].
 unsigned char* allocImageBuffer(int format, int w, int h, bool zeroed = true);
 // A QImage over buf (not owning it): delete the image before the buffer. Null for formats

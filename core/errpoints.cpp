@@ -1,8 +1,8 @@
 #include "errpoints.h"
 
+#include "corelog.h"
 #include "textutils.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -21,17 +21,66 @@ ErrPoints& ErrPoints::operator=(const ErrPoints& other)
         return *this;
     const Snapshot s = other.snapshot();
     QMutexLocker lock(&m_mutex);
-    use = s.use;
-    path = other.path;
-    points = s.points;
-    w = other.w;
-    h = other.h;
+    m_use = s.use;
+    m_path = s.path;
+    m_points = s.points;
+    m_w = s.w;
+    m_h = s.h;
     return *this;
+}
+
+ErrPoints::Snapshot ErrPoints::snapshot() const
+{
+    QMutexLocker lock(&m_mutex);
+    return Snapshot { m_use, m_path, m_points, m_w, m_h };
+}
+
+bool ErrPoints::use() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_use;
+}
+
+void ErrPoints::setUse(bool on)
+{
+    QMutexLocker lock(&m_mutex);
+    m_use = on;
+}
+
+QString ErrPoints::path() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_path;
+}
+
+QList<QPoint> ErrPoints::points() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_points;
+}
+
+void ErrPoints::setPoints(const QList<QPoint>& points)
+{
+    QMutexLocker lock(&m_mutex);
+    m_points = points;
+}
+
+int ErrPoints::w() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_w;
+}
+
+int ErrPoints::h() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_h;
 }
 
 bool ErrPoints::contains(int x, int y) const
 {
-    for (const QPoint& p : points) {
+    QMutexLocker lock(&m_mutex);
+    for (const QPoint& p : std::as_const(m_points)) {
         if (p.x() == x && p.y() == y)
             return true;
     }
@@ -41,14 +90,8 @@ bool ErrPoints::contains(int x, int y) const
 void ErrPoints::clear()
 {
     QMutexLocker lock(&m_mutex);
-    points.clear();
-    use = false;
-}
-
-ErrPoints::Snapshot ErrPoints::snapshot() const
-{
-    QMutexLocker lock(&m_mutex);
-    return Snapshot { use, points };
+    m_points.clear();
+    m_use = false;
 }
 
 namespace
@@ -62,15 +105,19 @@ bool ErrPoints::load(const QString& fname, bool append)
 {
     QFile f(fname);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug() << "Can't Open" << fname;
-        path.clear();
-        clear();
+        qCWarning(lcCore) << "Can't Open" << fname;
+        QMutexLocker lock(&m_mutex);
+        m_path.clear();
+        m_points.clear();
+        m_use = false;
         return false;
     }
-    path = QFileInfo(fname).canonicalFilePath();
 
-    // Built aside and swapped in at the end, so a loader thread never sees a half-read file.
-    QList<QPoint> list = append ? snapshot().points : QList<QPoint>();
+    // Read aside and put in place at the end, so a loader thread never sees a half-read file.
+    const Snapshot before = snapshot();
+    QList<QPoint> list = append ? before.points : QList<QPoint>();
+    int w = before.w;
+    int h = before.h;
     bool cleared = !append;
     QTextStream in(&f);
     QString line;
@@ -90,8 +137,13 @@ bool ErrPoints::load(const QString& fname, bool append)
             list.append(QPoint(x.toInt(), y.toInt()));
     }
 
+    const QString canonical = QFileInfo(fname).canonicalFilePath();
     QMutexLocker lock(&m_mutex);
-    points = list;
-    use = !cleared;
+    m_path = canonical;
+    m_points = list;
+    m_w = w;
+    m_h = h;
+    // A load switches the list on and clearing (a load without append, a size line) off again.
+    m_use = !cleared;
     return true;
 }

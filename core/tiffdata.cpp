@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 TiffData::TiffData()
@@ -47,10 +48,8 @@ void TiffData::freeRows()
         }
     }
     rows.clear();
-    delete image;
-    image = nullptr;
-    delete[] displayBuf;
-    displayBuf = nullptr;
+    image.reset();
+    displayBuf.reset();
 }
 
 namespace
@@ -190,16 +189,19 @@ void TiffData::setPixel(int x, int y, double value)
 
 QImage* TiffData::genImg()
 {
-    delete image;
-    image = nullptr;
-    delete[] displayBuf;
+    image.reset();
+    displayBuf.reset();
     // A large 16-bit image colours every possible value once and its pixels through that
     // table; any value written after loading has its entry too. That path writes every byte of
     // the buffer, so the buffer is not zeroed first.
     const bool sixteenBit = storage == StorageTiff16 || storage == StorageRaw16;
     const bool throughTable
         = sixteenBit && displayFormat == FormatGrey && qint64(width) * height >= SixteenBitValues;
-    displayBuf = allocImageBuffer(displayFormat, width, height, !throughTable);
+    // The colour table is small, but this may run on a loader thread short of memory: nothing
+    // here may throw, a failed allocation leaves no display image.
+    std::unique_ptr<unsigned char[]> table(
+        throughTable ? new (std::nothrow) unsigned char[SixteenBitValues] : nullptr);
+    displayBuf.reset(allocImageBuffer(displayFormat, width, height, !table));
     if (!displayBuf)
         return nullptr;
 
@@ -212,8 +214,7 @@ QImage* TiffData::genImg()
     const qint64 nRows = qMin<qint64>(rows.size(), height);
     const double span = max - min;
 
-    if (throughTable) {
-        std::unique_ptr<unsigned char[]> table(new unsigned char[SixteenBitValues]);
+    if (table) {
         fillGreyTable(snap, min, span, table.get());
         const unsigned char* grey = table.get();
         const unsigned char outside = grey[0]; // positions shifted in from outside read 0
@@ -221,7 +222,7 @@ QImage* TiffData::genImg()
         const qint64 cEnd = qBound<qint64>(0, qint64(dx) + width, qint64(width));
         const qint64 w = width;
         for (qint64 r = 0; r < height; ++r) {
-            unsigned char* out = displayBuf + r * bpl;
+            unsigned char* out = displayBuf.get() + r * bpl;
             std::memset(out + w, 0, size_t(bpl - w)); // row padding
             const qint64 sr = r - dy;
             if (r >= nRows) {
@@ -237,13 +238,13 @@ QImage* TiffData::genImg()
         }
     } else {
         for (qint64 r = 0; r < nRows; ++r) {
-            unsigned char* out = displayBuf + r * bpl;
+            unsigned char* out = displayBuf.get() + r * bpl;
             for (int c = 0; c < width; ++c)
                 out = snap.writePixel((pixel(c, int(r)) - min) / span, out);
         }
     }
-    image = newImageOnBuffer(displayFormat, displayBuf, width, height);
-    return image;
+    image.reset(newImageOnBuffer(displayFormat, displayBuf.get(), width, height));
+    return image.get();
 }
 
 void TiffData::updateColorBar()

@@ -12,6 +12,7 @@
 #include <QtGlobal>
 
 #include <limits>
+#include <memory>
 
 class ColorMapping;
 class ErrPoints;
@@ -22,10 +23,13 @@ class TiffData final
 public:
     // Storage kinds of the samples.
     enum Storage {
-        StorageTiff16 = 0, // unsigned 16-bit TIFF scanlines, libtiff's allocator
+        StorageTiff16 = 0, // unsigned 16-bit TIFF rows (strips or tiles), libtiff's allocator
         StorageRaw16 = 1, // unsigned 16-bit arrays
-        StorageRaw32 = 2, // unsigned 32-bit arrays
-        StorageFloat = 3, // float arrays
+        // Unsigned 32-bit arrays: raw 4-byte samples and 32-bit TIFF samples. Signed 32-bit
+        // TIFF frames mark module gaps and dead pixels with negative values; those are stored
+        // as 0, so they add nothing to box sums, as positions outside the image do.
+        StorageRaw32 = 2,
+        StorageFloat = 3, // float arrays (text images, 32-bit float TIFF)
         StorageNone = 4, // no samples
     };
     // Images larger than this are refused before anything is allocated (16384 x 16384).
@@ -79,14 +83,21 @@ public:
     QList<void*> rows; // height buffers of width samples, type by storage
     double energy = 0.0;
     ColorMapping* colorBar = nullptr; // not owned
-    unsigned char* displayBuf = nullptr;
-    QImage* image = nullptr; // over displayBuf; deleted before it
+    std::unique_ptr<unsigned char[]> displayBuf;
+    std::unique_ptr<QImage> image; // over displayBuf; declared after it, so deleted before it
     double exposureMs = 100.0;
     qint32 dx = 0;
     qint32 dy = 0;
     qint32 storage = StorageNone;
 
 private:
+    // Tiles larger than this are refused: a tile is read whole into one buffer.
+    static constexpr qint64 MaxTilePixels = qint64(1) << 24;
+
+    void* newRow() const;
+    bool appendRow(void*& row);
+    void finishTiffRow(void* row, bool isSigned);
+    const char* readTiles(struct tiff* tif, int bytes, bool isSigned);
     void resetForLoad();
     void resetRange();
     bool sizeAcceptable() const;

@@ -1,12 +1,12 @@
 // The three detector-image readers of TiffData (TIFF, raw "IM", text "#QMRN-CTImg") and the
 // error-point repair.
 
+#include "corelog.h"
 #include "errpoints.h"
 #include "textutils.h"
 #include "tiffdata.h"
 #include "tiffopen.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QSet>
 #include <QTextStream>
@@ -14,6 +14,9 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <type_traits>
 
 namespace
@@ -86,7 +89,7 @@ bool TiffData::sizeAcceptable() const
 {
     if (width > 0 && height > 0 && qint64(width) * height <= MaxPixels)
         return true;
-    qDebug() << "Image size out of range" << width << height << fileName;
+    qCWarning(lcCore) << "Image size out of range" << width << height << fileName;
     return false;
 }
 
@@ -127,13 +130,13 @@ bool TiffData::load(const QString& fname, ErrPoints* errPs)
         this->errPs = errPs;
     QFile f(fname);
     if (!f.open(QIODevice::ReadOnly)) {
-        qDebug() << "Can not open (1)" << fname;
+        qCWarning(lcCore) << "Can not open (1)" << fname;
         return false;
     }
     const QByteArray head = f.read(15);
     f.close();
     if (head.size() < 15) {
-        qDebug() << "Error on reading file (1)" << fname;
+        qCWarning(lcCore) << "Error on reading file (1)" << fname;
         return false;
     }
     if (head.startsWith("II") || head.startsWith("MM"))
@@ -145,6 +148,52 @@ bool TiffData::load(const QString& fname, ErrPoints* errPs)
     return false;
 }
 
+void* TiffData::newRow() const
+{
+    // Loader threads must not throw on a shortage: a null row refuses the file.
+    switch (storage) {
+    case StorageTiff16:
+        return _TIFFmalloc(tmsize_t(width) * tmsize_t(sizeof(quint16)));
+    case StorageRaw16:
+        return new (std::nothrow) quint16[size_t(width)];
+    case StorageRaw32:
+        return new (std::nothrow) quint32[size_t(width)];
+    case StorageFloat:
+        return new (std::nothrow) float[size_t(width)];
+    default:
+        return nullptr;
+    }
+}
+
+bool TiffData::appendRow(void*& row)
+{
+    row = newRow();
+    if (!row)
+        return false;
+    rows.append(row); // owned by the record before anything can fail
+    return true;
+}
+
+// Negative signed samples (detector gaps, dead pixels) become 0; the range follows the stored
+// values.
+void TiffData::finishTiffRow(void* row, bool isSigned)
+{
+    if (storage == StorageTiff16) {
+        updateRange(static_cast<const quint16*>(row));
+        return;
+    }
+    if (storage == StorageFloat) {
+        updateRange(static_cast<const float*>(row));
+        return;
+    }
+    auto* s = static_cast<quint32*>(row);
+    if (isSigned) {
+        for (qint32 c = 0; c < width; ++c)
+            s[c] = (s[c] & 0x80000000u) ? 0u : s[c];
+    }
+    updateRange(s);
+}
+
 bool TiffData::readTiff(const QString& fname)
 {
     resetForLoad();
@@ -153,8 +202,9 @@ bool TiffData::readTiff(const QString& fname)
         return false;
     fileName = fname;
     auto refuse = [&](const char* why) {
-        qDebug() << "Can not read TIFF" << fname << why;
-        TIFFClose(tif);
+        qCWarning(lcCore) << "Can not read TIFF" << fname << why;
+        if (tif)
+            TIFFClose(tif);
         freeRows();
         storage = StorageNone;
         return false;
@@ -181,22 +231,20 @@ bool TiffData::readTiff(const QString& fname)
     TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
     TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
 
-    if (TIFFIsTiled(tif))
-        return refuse("(tiled)");
     if (spp != 1 || (photometric != PHOTOMETRIC_MINISBLACK && photometric != PHOTOMETRIC_MINISWHITE))
         return refuse("(not one grey sample per pixel)");
     if (!TIFFIsCODECConfigured(compression))
         return refuse("(compression not supported)");
-    int bytes = 0;
+    int bytes = 4;
+    bool isSigned = false;
     if (bps == 16 && format == SAMPLEFORMAT_UINT) {
         storage = StorageTiff16;
         bytes = 2;
-    } else if (bps == 32 && format == SAMPLEFORMAT_UINT) {
+    } else if (bps == 32 && (format == SAMPLEFORMAT_UINT || format == SAMPLEFORMAT_INT)) {
         storage = StorageRaw32;
-        bytes = 4;
+        isSigned = format == SAMPLEFORMAT_INT;
     } else if (bps == 32 && format == SAMPLEFORMAT_IEEEFP) {
         storage = StorageFloat;
-        bytes = 4;
     } else {
         return refuse("(sample type not supported)");
     }
@@ -206,40 +254,74 @@ bool TiffData::readTiff(const QString& fname)
     height = qint32(h);
     if (!sizeAcceptable())
         return refuse("(size out of range)");
-    const tmsize_t lineBytes = TIFFScanlineSize(tif);
-    if (lineBytes != tmsize_t(width) * bytes)
-        return refuse("(scanline size does not match the width)");
-    scanline = qint32(lineBytes);
+    const tmsize_t rowBytes = tmsize_t(width) * bytes;
+    scanline = qint32(rowBytes);
 
-    for (qint32 i = 0; i < height; ++i) {
-        void* row = nullptr;
-        if (storage == StorageTiff16)
-            row = _TIFFmalloc(lineBytes);
-        else if (storage == StorageRaw32)
-            row = new quint32[size_t(width)];
-        else
-            row = new float[size_t(width)];
-        if (!row)
-            return refuse("(out of memory)");
-        rows.append(row); // owned by the record before anything can fail
-        // A failed read (a truncated file, a corrupt strip) would leave garbage in the row.
-        const bool ok = TIFFReadScanline(tif, row, uint32_t(i), 0) >= 0;
-        if (ok && storage == StorageTiff16)
-            updateRange(static_cast<const quint16*>(row));
-        else if (ok && storage == StorageRaw32)
-            updateRange(static_cast<const quint32*>(row));
-        else if (ok)
-            updateRange(static_cast<const float*>(row));
-        if (!ok) {
-            qDebug() << "Error on reading TIFF scanline" << i << fname;
-            return refuse("(scanline read failed)");
+    if (TIFFIsTiled(tif)) {
+        const char* failure = readTiles(tif, bytes, isSigned);
+        if (failure)
+            return refuse(failure);
+    } else {
+        if (TIFFScanlineSize(tif) != rowBytes)
+            return refuse("(scanline size does not match the width)");
+        for (qint32 i = 0; i < height; ++i) {
+            void* row = nullptr;
+            if (!appendRow(row))
+                return refuse("(out of memory)");
+            // A failed read (a truncated file, a corrupt strip) would leave garbage in the row.
+            if (TIFFReadScanline(tif, row, uint32_t(i), 0) < 0) {
+                qCWarning(lcCore) << "Error on reading TIFF scanline" << i << fname;
+                return refuse("(scanline read failed)");
+            }
+            finishTiffRow(row, isSigned);
         }
     }
     TIFFClose(tif);
+    tif = nullptr;
 
     repairIfInUse();
-    genImg();
+    if (!genImg())
+        return refuse("(out of memory)");
     return true;
+}
+
+// Tiles are cut into the rows of the same storage as strips; null when all went well, else the
+// reason for refusing the file.
+const char* TiffData::readTiles(TIFF* tif, int bytes, bool isSigned)
+{
+    uint32_t tw = 0, th = 0;
+    TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw);
+    TIFFGetField(tif, TIFFTAG_TILELENGTH, &th);
+    if (tw == 0 || th == 0 || qint64(tw) * th > MaxTilePixels)
+        return "(tile size out of range)";
+    const tmsize_t tileRowBytes = tmsize_t(tw) * bytes;
+    if (TIFFTileRowSize(tif) != tileRowBytes || TIFFTileSize(tif) != tileRowBytes * tmsize_t(th))
+        return "(tile size does not match the tile width)";
+    for (qint32 i = 0; i < height; ++i) {
+        void* row = nullptr;
+        if (!appendRow(row))
+            return "(out of memory)";
+    }
+    const std::unique_ptr<unsigned char, decltype(&_TIFFfree)> tile(
+        static_cast<unsigned char*>(_TIFFmalloc(tileRowBytes * tmsize_t(th))), &_TIFFfree);
+    if (!tile)
+        return "(out of memory)";
+    for (qint64 ty = 0; ty < height; ty += th) {
+        for (qint64 tx = 0; tx < width; tx += tw) {
+            if (TIFFReadTile(tif, tile.get(), uint32_t(tx), uint32_t(ty), 0, 0) < 0) {
+                qCWarning(lcCore) << "Error on reading TIFF tile at" << tx << ty << fileName;
+                return "(tile read failed)";
+            }
+            const size_t n = size_t(qMin<qint64>(tw, width - tx) * bytes);
+            const qint64 tileRows = qMin<qint64>(th, height - ty);
+            for (qint64 y = 0; y < tileRows; ++y)
+                std::memcpy(static_cast<unsigned char*>(rows.at(ty + y)) + tx * bytes,
+                    tile.get() + y * tileRowBytes, n);
+        }
+    }
+    for (void* row : std::as_const(rows))
+        finishTiffRow(row, isSigned);
+    return nullptr;
 }
 
 unsigned TiffData::readRawHeader(const QString& fname)
@@ -247,13 +329,13 @@ unsigned TiffData::readRawHeader(const QString& fname)
     resetForLoad();
     QFile f(fname);
     if (!f.open(QIODevice::ReadOnly)) {
-        qDebug() << "Can not open" << fname << "[" << int(f.error()) << "]";
+        qCWarning(lcCore) << "Can not open" << fname << "[" << int(f.error()) << "]";
         return 0;
     }
     const QByteArray head = f.read(40);
     // The five fields end at byte 12.
     if (head.size() < 12) {
-        qDebug() << "Error on reading (4)" << fname;
+        qCWarning(lcCore) << "Error on reading (4)" << fname;
         return 0;
     }
     const auto* b = reinterpret_cast<const uchar*>(head.constData());
@@ -305,7 +387,7 @@ bool TiffData::readRaw(const QString& fname)
         return false;
     QFile f(fname);
     if (!f.open(QIODevice::ReadOnly)) {
-        qDebug() << "Can not open (2)" << fname;
+        qCWarning(lcCore) << "Can not open (2)" << fname;
         return false;
     }
     f.seek(offset);
@@ -313,15 +395,21 @@ bool TiffData::readRaw(const QString& fname)
     const qint64 rowBytes = qint64(width) * (wide ? 4 : 2);
     // Set before the first row so that a failure releases the rows as their type.
     storage = wide ? StorageRaw32 : StorageRaw16;
+    const auto fail = [&] {
+        freeRows();
+        storage = StorageNone;
+        return false;
+    };
     for (qint32 i = 0; i < height; ++i) {
-        void* row = wide ? static_cast<void*>(new quint32[size_t(width)]) : new quint16[size_t(width)];
-        rows.append(row);
+        void* row = nullptr;
+        if (!appendRow(row)) {
+            qCWarning(lcCore) << "Out of memory reading" << fname;
+            return fail();
+        }
         if (f.read(static_cast<char*>(row), rowBytes) != rowBytes) {
-            qDebug() << "invalid file size. expected (h,w) = " << height << width;
-            qDebug() << (wide ? "Error on reading (2)" : "Error on reading (3)") << fname;
-            freeRows();
-            storage = StorageNone;
-            return false;
+            qCWarning(lcCore) << "invalid file size. expected (h,w) = " << height << width;
+            qCWarning(lcCore) << (wide ? "Error on reading (2)" : "Error on reading (3)") << fname;
+            return fail();
         }
         if (wide) {
             auto* s = static_cast<quint32*>(row);
@@ -335,7 +423,10 @@ bool TiffData::readRaw(const QString& fname)
     }
     f.close();
     repairIfInUse();
-    genImg();
+    if (!genImg()) {
+        qCWarning(lcCore) << "Out of memory reading" << fname;
+        return fail();
+    }
     return true;
 }
 
@@ -344,7 +435,7 @@ int TiffData::readTextHeader(const QString& fname)
     resetForLoad();
     QFile f(fname);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug() << "Can not open" << fname << "[" << int(f.error()) << "]";
+        qCWarning(lcCore) << "Can not open" << fname << "[" << int(f.error()) << "]";
         return -1;
     }
     QTextStream in(&f);
@@ -361,7 +452,7 @@ int TiffData::readTextHeader(const QString& fname)
         marker += u' ';
         if (!marker.startsWith(u'#'))
             break;
-        qDebug() << "ksv" << key << separator << value;
+        qCDebug(lcCore) << "ksv" << key << separator << value;
         const QString k = key.toUpper();
         if (k == QLatin1String("RANGE_X0"))
             rx0 = truncatedInt(value.toDouble());
@@ -375,12 +466,12 @@ int TiffData::readTextHeader(const QString& fname)
     }
     const qint64 w = rx1 - rx0;
     const qint64 h = ry1 - ry0;
-    qDebug() << "rrr" << rx0 << rx1 << ry0 << ry1 << w << h;
+    qCDebug(lcCore) << "rrr" << rx0 << rx1 << ry0 << ry1 << w << h;
     if (w <= 0 || h <= 0)
         return -1;
     // A few header lines can name any size; only what fits an image is allocated.
     if (w > INT_MAX || h > INT_MAX || w * h > MaxPixels) {
-        qDebug() << "Image size out of range" << w << h << fname;
+        qCWarning(lcCore) << "Image size out of range" << w << h << fname;
         return -1;
     }
     width = qint32(w);
@@ -398,16 +489,24 @@ bool TiffData::readText(const QString& fname)
     resetRange();
     QFile f(fname);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug() << "Can not open (2)" << fname;
+        qCWarning(lcCore) << "Can not open (2)" << fname;
         return false;
     }
+    const auto fail = [&] {
+        qCWarning(lcCore) << "Out of memory reading" << fname;
+        freeRows();
+        storage = StorageNone;
+        return false;
+    };
     QTextStream in(&f);
     QString line;
     for (int i = 0; i < count; ++i)
         in.readLineInto(&line);
     for (qint32 r = 0; r < height; ++r) {
-        auto* row = new float[size_t(width)];
-        rows.append(row);
+        void* buffer = nullptr;
+        if (!appendRow(buffer))
+            return fail();
+        auto* row = static_cast<float*>(buffer);
         for (qint32 c = 0; c < width; ++c) {
             // Missing pixel lines read as empty lines: 0.
             if (!in.readLineInto(&line))
@@ -421,8 +520,8 @@ bool TiffData::readText(const QString& fname)
         updateRange(row);
     }
     f.close();
-    storage = StorageFloat;
-    genImg();
+    if (!genImg())
+        return fail();
     return true;
 }
 

@@ -29,7 +29,7 @@ ImgDispA::ImgDispA(QWidget* parent)
 
 QImage* ImgDispA::displayImage() const
 {
-    return tiffData ? tiffData->image : nullptr;
+    return tiffData ? tiffData->image.get() : nullptr;
 }
 
 QImage* ImgDispA::currentImage() const

@@ -84,7 +84,7 @@ void BM_LoadTiffStack(benchmark::State& state)
             TiffData t;
             if (!t.load(f, nullptr))
                 state.SkipWithError("load failed");
-            benchmark::DoNotOptimize(t.image);
+            benchmark::DoNotOptimize(t.image.get());
         }
     }
     state.SetBytesProcessed(state.iterations() * s.bytes);

@@ -35,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ErrPoints list;
     list.load(writeInput(data, size), size % 3 == 0);
     const ErrPoints::Snapshot s = list.snapshot();
-    check(s.points.size() == list.points.size());
+    check(s.points.size() == list.points().size() && s.use == list.use());
     for (const QPoint& p : s.points)
         check(list.contains(p.x(), p.y()));
-    list.use = true;
+    list.setUse(true);
 
     static const QByteArray image = rawImage();
     TiffData t;

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString path
         = writeInput(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
     ErrPoints list;
-    list.points = { QPoint(100, 50), QPoint(101, 51), QPoint(0, 0) };
-    list.use = size % 2 == 0;
+    list.setPoints({ QPoint(100, 50), QPoint(101, 51), QPoint(0, 0) });
+    list.setUse(size % 2 == 0);
     TiffData t;
     // Rows are read one by one from the file, so the input bounds what is allocated.
     const bool loaded = t.load(path, &list);

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
     }
     ErrPoints list;
-    list.points = { QPoint(0, 0), QPoint(1, 0), QPoint(3, 2), QPoint(-1, 5) };
-    list.use = true;
+    list.setPoints({ QPoint(0, 0), QPoint(1, 0), QPoint(3, 2), QPoint(-1, 5) });
+    list.setUse(true);
     TiffData t;
     const bool loaded = t.load(path, &list);
     checkImage(t, loaded);

@@ -63,56 +63,58 @@ private slots:
         QFETCH(int, h);
         QFETCH(bool, use);
         ErrPoints e;
-        e.points = { QPoint(1, 1) };
+        e.setPoints({ QPoint(1, 1) });
         const QString path = writeFile(QStringLiteral("e.txt"), content);
         QVERIFY(e.load(path, append));
-        QCOMPARE(e.points, points);
-        QCOMPARE(e.w, w);
-        QCOMPARE(e.h, h);
-        QCOMPARE(bool(e.use), use);
-        QCOMPARE(e.path, QFileInfo(path).canonicalFilePath());
+        QCOMPARE(e.points(), points);
+        QCOMPARE(e.w(), w);
+        QCOMPARE(e.h(), h);
+        QCOMPARE(e.use(), use);
+        QCOMPARE(e.path(), QFileInfo(path).canonicalFilePath());
     }
 
     void missingFileClearsTheList()
     {
         ErrPoints e;
-        e.points = { QPoint(1, 2) };
-        e.use = true;
-        e.path = QStringLiteral("/old");
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Can't Open .*missing"));
+        QVERIFY(e.load(writeFile(QStringLiteral("old.txt"), "1 2\n"), false));
+        e.setUse(true);
+        QVERIFY(!e.path().isEmpty());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Can't Open .*missing"));
         QVERIFY(!e.load(m_dir.filePath(QStringLiteral("missing")), true));
-        QVERIFY(e.points.isEmpty());
-        QVERIFY(!e.use);
-        QVERIFY(e.path.isEmpty());
+        QVERIFY(e.points().isEmpty());
+        QVERIFY(!e.use());
+        QVERIFY(e.path().isEmpty());
     }
 
     void containsAndCopy()
     {
         ErrPoints e;
         QVERIFY(!e.contains(0, 0));
-        e.points = { QPoint(3, 4), QPoint(5, 6) };
-        e.use = true;
-        e.w = 7;
+        QVERIFY(e.load(writeFile(QStringLiteral("c.txt"), "# Size 7 8\n3 4\n5 6\n"), false));
+        e.setUse(true);
         QVERIFY(e.contains(5, 6));
         QVERIFY(!e.contains(6, 5));
         const ErrPoints copy(e);
-        QCOMPARE(copy.points, e.points);
-        QVERIFY(copy.use);
-        QCOMPARE(copy.w, 7);
+        QCOMPARE(copy.points(), e.points());
+        QVERIFY(copy.use());
+        QCOMPARE(copy.w(), 7);
+        QCOMPARE(copy.path(), e.path());
         const ErrPoints::Snapshot s = e.snapshot();
         QVERIFY(s.use);
         QCOMPARE(s.points.size(), 2);
+        QCOMPARE(s.h, 8);
+        QCOMPARE(s.path, e.path());
         e.clear();
-        QVERIFY(!e.use);
-        QVERIFY(e.points.isEmpty());
-        QCOMPARE(e.w, 7);
+        QVERIFY(!e.use());
+        QVERIFY(e.points().isEmpty());
+        QCOMPARE(e.w(), 7);
     }
 
     void processWideListStartsEmpty()
     {
-        QVERIFY(!theErrPoints.use);
-        QVERIFY(theErrPoints.points.isEmpty());
-        QVERIFY(theErrPoints.path.isEmpty());
+        QVERIFY(!theErrPoints.use());
+        QVERIFY(theErrPoints.points().isEmpty());
+        QVERIFY(theErrPoints.path().isEmpty());
     }
 };
 

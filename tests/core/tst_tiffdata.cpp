@@ -250,7 +250,7 @@ private slots:
             makeImage(TiffData::StorageRaw16, 5, 2, [](int x, int) { return 100 + 25 * x; }));
         QImage* img = t->genImg();
         QVERIFY(img);
-        QCOMPARE(img, t->image);
+        QCOMPARE(img, t->image.get());
         QCOMPARE(img->format(), QImage::Format_Grayscale8);
         QCOMPARE(img->size(), QSize(5, 2));
         QCOMPARE(img->bytesPerLine(), 8);

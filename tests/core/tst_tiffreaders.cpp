@@ -1,6 +1,7 @@
 #include "colortables.h"
 #include "errpoints.h"
 #include "tiffdata.h"
+#include "tiffmessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,7 @@ public:
     MessageLog()
     {
         s_lines.clear();
+        s_messages.clear();
         m_previous = qInstallMessageHandler(&MessageLog::handler);
     }
     ~MessageLog() { qInstallMessageHandler(m_previous); }
@@ -46,9 +48,30 @@ public:
         return false;
     }
 
+    // Whether a warning of the core category begins with start.
+    bool hasCoreWarning(const QString& start) const
+    {
+        for (const Message& m : s_messages) {
+            if (m.type == QtWarningMsg && m.category == QLatin1String("plomvexard.core")
+                && m.text.startsWith(start))
+                return true;
+        }
+        return false;
+    }
+
 private:
-    static void handler(QtMsgType, const QMessageLogContext&, const QString& msg) { s_lines << msg; }
+    struct Message {
+        QtMsgType type;
+        QString category;
+        QString text;
+    };
+    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& msg)
+    {
+        s_lines << msg;
+        s_messages.append({ type, QString::fromLatin1(context.category), msg });
+    }
     static inline QStringList s_lines;
+    static inline QList<Message> s_messages;
     QtMessageHandler m_previous;
 };
 
@@ -60,7 +83,7 @@ struct TiffSpec {
     int format = SAMPLEFORMAT_UINT;
     int photometric = PHOTOMETRIC_MINISBLACK;
     int compression = COMPRESSION_NONE;
-    bool tiled = false;
+    bool tiled = false; // 16 x 16 tiles
     bool bigEndian = false;
     int rowsPerStrip = 2;
     enum { NoExif, ExifWithExposure, ExifWithoutExposure } exif = NoExif;
@@ -93,6 +116,9 @@ bool writeTiff(const QString& path, const TiffSpec& s, const Values& value = ram
             } else if (s.format == SAMPLEFORMAT_IEEEFP) {
                 const float f = float(v);
                 std::memcpy(out, &f, 4);
+            } else if (s.format == SAMPLEFORMAT_INT) {
+                const qint32 i = qint32(v);
+                std::memcpy(out, &i, 4);
             } else {
                 const quint32 u = quint32(v);
                 std::memcpy(out, &u, 4);
@@ -259,11 +285,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         initColorTables();
     }
-    void cleanup()
-    {
-        theErrPoints.clear();
-        theErrPoints.points.clear();
-    }
+    void cleanup() { theErrPoints.clear(); }
 
     void chooseReader_data()
     {
@@ -299,33 +321,39 @@ private slots:
         QVERIFY(log.has(QStringLiteral("Can not open (1)")));
     }
 
+    // Strips and tiles of every sample type read into the same storage. Signed frames mark
+    // detector gaps and dead pixels with negative values, which are stored as 0.
     void tiffSamples_data()
     {
+        QTest::addColumn<bool>("tiled");
         QTest::addColumn<bool>("bigEndian");
         QTest::addColumn<int>("bps");
         QTest::addColumn<int>("format");
         QTest::addColumn<int>("compression");
         QTest::addColumn<int>("storage");
         QTest::addColumn<double>("base"); // added to 16-bit samples
-        QTest::newRow("16-bit II") << false << 16 << int(SAMPLEFORMAT_UINT) << int(COMPRESSION_NONE)
-                                   << int(TiffData::StorageTiff16) << 0.0;
-        QTest::newRow("16-bit MM") << true << 16 << int(SAMPLEFORMAT_UINT) << int(COMPRESSION_NONE)
-                                   << int(TiffData::StorageTiff16) << 0.0;
+        const int u = SAMPLEFORMAT_UINT, i = SAMPLEFORMAT_INT, f = SAMPLEFORMAT_IEEEFP;
+        const int none = COMPRESSION_NONE;
+        const int s16 = TiffData::StorageTiff16, s32 = TiffData::StorageRaw32, sf = TiffData::StorageFloat;
+        QTest::newRow("16-bit II") << false << false << 16 << u << none << s16 << 0.0;
+        QTest::newRow("16-bit MM") << false << true << 16 << u << none << s16 << 0.0;
         QTest::newRow("16-bit deflate")
-            << false << 16 << int(SAMPLEFORMAT_UINT) << int(COMPRESSION_ADOBE_DEFLATE)
-            << int(TiffData::StorageTiff16) << 0.0;
-        QTest::newRow("16-bit across 32768") << false << 16 << int(SAMPLEFORMAT_UINT) << int(COMPRESSION_NONE)
-                                             << int(TiffData::StorageTiff16) << 32700.0;
-        QTest::newRow("16-bit all above 32768")
-            << false << 16 << int(SAMPLEFORMAT_UINT) << int(COMPRESSION_NONE) << int(TiffData::StorageTiff16)
-            << 63000.0;
-        QTest::newRow("32-bit unsigned") << true << 32 << int(SAMPLEFORMAT_UINT) << int(COMPRESSION_NONE)
-                                         << int(TiffData::StorageRaw32) << 0.0;
-        QTest::newRow("32-bit float") << false << 32 << int(SAMPLEFORMAT_IEEEFP) << int(COMPRESSION_LZW)
-                                      << int(TiffData::StorageFloat) << 0.0;
+            << false << false << 16 << u << int(COMPRESSION_ADOBE_DEFLATE) << s16 << 0.0;
+        QTest::newRow("16-bit across 32768") << false << false << 16 << u << none << s16 << 32700.0;
+        QTest::newRow("16-bit all above 32768") << false << false << 16 << u << none << s16 << 53000.0;
+        QTest::newRow("32-bit unsigned") << false << true << 32 << u << none << s32 << 0.0;
+        QTest::newRow("32-bit signed, negative pixels") << false << false << 32 << i << none << s32 << 0.0;
+        QTest::newRow("32-bit float") << false << false << 32 << f << int(COMPRESSION_LZW) << sf << 0.0;
+        QTest::newRow("tiled 16-bit II") << true << false << 16 << u << none << s16 << 0.0;
+        QTest::newRow("tiled 16-bit MM") << true << true << 16 << u << none << s16 << 32700.0;
+        QTest::newRow("tiled 32-bit unsigned MM") << true << true << 32 << u << none << s32 << 0.0;
+        QTest::newRow("tiled 32-bit signed MM, negative pixels")
+            << true << true << 32 << i << int(COMPRESSION_ADOBE_DEFLATE) << s32 << 0.0;
+        QTest::newRow("tiled float") << true << false << 32 << f << int(COMPRESSION_LZW) << sf << 0.0;
     }
     void tiffSamples()
     {
+        QFETCH(bool, tiled);
         QFETCH(bool, bigEndian);
         QFETCH(int, bps);
         QFETCH(int, format);
@@ -333,24 +361,28 @@ private slots:
         QFETCH(int, storage);
         QFETCH(double, base);
         TiffSpec s;
-        s.w = 37;
-        s.h = 5;
+        s.w = 37; // three tiles across, the last one partly outside the image
+        s.h = 21; // two tiles down
         s.bps = bps;
         s.format = format;
         s.compression = compression;
         s.bigEndian = bigEndian;
-        const Values value = [bps, base](int x, int y) {
-            return bps == 16 ? base + 600.0 * y + x * 3 : 70000.0 * y + x + 0.5 * (bps == 32);
+        s.tiled = tiled;
+        const Values value = [bps, format, base](int x, int y) {
+            if (bps == 16)
+                return base + 600.0 * y + x * 3;
+            if (format == SAMPLEFORMAT_IEEEFP)
+                return 70000.0 * y + x + 0.5;
+            if (format == SAMPLEFORMAT_INT && (x % 5 == 2 || (x == 3 && y == 20)))
+                return x == 3 ? -2.0 : -1.0; // a module gap, a dead pixel
+            return 70000.0 * y + x;
         };
         const QString path = newPath(QStringLiteral("tif"));
         QVERIFY(writeTiff(path, s, value));
         TiffData t;
         QVERIFY(t.load(path, nullptr));
         QCOMPARE(t.storage, storage);
-        Values expected = value;
-        if (format == SAMPLEFORMAT_UINT && bps == 32)
-            expected = [](int x, int y) { return 70000.0 * y + x; };
-        verifySamples(t, s.w, s.h, expected);
+        verifySamples(t, s.w, s.h, [&](int x, int y) { return qMax(0.0, value(x, y)); });
         QCOMPARE(t.fileName, path);
         QCOMPARE(t.exposureMs, 100.0);
         QCOMPARE(t.x0, 0);
@@ -412,7 +444,9 @@ private slots:
         const QList<int> none;
         QTest::newRow("8-bit") << 8 << 1 << u << false << none << 0u;
         QTest::newRow("RGB") << 16 << 3 << u << false << none << 0u;
-        QTest::newRow("tiled") << 16 << 1 << u << true << none << 0u;
+        QTest::newRow("tiled 8-bit") << 8 << 1 << u << true << none << 0u;
+        QTest::newRow("tiled RGB") << 16 << 3 << u << true << none << 0u;
+        QTest::newRow("tiled signed 16-bit") << 16 << 1 << int(SAMPLEFORMAT_INT) << true << none << 0u;
         QTest::newRow("signed 16-bit") << 16 << 1 << int(SAMPLEFORMAT_INT) << false << none << 0u;
         QTest::newRow("64-bit float") << 64 << 1 << int(SAMPLEFORMAT_IEEEFP) << false << none << 0u;
         QTest::newRow("unknown compression")
@@ -449,20 +483,32 @@ private slots:
         verifyUnusable(t);
     }
 
+    void tiffTruncated_data()
+    {
+        QTest::addColumn<bool>("tiled");
+        QTest::addColumn<int>("offsetTag");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("strip") << false << int(TIFFTAG_STRIPOFFSETS) << "Error on reading TIFF scanline 0";
+        QTest::newRow("tile") << true << int(TIFFTAG_TILEOFFSETS) << "Error on reading TIFF tile at 0 0";
+    }
     void tiffTruncated()
     {
+        QFETCH(bool, tiled);
+        QFETCH(int, offsetTag);
+        QFETCH(QString, message);
         TiffSpec s;
-        s.w = 64;
-        s.h = 64;
+        s.w = tiled ? 16 : 64; // one strip or one tile: its offset stands in the directory entry
+        s.h = tiled ? 16 : 64;
         s.rowsPerStrip = 64;
+        s.tiled = tiled;
         const QString path = newPath(QStringLiteral("tif"));
         QVERIFY(writeTiff(path, s));
-        // The one strip now starts 100 bytes before the end of the file: its rows run out.
-        QVERIFY(patchTag(path, TIFFTAG_STRIPOFFSETS, quint32(QFileInfo(path).size() - 100)));
+        // The one strip or tile now starts 100 bytes before the end of the file: it runs out.
+        QVERIFY(patchTag(path, quint16(offsetTag), quint32(QFileInfo(path).size() - 100)));
         TiffData t;
         MessageLog log;
         QVERIFY(!t.load(path, nullptr));
-        QVERIFY(log.has(QStringLiteral("Error on reading TIFF scanline 0")));
+        QVERIFY2(log.has(message), qPrintable(log.lines().join(u'|')));
         verifyUnusable(t);
     }
 
@@ -669,10 +715,10 @@ private slots:
             path = writeBytes(rawFile(5, 4, 0, 0, "", 2, hot));
         }
         ErrPoints own;
-        own.points = { QPoint(2, 1) };
-        own.use = ownUse;
-        theErrPoints.points = { QPoint(2, 1) };
-        theErrPoints.use = globalUse;
+        own.setPoints({ QPoint(2, 1) });
+        own.setUse(ownUse);
+        theErrPoints.setPoints({ QPoint(2, 1) });
+        theErrPoints.setUse(globalUse);
         TiffData t;
         QVERIFY(t.load(path, ownList ? &own : nullptr));
         QCOMPARE(t.errPs, ownList ? &own : &theErrPoints);
@@ -689,9 +735,9 @@ private slots:
             = writeBytes(rawFile(4, 4, 100, 50, "", 2, [](int x, int y) { return 1000.0 + 10 * x + y; }));
         ErrPoints list;
         // The corner and its three neighbours, a point left of the image, a far point.
-        list.points = { QPoint(100, 50), QPoint(101, 50), QPoint(100, 51), QPoint(99, 50), QPoint(-5, 70000),
-            QPoint(102, 52) };
-        list.use = true;
+        list.setPoints({ QPoint(100, 50), QPoint(101, 50), QPoint(100, 51), QPoint(99, 50), QPoint(-5, 70000),
+            QPoint(102, 52) });
+        list.setUse(true);
         TiffData t;
         QVERIFY(t.load(path, &list));
         QCOMPARE(t.pixel(0, 0), 1011.0); // only (1, 1) is not listed
@@ -703,23 +749,40 @@ private slots:
         QCOMPARE(t.pixel(2, 2), (1011.0 + 1012 + 1013 + 1021 + 1023 + 1031 + 1032 + 1033) / 8.0);
 
         // With every neighbour of the corner listed, the corner becomes 0.
-        list.points = { QPoint(100, 50), QPoint(101, 50), QPoint(100, 51), QPoint(101, 51) };
+        list.setPoints({ QPoint(100, 50), QPoint(101, 50), QPoint(100, 51), QPoint(101, 51) });
         TiffData u;
         QVERIFY(u.load(path, &list));
         QCOMPARE(u.pixel(0, 0), 0.0);
 
         // A list not in use puts listed neighbours into the mean when a repair is asked for.
-        list.use = false;
+        list.setUse(false);
         QCOMPARE(u.repairedValue(3, 3), (u.pixel(2, 2) + u.pixel(2, 3) + u.pixel(3, 2)) / 3.0);
-        list.use = true;
+        list.setUse(true);
         QCOMPARE(u.repairedValue(0, 1), (u.pixel(1, 2) + u.pixel(0, 2)) / 2.0);
+    }
+
+    // libtiff's own errors and warnings reach the log as warnings of the core category.
+    void tiffMessagesReachTheLog()
+    {
+        installTiffMessageHandlers();
+        installTiffMessageHandlers(); // a second call changes nothing
+        TiffSpec s;
+        s.h = 2; // one strip: its offset stands in the directory entry
+        const QString path = newPath(QStringLiteral("tif"));
+        QVERIFY(writeTiff(path, s));
+        QVERIFY(patchTag(path, TIFFTAG_STRIPOFFSETS, 0x7fff0000u)); // past the end of the file
+        TiffData t;
+        MessageLog log;
+        QVERIFY(!t.load(path, nullptr));
+        QVERIFY2(log.hasCoreWarning(QStringLiteral("libtiff error")), qPrintable(log.lines().join(u'|')));
+        QVERIFY(log.hasCoreWarning(QStringLiteral("Can not read TIFF")));
     }
 
     void textImageIsNotRepaired()
     {
         ErrPoints list;
-        list.points = { QPoint(0, 0) };
-        list.use = true;
+        list.setPoints({ QPoint(0, 0) });
+        list.setUse(true);
         TiffData t;
         QVERIFY(t.load(writeBytes(textFile(0, 2, 0, 2, { 9, 1, 1, 1 })), &list));
         QCOMPARE(t.pixel(0, 0), 4500.0);

@@ -61,7 +61,7 @@ private slots:
         auto img = rampImage(1000, 500);
         v.setTiffData(img.get());
         QVERIFY(img->image);
-        QCOMPARE(v.currentImage(), img->image);
+        QCOMPARE(v.currentImage(), img->image.get());
         QCOMPARE(v.viewW, QRectF(0, -250, 1000, 1000));
 
         v.setResetMax(true);
@@ -91,7 +91,7 @@ private slots:
         QImage first = v.grab().toImage();
         bar.setLimits(0.0, 0.5);
         img->genImg();
-        QCOMPARE(v.currentImage(), img->image);
+        QCOMPARE(v.currentImage(), img->image.get());
         const QImage second = v.grab().toImage();
         QVERIFY(first != second);
         QCOMPARE(v.copyViewedImage().pixelColor(39, 39), QColor(255, 255, 255));
