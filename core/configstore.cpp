@@ -1,8 +1,9 @@
 #include "configstore.h"
 
+#include "corelog.h"
+#include "savefile.h"
 #include "textutils.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -40,25 +41,6 @@ QString argAt(char** argv, int i)
     return argv[i] ? QString::fromUtf8(argv[i]) : QString();
 }
 
-// A key or value as one item of a configuration line: quoted when it is empty or holds blanks.
-QString asItem(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.isSpace())
-            return QLatin1Char('"') + text + QLatin1Char('"');
-    return text.isEmpty() ? QStringLiteral("\"\"") : text;
-}
-
-bool endsWithNewline(const QString& fname)
-{
-    QFile file(fname);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
-        return true;
-    char last = '\n';
-    file.seek(file.size() - 1);
-    file.getChar(&last);
-    return last == '\n';
-}
 } // namespace
 
 void ConfigStore::setup(
@@ -102,7 +84,7 @@ bool ConfigStore::readNested(const QString& fname, QStringList& openFiles)
     fileName = fname;
     QFile file(fname);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug().noquote() << QStringLiteral("Can't open config file : ") + fname;
+        qCWarning(lcCore).noquote() << QStringLiteral("Can't open config file : ") + fname;
         fileName.clear();
         return false;
     }
@@ -125,10 +107,10 @@ bool ConfigStore::readNested(const QString& fname, QStringList& openFiles)
         }
         const QString included = QFileInfo(value).canonicalFilePath();
         if (!included.isEmpty() && openFiles.contains(included)) {
-            qDebug().noquote() << QStringLiteral(
-                "Config file [%1] includes [%2], which is already being read; "
-                "the INCLUDE is skipped")
-                                      .arg(fname, value);
+            qCWarning(lcCore).noquote()
+                << QStringLiteral("Config file [%1] includes [%2], which is already being read; "
+                                  "the INCLUDE is skipped")
+                       .arg(fname, value);
             continue;
         }
         readNested(value, openFiles);
@@ -149,40 +131,42 @@ void ConfigStore::set(const QString& key, const QString& value, const QString& r
     histComments << comment;
 }
 
-void ConfigStore::appendEntry(
+bool ConfigStore::appendEntry(
     const QString& key, const QString& value, const QString& rest, const QString& comment)
 {
     set(key, value, rest, comment);
     if (fileName.isEmpty())
-        return;
+        return true;
 
-    // Reading a line back takes the text after the key as the rest and its first item as the
-    // value; the rest already begins with the value, so it is written once, as it stands.
-    QString body = rest;
-    QString firstItem;
-    nextItem(rest, firstItem);
-    if (firstItem != value)
-        body = QLatin1Char(' ') + asItem(value) + (rest.isEmpty() ? QString() : QLatin1Char(' ') + rest);
-    if (!body.isEmpty() && !body.at(0).isSpace())
-        body.prepend(QLatin1Char('\t'));
-    QString line = asItem(key) + body;
-    // The mark follows the text directly (blanks before it would join the rest) and only when
-    // it cannot fall inside an open quote of the text.
-    const QString marked = line + QLatin1Char('#');
-    if (!comment.isEmpty() && stripComment(marked).size() == line.size()) {
-        QString oneLine = comment;
-        oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        line = marked + QLatin1Char(' ') + oneLine;
-    }
+    // The rest begins with the value, so the value is not written again. A line break inside
+    // an item would start a line of its own: the entry is kept on one line.
+    const auto oneLine = [](QString text) {
+        return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    };
+    const QByteArray line
+        = QStringLiteral("%1\t%2\t # %3\n").arg(oneLine(key), oneLine(rest), oneLine(comment)).toUtf8();
 
-    const bool needNewline = !endsWithNewline(fileName);
+    // The file is rewritten whole with the line added, so a failed write leaves it as it was.
+    QByteArray old;
     QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return;
-    // An earlier last line without its newline would otherwise swallow this entry.
-    if (needNewline)
-        file.write("\n");
-    file.write((line + QLatin1Char('\n')).toUtf8());
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            qCWarning(lcCore).noquote() << QStringLiteral("Can't open config file : ") + fileName;
+            return false;
+        }
+        old = file.readAll();
+        file.close();
+    }
+    return saveFileWhole(fileName, [&](QIODevice& dev) {
+        if (!writeFully(dev, old))
+            return false;
+        // What follows is appended as text: the platform's line ends.
+        dev.setTextModeEnabled(true);
+        // An earlier last line without its newline would otherwise swallow this entry.
+        if (!old.isEmpty() && !old.endsWith('\n') && !writeFully(dev, "\n", 1))
+            return false;
+        return writeFully(dev, line);
+    });
 }
 
 QString ConfigStore::value(const QString& key, const QString& defaultValue) const

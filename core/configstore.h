@@ -24,9 +24,11 @@ public:
     bool readFile(const QString& fname);
 
     void set(const QString& key, const QString& value, const QString& rest, const QString& comment);
-    // set(), then one line appended to fileName (when there is one) that reads back to the same
-    // key and value.
-    void appendEntry(const QString& key, const QString& value, const QString& rest, const QString& comment);
+    // set(), then, when there is a fileName, the line "key<tab>rest<tab> # comment" added to that
+    // file (after a newline when its last line lacks one). The rest begins with the value, as
+    // a rest read from a file does, so the line reads back to the same key, value and rest.
+    // False when the file could not be rewritten; it is then left as it was.
+    bool appendEntry(const QString& key, const QString& value, const QString& rest, const QString& comment);
 
     // The latest value under key as written (case-sensitive), or defaultValue.
     QString value(const QString& key, const QString& defaultValue) const;

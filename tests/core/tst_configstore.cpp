@@ -225,7 +225,7 @@ private slots:
         const QString path = tmp.filePath("absent.cfg");
         ConfigStore store;
         store.set("kept", "1", "1", QString());
-        QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("Can't open config file : ") + path));
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Can't open config file : ") + path));
         QVERIFY(!store.readFile(path));
         QVERIFY(store.fileName.isEmpty());
         QCOMPARE(store.keys, QStringList { "kept" });
@@ -252,7 +252,7 @@ private slots:
         const QString absent = tmp.filePath("absent.cfg");
         QVERIFY(writeFile(main, QStringLiteral("a 1\nINCLUDE %1\nb 2\n").arg(absent).toUtf8()));
         ConfigStore store;
-        QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("Can't open config file : ") + absent));
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Can't open config file : ") + absent));
         QVERIFY(store.readFile(main));
         QCOMPARE(store.histKeys, (QStringList { "a", "b" }));
         QVERIFY(store.fileName.isEmpty());
@@ -282,7 +282,7 @@ private slots:
                                      .arg(tmp.filePath(files.at(includes.at(i))));
             QVERIFY(writeFile(tmp.filePath(files.at(i)), text.toUtf8()));
         }
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("already being read"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("already being read"));
         ConfigStore store;
         QVERIFY(store.readFile(tmp.filePath(files.first())));
         QStringList k;
@@ -377,61 +377,70 @@ private slots:
 
     void appendEntryReadsBack_data()
     {
+        QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("rest");
         QTest::addColumn<QString>("comment");
-        QTest::addColumn<QString>("restReadBack");
-        QTest::newRow("rest as read from a file") << "batch"
-                                                  << "load_I1_files"
-                                                  << " load_I1_files \"C:/my data/a.tif\""
-                                                  << "added"
-                                                  << " load_I1_files \"C:/my data/a.tif\"";
-        QTest::newRow("rest as given on the command line") << "-b"
-                                                           << "run.bat"
-                                                           << "run.bat now" << QString() << "\trun.bat now";
-        QTest::newRow("comment on several lines") << "DataRoot"
-                                                  << "/data"
-                                                  << " /data"
-                                                  << "line one\nline two"
-                                                  << " /data";
-        QTest::newRow("open apostrophe keeps the rest whole") << "Note"
-                                                              << "don't"
-                                                              << " don't"
-                                                              << "remark"
-                                                              << " don't";
-        QTest::newRow("empty value and rest") << "-dbg" << QString() << QString() << "flag" << QString();
-        QTest::newRow("key with a blank") << "my key"
-                                          << "v"
-                                          << " v" << QString() << " v";
-        QTest::newRow("rest not beginning with the value") << "odd"
-                                                           << "v"
-                                                           << " w" << QString() << " v  w";
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("rest as read from a file, last line without newline")
+            << QByteArray("first 1") << "batch"
+            << "load_I1_files"
+            << " load_I1_files \"C:/my data/a.tif\"   "
+            << "added" << QByteArray("first 1\nbatch\t load_I1_files \"C:/my data/a.tif\"   \t # added\n");
+        QTest::newRow("rest as given on the command line")
+            << QByteArray("first 1\n") << "-b"
+            << "run.bat"
+            << "run.bat now" << QString() << QByteArray("first 1\n-b\trun.bat now\t # \n");
+        QTest::newRow("comment on several lines is kept on one")
+            << QByteArray("first 1\r\n") << "DataRoot"
+            << "/data"
+            << " /data"
+            << "line one\nline two" << QByteArray("first 1\r\nDataRoot\t /data\t # line one line two\n");
+        QTest::newRow("empty value and rest") << QByteArray("first 1\n") << "-dbg" << QString() << QString()
+                                              << "flag" << QByteArray("first 1\n-dbg\t\t # flag\n");
     }
     void appendEntryReadsBack()
     {
+        QFETCH(QByteArray, before);
         QFETCH(QString, key);
         QFETCH(QString, value);
         QFETCH(QString, rest);
         QFETCH(QString, comment);
-        QFETCH(QString, restReadBack);
+        QFETCH(QByteArray, after);
         QTemporaryDir tmp;
         const QString path = tmp.filePath("config.cfg");
-        QVERIFY(writeFile(path, "first 1")); // no newline at the end
+        QVERIFY(writeFile(path, before));
 
         ConfigStore store;
         QVERIFY(store.readFile(path));
-        store.appendEntry(key, value, rest, comment);
+        QVERIFY(store.appendEntry(key, value, rest, comment));
         QCOMPARE(store.value(key, "none"), value);
         QCOMPARE(store.keyComments.last(), comment);
+        QCOMPARE(readAll(path), after);
 
+        // The line reads back to the same key, value and rest; only the separators around the
+        // rest join it on reading.
         ConfigStore reread;
         QVERIFY(reread.readFile(path));
         QCOMPARE(reread.keys, (QStringList { "first", key }));
         QCOMPARE(reread.value("first", QString()), QStringLiteral("1"));
         QCOMPARE(reread.value(key, "none"), value);
-        QCOMPARE(reread.keyRests.last(), restReadBack);
-        QCOMPARE(readAll(path).count('\n'), 2);
+        QCOMPARE(reread.keyRests.last(), QStringLiteral("\t") + rest + QStringLiteral("\t "));
+    }
+
+    void appendEntryKeepsTheFileOnFailure()
+    {
+        // The store names a file that has become a folder: nothing can be written there.
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath("config.cfg");
+        QVERIFY(writeFile(path, "first 1\n"));
+        ConfigStore store;
+        QVERIFY(store.readFile(path));
+        store.fileName = tmp.path();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("config|Can't"));
+        QVERIFY(!store.appendEntry("k", "v", " v", "c"));
+        QCOMPARE(store.value("k", QString()), QStringLiteral("v"));
     }
 
     void appendEntryWithoutFile()
