@@ -3,14 +3,14 @@
 
 #include "analyzed2dres.h"
 #include "numbertext.h"
+#include "savefile.h"
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QDebug>
-#include <QSaveFile>
 
 #include <charconv>
 #include <memory>
+#include <new>
 
 namespace
 {
@@ -32,13 +32,6 @@ QString Analyzed2DRes::saveAsText(const QFileInfo& fi, bool asAnalyzed, bool csv
 {
     Q_UNUSED(asAnalyzed); // the file always lists the analysed points of `area`
     const QString path = fi.filePath();
-    // Written aside and moved into place at the end: a failed write leaves no partial file and
-    // keeps whatever the path held before.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qDebug().noquote() << "Can't open" << path;
-        return QString();
-    }
 
     QByteArray header;
     header += "## 240301\n";
@@ -51,44 +44,47 @@ QString Analyzed2DRes::saveAsText(const QFileInfo& fi, bool asAnalyzed, bool csv
     header += "# X-NUM " + QByteArray::number((area.x1 - area.x0) / area.stepX + 1) + '\n';
     header += "# Y-NUM " + QByteArray::number((area.y1 - area.y0) / area.stepY + 1) + '\n';
     header += "## End of Header ##\n";
-    bool ok = file.write(header) == header.size();
 
-    const std::unique_ptr<char[]> buf(new char[ChunkBytes + LineMaxChars + 1]);
-    char* o = buf.get();
-    const auto flush = [&] {
-        ok = ok && file.write(buf.get(), o - buf.get()) == o - buf.get();
-        o = buf.get();
-    };
-    const char sep = csv ? ',' : ' ';
-    const double* grid = values.get();
-    area.rewind();
-    do {
-        // Points outside the grid (an area reaching past the image) have no value: 0.
-        const double v = grid && area.inGrid() ? cell(grid, area.curX, area.curY) : 0.0;
-        if (xyz) {
-            o = putInt(o, area.curX);
-            *o++ = sep;
-            o = putInt(o, area.curY);
-            *o++ = sep;
-            o += shortestNumberText(v, o);
+    const auto writeBody = [&](QIODevice& file) {
+        if (!writeFully(file, header))
+            return false;
+        const std::unique_ptr<char[]> buf(new (std::nothrow) char[ChunkBytes + LineMaxChars + 1]);
+        if (!buf)
+            return false;
+        char* o = buf.get();
+        bool ok = true;
+        const auto flush = [&] {
+            ok = ok && writeFully(file, buf.get(), o - buf.get());
+            o = buf.get();
+        };
+        const char sep = csv ? ',' : ' ';
+        const double* grid = values.get();
+        area.rewind();
+        do {
+            // Points outside the grid (an area reaching past the image) have no value: 0.
+            const double v = grid && area.inGrid() ? cell(grid, area.curX, area.curY) : 0.0;
+            if (xyz) {
+                o = putInt(o, area.curX);
+                *o++ = sep;
+                o = putInt(o, area.curY);
+                *o++ = sep;
+                o += shortestNumberText(v, o);
+                *o++ = '\n';
+            } else {
+                *o++ = area.rowStart ? '\n' : sep;
+                o += shortestNumberText(v, o);
+            }
+            if (o - buf.get() >= ChunkBytes)
+                flush();
+        } while (ok && area.next());
+        if (!xyz)
             *o++ = '\n';
-        } else {
-            *o++ = area.rowStart ? '\n' : sep;
-            o += shortestNumberText(v, o);
-        }
-        if (o - buf.get() >= ChunkBytes)
-            flush();
-    } while (area.next());
-    if (!xyz)
-        *o++ = '\n';
-    flush();
-    // Flushed here: commit() does not see a failure of the flush it makes itself.
-    ok = ok && file.flush() && file.error() == QFileDevice::NoError;
-
-    if (!ok || !file.commit()) {
-        qDebug().noquote() << "Can't write" << path << file.errorString();
-        file.cancelWriting();
+        flush();
+        return ok;
+    };
+    // Written aside and moved into place at the end: a failed write leaves no partial file and
+    // keeps whatever the path held before.
+    if (!saveFileWhole(path, writeBody, nullptr, SaveMode::Text))
         return QString();
-    }
-    return file.fileName();
+    return path;
 }

@@ -16,36 +16,39 @@ bool writeFully(QIODevice& dev, const char* data, qint64 size)
     return true;
 }
 
-bool saveFileWhole(const QString& path, const std::function<bool(QIODevice&)>& write, QString* error)
+bool saveFileWhole(
+    const QString& path, const std::function<bool(QIODevice&)>& write, QString* error, SaveMode mode)
 {
     QSaveFile file(path);
     // QSaveFile refuses folders without create rights even where the target is writable.
     file.setDirectWriteFallback(true);
-    auto fail = [&](const QString& why) {
+    auto fail = [&](const QString& why, const char* what = "Can't write") {
         file.cancelWriting();
-        qCWarning(lcCore).noquote() << "Can't write" << path << why;
+        qCWarning(lcCore).noquote() << what << path << why;
         if (error)
             *error = why;
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+    auto reason = [&] {
+        return file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("write failed");
+    };
+    QIODevice::OpenMode openMode = QIODevice::WriteOnly;
+    if (mode == SaveMode::Text)
+        openMode |= QIODevice::Text;
+    if (!file.open(openMode))
+        return fail(file.errorString(), "Can't open");
     // QSaveFile alone can commit a file cut short by a full disk: check every write and the flush.
     if (!write(file) || file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
+        return fail(reason());
     if (!file.flush())
-        return fail(file.errorString());
-    if (!file.commit()) {
-        const QString why = file.errorString();
-        qCWarning(lcCore).noquote() << "Can't write" << path << why;
-        if (error)
-            *error = why;
-        return false;
-    }
+        return fail(reason());
+    if (!file.commit())
+        return fail(reason());
     return true;
 }
 
-bool saveFileWhole(const QString& path, const QByteArray& data, QString* error)
+bool saveFileWhole(const QString& path, const QByteArray& data, QString* error, SaveMode mode)
 {
-    return saveFileWhole(path, [&](QIODevice& dev) { return writeFully(dev, data); }, error);
+    return saveFileWhole(
+        path, [&](QIODevice& dev) { return writeFully(dev, data); }, error, mode);
 }

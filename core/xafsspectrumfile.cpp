@@ -2,7 +2,9 @@
 // the text form with the edge analysis.
 #include "xafsspectrum.h"
 
-#include <QDebug>
+#include "corelog.h"
+#include "savefile.h"
+
 #include <QFile>
 #include <QList>
 
@@ -44,7 +46,7 @@ bool readContents(const QString& fileName, QByteArray& contents)
         tooLarge = contents.size() > MaxSpectrumFileBytes;
     }
     if (tooLarge) {
-        qDebug() << "spectrum file too large:" << fileName;
+        qCWarning(lcCore) << "spectrum file too large:" << fileName;
         contents.clear();
         return false;
     }
@@ -113,12 +115,12 @@ bool readTwoColumns(const QList<QByteArray>& lines, Spectrum& mu)
 
 bool XafsSpectrum::load(const QString& fileName)
 {
-    qDebug() << "loading in xafs spectrum" << fileName;
+    qCDebug(lcCore) << "loading in xafs spectrum" << fileName;
     QByteArray contents;
     const bool readable = readContents(fileName, contents);
     const QList<QByteArray> lines = linesOf(contents);
     const int fileFormat = !lines.isEmpty() && lines[0].simplified().startsWith("9809") ? 0 : 1;
-    qDebug() << (fileFormat == 0 ? "9809" : "mute");
+    qCDebug(lcCore) << (fileFormat == 0 ? "9809" : "mute");
     if (!readable)
         return false;
 
@@ -174,14 +176,8 @@ void XafsSpectrum::writeText(QByteArray* out, bool eCorrected) const
 
 bool XafsSpectrum::saveText(const QString& fileName, bool eCorrected) const
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        qDebug() << "cannot write spectrum file" << fileName;
-        return false;
-    }
+    // Replaced whole or not at all: a failed save keeps the file that was there.
     QByteArray text;
     writeText(&text, eCorrected);
-    const bool written = f.write(text) == text.size() && f.flush();
-    f.close();
-    return written;
+    return saveFileWhole(fileName, text, nullptr, SaveMode::Text);
 }

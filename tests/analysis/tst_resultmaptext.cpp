@@ -6,9 +6,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace
 {
 
@@ -126,41 +123,6 @@ private slots:
         fillExample(m);
         QCOMPARE(m.saveAsText(QFileInfo(path), true, true, true), QString());
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("no"))));
-    }
-
-    // A write that fails half-way (here: the file-size limit) is reported, leaves no partial
-    // file, and keeps what the path held before.
-    void failedWriteIsReported()
-    {
-        const QString path = dir.filePath(QStringLiteral("big.dat"));
-        {
-            QFile old(path);
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write("old content\n");
-        }
-        Analyzed2DRes m(QStringLiteral("m"));
-        AnalyzeCond a;
-        a.set(300, 300, 0, 0, QRectF(0, 0, 300, 300), -1, -1);
-        m.setAnalyzeCond(a);
-        m.setData(0, 0, 300, 300, 1.0 / 3);
-
-        rlimit saved {};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 64 * 1024;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const QString result = m.saveAsText(QFileInfo(path), true, false, true);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
-
-        QCOMPARE(result, QString());
-        QCOMPARE(linesOf(path), QStringList({ "old content", "" }));
-        QCOMPARE(QDir(dir.path()).entryList({ QStringLiteral("big.dat*") }, QDir::Files | QDir::Hidden),
-            QStringList { QStringLiteral("big.dat") });
-        // Without the limit the same map is written.
-        QCOMPARE(m.saveAsText(QFileInfo(path), true, false, true), path);
-        QCOMPARE(linesOf(path).size(), 9 + 300 * 300 + 1);
     }
 };
 

@@ -469,8 +469,8 @@ private slots:
         view.setXafsSpectrum(stepSpectrum(8998, 9002, 9000));
         QSignalSpy saved(&view, &XafsView::savedXafsData);
         QSignalSpy screen(&view, &XafsView::saveScreenAs);
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("cannot write .*-T\\.dat"));
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("cannot write .*-std\\.dat"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Can.t open .*-T\\.dat"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Can.t open .*-std\\.dat"));
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("xafs view : save data"));
         view.saveData(dir.filePath("missing/a.dat"));
         QCOMPARE(saved.count(), 0);
