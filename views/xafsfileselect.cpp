@@ -10,21 +10,18 @@ XafsFileSelect::XafsFileSelect(QWidget* parent)
     setupUi(this);
     hasFile = false;
     Use->hide();
-    fileDialog = new _FileDialog(QString());
+    fileDialog = std::make_unique<_FileDialog>(QString());
     fileDialog->setFileMode(QFileDialog::ExistingFile);
     fileDialog->setAcceptMode(QFileDialog::AcceptOpen);
     fileDialog->setNameFilters({ tr("XAFS Data File (*.dat)"), tr("Any Files (* *.*)") });
 
-    connect(Select, &QPushButton::clicked, fileDialog, &QWidget::show);
-    connect(fileDialog, &QFileDialog::fileSelected, this, &XafsFileSelect::fileSelected);
+    connect(Select, &QPushButton::clicked, fileDialog.get(), &QWidget::show);
+    connect(fileDialog.get(), &QFileDialog::fileSelected, this, &XafsFileSelect::fileSelected);
     connect(Use, &QCheckBox::toggled, this, &XafsFileSelect::changedUse);
     connect(Clear, &QPushButton::clicked, this, &XafsFileSelect::clear);
 }
 
-XafsFileSelect::~XafsFileSelect()
-{
-    delete fileDialog;
-}
+XafsFileSelect::~XafsFileSelect() = default;
 
 void XafsFileSelect::load(const QString& fname)
 {

@@ -8,6 +8,8 @@
 
 #include <QFrame>
 
+#include <memory>
+
 class _FileDialog;
 
 class XafsFileSelect final : public QFrame, public Ui_XafsFileSelect
@@ -23,7 +25,7 @@ public:
     bool hasFile = false;
     // The row's open dialog, owned by the row; public so that an owner can group the dialogs
     // of several rows (FDGroup).
-    _FileDialog* fileDialog = nullptr;
+    std::unique_ptr<_FileDialog> fileDialog;
 
 signals:
     void changedUse(bool f);

@@ -138,8 +138,8 @@ private slots:
     {
         XafsFileSelect a, b;
         FDGroup group;
-        group.addDialog(a.fileDialog);
-        group.addDialog(b.fileDialog);
+        group.addDialog(a.fileDialog.get());
+        group.addDialog(b.fileDialog.get());
         emit a.fileDialog->directoryEntered(root.filePath(QStringLiteral("refs")));
         QCOMPARE(b.fileDialog->directory().absolutePath(),
             QDir(root.filePath(QStringLiteral("refs"))).absolutePath());
