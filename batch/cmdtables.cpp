@@ -7,6 +7,19 @@ QList<ExCmdName> exCmdTable;
 
 namespace
 {
+// name upper-cased equals upper. The names are plain ASCII, so upper-casing them character by
+// character is the same as upper-casing the whole name, and needs no copy: the interpreter
+// looks words up at every step of a batch.
+bool upperEquals(const QString& name, const QString& upper)
+{
+    if (name.size() != upper.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (name.at(i).toUpper() != upper.at(i))
+            return false;
+    return true;
+}
+
 // The first row whose name equals word upper-cased, or notFound. An empty word matches nothing.
 int findId(const QList<ExCmdName>& table, const QString& word, int notFound)
 {
@@ -14,7 +27,7 @@ int findId(const QList<ExCmdName>& table, const QString& word, int notFound)
         return notFound;
     const QString upper = word.toUpper();
     for (const ExCmdName& row : table)
-        if (row.name.toUpper() == upper)
+        if (upperEquals(row.name, upper))
             return row.id;
     return notFound;
 }

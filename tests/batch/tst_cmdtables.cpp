@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
+
 class TestCmdTables final : public QObject
 {
     Q_OBJECT
@@ -20,6 +22,9 @@ private slots:
             QSet<QString> upperNames;
             for (int i = 0; i < table->size(); ++i) {
                 QCOMPARE(table->at(i).id, i);
+                // The lookups upper-case the names character by character.
+                const QString& name = table->at(i).name;
+                QVERIFY(std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 128; }));
                 upperNames.insert(table->at(i).name.toUpper());
             }
             QCOMPARE(upperNames.size(), table->size());
