@@ -1,0 +1,6 @@
+:let A $DataRoot$/x
+:echo $A$
+:rem_start
+quit
+:rem_end
+QUIT

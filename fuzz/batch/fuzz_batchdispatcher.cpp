@@ -1,0 +1,71 @@
+// Arbitrary bytes as a batch run by the interpreter: continuation lines, loops, variables,
+// substitution, remarks and the wait for each command's report. Every command is answered
+// with the report it owes; the run is stopped after a bounded number of turns.
+
+#include "batchdispatcher.h"
+#include "cmdtables.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace
+{
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+struct Sent {
+    EX_CMD_ID id = EX_NOT_EX_CMD;
+    bool inRem = false;
+    bool pending = false;
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz_batchdispatcher";
+    static char* argv[] = { name, nullptr };
+    static QCoreApplication app(argc, argv);
+    initExCmdTables();
+
+    BatchDispatcher d;
+    Sent sent;
+    int commands = 0;
+    QObject::connect(&d, &BatchDispatcher::execCmdSig, [&](const CmdLine& cmd, bool inRem) {
+        check(!sent.pending);
+        const EX_CMD_ID id = exCmdId(CmdLine(cmd.cmd));
+        check(id != EX_NOT_EX_CMD);
+        check(d.isWaiting() && d.awaitedReport() == cmdReportId(id, inRem));
+        sent = Sent { id, inRem, true };
+        ++commands;
+    });
+
+    const QStringList lines
+        = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)).split(QLatin1Char('\n'));
+    d.doDispatchCmds(lines);
+    for (int turn = 0; turn < 20 && commands < 200 && d.isRunning(); ++turn) {
+        if (sent.pending) {
+            sent.pending = false;
+            // A stray report first: it must change nothing.
+            d.finishBatchExec(EX_NOT_EX_CMD + 1);
+            check(d.isWaiting());
+            const int report = cmdReportId(sent.id, sent.inRem);
+            if (report == NoCmdReport)
+                break;
+            d.finishBatchExec(report);
+        } else {
+            QCoreApplication::sendPostedEvents(&d);
+        }
+    }
+    d.batchStopSlot();
+    check(!d.isRunning() && !d.isWaiting() && !d.isInRem() && d.queuedLines().isEmpty());
+    QCoreApplication::sendPostedEvents(&d);
+    return 0;
+}
