@@ -294,5 +294,4 @@ private:
 };
 
 QTEST_MAIN(TestBatchCtrl)
-#include "moc_batchharness.cpp"
 #include "tst_batchctrl.moc"

@@ -364,5 +364,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestBatchDispatcher)
-#include "moc_batchharness.cpp"
 #include "tst_batchdispatcher.moc"

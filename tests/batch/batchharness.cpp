@@ -1,0 +1,93 @@
+#include "batchharness.h"
+
+#include "cmdreport.h"
+#include "cmdtables.h"
+#include "workerthread.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+QStringList lines(std::initializer_list<const char*> texts)
+{
+    QStringList list;
+    for (const char* t : texts)
+        list << u(t);
+    return list;
+}
+
+QStringList StandInExecutor::commands() const
+{
+    QStringList c;
+    for (const Sent& s : sent)
+        c << (s.cmd.args.isEmpty() ? s.cmd.cmd : s.cmd.cmd + u(" ") + s.cmd.joinedArgs());
+    return c;
+}
+
+void StandInExecutor::execCmdSlot(const CmdLine& cmd, bool inRem)
+{
+    sent << Sent { cmd, inRem };
+    if (hold)
+        return;
+    const int id = script.isEmpty() ? cmdReportId(exCmdId(CmdLine(cmd.cmd)), inRem) : script.takeFirst();
+    if (id == NoCmdReport)
+        return;
+    if (delayMs <= 0)
+        emit finishBatchExec(id);
+    else
+        QTimer::singleShot(delayMs, this, [this, id] { emit finishBatchExec(id); });
+}
+
+BatchHarness::BatchHarness()
+    : thread(std::make_unique<WorkerThread>(new BatchDispatcher, u("batch")))
+{
+    d = thread->workerAs<BatchDispatcher>();
+    QObject::connect(d, &BatchDispatcher::execCmdSig, &executor, &StandInExecutor::execCmdSlot);
+    QObject::connect(&executor, &StandInExecutor::finishBatchExec, d, &BatchDispatcher::finishBatchExec);
+    QObject::connect(d, &BatchDispatcher::Log, &executor, [this](const QString& t) { log += t; });
+}
+
+BatchHarness::~BatchHarness()
+{
+    // The thread first, so nothing reaches the executor while it goes.
+    thread.reset();
+}
+
+void BatchHarness::dispatch(const QStringList& batch)
+{
+    QMetaObject::invokeMethod(
+        d, [this, batch] { d->doDispatchCmds(batch); }, Qt::QueuedConnection);
+}
+
+void BatchHarness::stop()
+{
+    QMetaObject::invokeMethod(
+        d, [this] { d->batchStopSlot(); }, Qt::QueuedConnection);
+}
+
+void BatchHarness::complete(int id)
+{
+    QMetaObject::invokeMethod(
+        d, [this, id] { d->finishBatchExec(id); }, Qt::QueuedConnection);
+}
+
+bool BatchHarness::idle()
+{
+    return !query([this] { return d->isRunning(); });
+}
+
+bool BatchHarness::waiting()
+{
+    return query([this] { return d->isWaiting(); });
+}
+
+void BatchHarness::drain()
+{
+    query([] { return true; });
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
