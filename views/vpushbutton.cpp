@@ -26,6 +26,11 @@ void VPushButton::setText(const QString& text)
     update();
 }
 
+QString VPushButton::rotatedText() const
+{
+    return inner->text();
+}
+
 QSize VPushButton::sizeHint() const
 {
     return inner->sizeHint().transposed();

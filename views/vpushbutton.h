@@ -18,6 +18,8 @@ public:
 
     // Hides QAbstractButton::setText: the rotated label. Forms set the text through this.
     void setText(const QString& text);
+    // The rotated label that setText gave.
+    QString rotatedText() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
