@@ -1,3 +1,4 @@
+#include "../testargs.h"
 #include "configstore.h"
 #include "globals.h"
 #include "startupoptions.h"
@@ -7,21 +8,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <vector>
-
 namespace
 {
 // The store as main builds it: the command line first, then the configuration file.
 void fillStore(ConfigStore& store, const QStringList& args, const QByteArray& config, const QString& dir)
 {
-    std::vector<QByteArray> storage { "plomvexard" };
-    for (const QString& a : args)
-        storage.push_back(a.toUtf8());
-    std::vector<char*> argv;
-    for (QByteArray& b : storage)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
-    store.setup(int(storage.size()), argv.data(), false, QStringLiteral("config.cfg"),
+    TestArgs argv(args);
+    store.setup(argv.argc(), argv.argv(), false, QStringLiteral("config.cfg"),
         { QStringLiteral("-c"), QStringLiteral("-config") });
     if (config.isNull())
         return;

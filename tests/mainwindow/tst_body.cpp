@@ -1,0 +1,270 @@
+// A freshly built main window: the form as designed, the process-wide colour bar, the image
+// state, and closing.
+
+#include "body.h"
+#include "colorbar.h"
+#include "colortables.h"
+#include "configstore.h"
+#include "crosssview.h"
+#include "globals.h"
+#include "imgdispa.h"
+#include "vpushbutton.h"
+#include "xafsfileselect.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace
+{
+QString textOf(QObject* o)
+{
+    if (auto* v = qobject_cast<VPushButton*>(o))
+        return v->rotatedText();
+    if (auto* b = qobject_cast<QAbstractButton*>(o))
+        return b->text();
+    if (auto* l = qobject_cast<QLabel*>(o))
+        return l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(o))
+        return e->text();
+    return QStringLiteral("<no text>");
+}
+} // namespace
+
+class TestBody final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        initGlobals();
+        theConfig = ConfigStore();
+        body = std::make_unique<Body>();
+    }
+    void cleanup() { body.reset(); }
+
+    void window()
+    {
+        QCOMPARE(body->objectName(), QStringLiteral("Body"));
+        QCOMPARE(body->windowTitle(), QStringLiteral("Plomvexard"));
+        QCOMPARE(body->size(), QSize(1011, 1024));
+        QVERIFY(body->menuBar());
+        QVERIFY(body->menuBar()->actions().isEmpty());
+        QVERIFY(body->parent() == nullptr);
+    }
+
+    void texts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        const char* rows[][2] = {
+            { "UseI0", "Use" },
+            { "FluoType", "Fluo. Type" },
+            { "SelectDark", "Dark Data" },
+            { "ClearDark", "Clear" },
+            { "DarkFileName", "" },
+            { "DarkExpTime", "50" },
+            { "SelectBG", "BG Data" },
+            { "ShowBG", "Show" },
+            { "UseSuggestElm", "Suggest Elm." },
+            { "SuggestingElm", "Cu" },
+            { "DPreE", "-20" },
+            { "DPostS", "20" },
+            { "ThJumpSigma", "1" },
+            { "ShowData", "Data" },
+            { "ShowI0", "I0" },
+            { "ShowShiftMap", "Eng. Shift" },
+            { "ShowResAnalysis", "Res. Analysis" },
+            { "ShowStatistics", "Show Stats" },
+            { "ShowXafsView", "Show Spectrum" },
+            { "ShowImgProc", "Show Img. Proc." },
+            { "OpenCalibCtrl", "Show Cali. Ctrl." },
+            { "ShowAnalyzer", "Show Analyzer" },
+            { "ShowAnalyzer2", "Show Analyser2" },
+            { "CBarAll", "Set All" },
+            { "vHWidth_", "10" },
+            { "vVWidth_", "10" },
+            { "aHWidth_", "10" },
+            { "aVWidth_", "10" },
+            { "Prev", "..." },
+            { "Next", "..." },
+            { "ImgNo", "0" },
+            { "ZoomIn", "Zoom in" },
+            { "ResetScale", "Reset Scale" },
+            { "resetMax_", "Max" },
+            { "Value", "0.0" },
+            { "PosX", "0" },
+            { "PosY", "0" },
+            { "PosMem", "Mem." },
+            { "PosLbl", "A00" },
+            { "PosGo", "Go" },
+            { "PosDel", "Del" },
+            { "Value2", "0" },
+            { "DarkValue", "0.0" },
+            { "EShiftFromStd", "0.0" },
+            { "EShiftOnTbl", "0.0" },
+            { "QuadSurfFittedEShift", "Q.S. Fitted" },
+            { "BoxSize", "" },
+            { "BatchCtrlB", "Batch Ctrl." },
+            { "CheckVals", "Chk Vals" },
+            { "SaveImage", "Save Image" },
+            { "SaveData", "Save Data" },
+            { "SaveDataCfgB", "Cfg." },
+            { "SaveFlatDark", "Save Flat Dark" },
+            { "SaveEachSpectrum", "Save Each Spectrum" },
+            { "SaveAsNormalizedXAFS", "Normalized XAFS" },
+            { "SaveAsRawXAFS", "Raw XAFS" },
+            { "SaveAsRaw", "Raw" },
+            { "NormalizeEShift", "NES" },
+            { "ShowProcImg", "" },
+            { "DeGlitch", "de Glitch" },
+            { "DeGlitchFactor", "2.0" },
+            { "DeGlitchRatio", "0.1" },
+            { "ExecFourierA", "Exec F.A." },
+        };
+        for (const auto& r : rows)
+            QTest::newRow(r[0]) << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]);
+    }
+    void texts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QObject* w = body->findChild<QWidget*>(name);
+        QVERIFY2(w, qPrintable(name));
+        QCOMPARE(textOf(w), text);
+    }
+
+    void checkedStates()
+    {
+        for (const char* name : { "UseI0", "ShowData", "resetMax_", "SaveAsNormalizedXAFS" })
+            QVERIFY2(body->findChild<QAbstractButton*>(QLatin1String(name))->isChecked(), name);
+        for (const char* name : { "FluoType", "UseSuggestElm", "QuadSurfFittedEShift", "ShowProcImg",
+                 "ShowI0", "ShowShiftMap", "ShowResAnalysis", "SaveAsRawXAFS", "SaveAsRaw" })
+            QVERIFY2(!body->findChild<QAbstractButton*>(QLatin1String(name))->isChecked(), name);
+        for (QRadioButton* r : { body->ShowData, body->ShowI0, body->ShowShiftMap, body->ShowResAnalysis })
+            QVERIFY(r->autoExclusive());
+        // One display mode at a time.
+        body->ShowI0->setChecked(true);
+        QVERIFY(!body->ShowData->isChecked());
+    }
+
+    void stylesAndAlignment()
+    {
+        const QString yellow = QStringLiteral("background-color: rgb(255, 255, 222);");
+        const QString white = QStringLiteral("background-color: rgb(255, 255, 255);");
+        QCOMPARE(body->ImgNo->styleSheet(), yellow);
+        QCOMPARE(body->Value->styleSheet(), yellow);
+        QCOMPARE(body->PosX->styleSheet(), white);
+        QCOMPARE(body->PosY->styleSheet(), white);
+        QCOMPARE(body->PosLbl->styleSheet(), white);
+        QVERIFY(body->ImgNo->isReadOnly());
+        QVERIFY(!body->ImgNo->toolTip().isEmpty());
+        for (QLineEdit* e :
+            { body->DarkExpTime, body->SuggestingEeV, body->DPreE, body->DPostS, body->ThJumpSigma,
+                body->vHWidth_, body->vVWidth_, body->aHWidth_, body->aVWidth_, body->ImgNo, body->Value,
+                body->PosX, body->PosY, body->DeGlitchFactor, body->DeGlitchRatio })
+            QVERIFY2(e->alignment() & Qt::AlignRight, qPrintable(e->objectName()));
+        QCOMPARE(body->NormalizeEShift->toolTip(), QStringLiteral("Deglitch E-Shift Map"));
+        QCOMPARE(body->DeGlitch->toolTip(), QStringLiteral("Deglitch Selected Map"));
+        QCOMPARE(body->Prev->arrowType(), Qt::LeftArrow);
+        QCOMPARE(body->Next->arrowType(), Qt::RightArrow);
+        QCOMPARE(body->SeekBar->orientation(), Qt::Horizontal);
+        QCOMPARE(body->PosSelect->count(), 0);
+    }
+
+    void suggestingEdge()
+    {
+        QCOMPARE(body->SuggestingEdge->count(), 4);
+        const QStringList edges { QStringLiteral("K"), QStringLiteral("L1"), QStringLiteral("L2"),
+            QStringLiteral("L3") };
+        for (int i = 0; i < edges.size(); ++i)
+            QCOMPARE(body->SuggestingEdge->itemText(i), edges[i]);
+        QCOMPARE(body->SuggestingEdge->currentIndex(), 0);
+    }
+
+    void toolBox()
+    {
+        QCOMPARE(body->ToolBox->count(), 4);
+        QCOMPARE(body->ToolBox->currentIndex(), 0);
+        const QStringList titles { QStringLiteral("Save Img/Data"), QStringLiteral("Save Proc. Data"),
+            QStringLiteral("DeGlitch"), QStringLiteral("Extra") };
+        const QList<QList<QWidget*>> pages {
+            { body->SaveImage, body->SaveData, body->SaveDataCfgB, body->SaveFlatDark },
+            { body->SaveEachSpectrum, body->SaveAsNormalizedXAFS, body->SaveAsRawXAFS, body->SaveAsRaw },
+            { body->NormalizeEShift, body->ShowProcImg, body->DeGlitch, body->DeGlitchFactor,
+                body->DeGlitchRatio },
+            { body->ExecFourierA },
+        };
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(body->ToolBox->itemText(i), titles[i]);
+            for (QWidget* w : pages[i])
+                QVERIFY2(body->ToolBox->widget(i)->isAncestorOf(w), qPrintable(w->objectName()));
+        }
+    }
+
+    void customWidgets()
+    {
+        QCOMPARE(body->SelectI1Files->metaObject()->className(), "QFrame");
+        QCOMPARE(body->SelectI0Files->metaObject()->className(), "QFrame");
+        QVERIFY(qobject_cast<ImgDispA*>(body->dispA));
+        QVERIFY(qobject_cast<ColorBar*>(body->CBar));
+        QVERIFY(qobject_cast<XafsFileSelect*>(body->TotalI0ofI1XAFS));
+        QVERIFY(qobject_cast<XafsFileSelect*>(body->TotalI0ofI0XAFS));
+        QCOMPARE(body->HCross->vertical, 0);
+        QCOMPARE(body->VCross->vertical, 1);
+        QCOMPARE(body->dispA->minimumSize(), QSize(600, 600));
+        QCOMPARE(body->VCross->minimumWidth(), 100);
+        QCOMPARE(body->HCross->minimumHeight(), 100);
+        QCOMPARE(body->CBar->minimumWidth(), 20);
+        QCOMPARE(body->CBarAll->minimumHeight(), 30);
+        QCOMPARE(body->CBarAll->maximumWidth(), 18);
+    }
+
+    void colorBarAndImageState()
+    {
+        QVERIFY(theColorBar == body->CBar);
+        QCOMPARE(body->imgW, -1);
+        QCOMPARE(body->imgH, -1);
+        QCOMPARE(body->imgX0, 0);
+        QCOMPARE(body->curX, 0);
+        body.reset();
+        QVERIFY(theColorBar == nullptr);
+    }
+
+    // Closing emits finishing once, even when finishing closes every window (the window
+    // among them) as start-up connects it.
+    void closingFinishesOnce()
+    {
+        QSignalSpy spy(body.get(), &Body::finishing);
+        connect(body.get(), &Body::finishing, qApp, &QApplication::closeAllWindows);
+        body->show();
+        QVERIFY(QTest::qWaitForWindowExposed(body.get()));
+        QVERIFY(body->close());
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(!body->isVisible());
+        body->finish();
+        QCOMPARE(spy.count(), 1);
+    }
+
+    // The batch's quit path: finish first, then the window is closed by closeAllWindows.
+    void finishThenClose()
+    {
+        QSignalSpy spy(body.get(), &Body::finishing);
+        connect(body.get(), &Body::finishing, qApp, &QApplication::closeAllWindows);
+        body->show();
+        QVERIFY(QTest::qWaitForWindowExposed(body.get()));
+        body->finish();
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(!body->isVisible());
+    }
+
+private:
+    std::unique_ptr<Body> body;
+};
+
+QTEST_MAIN(TestBody)
+#include "tst_body.moc"

@@ -1,0 +1,134 @@
+// The built-in Japanese translation: every message of the .ts file translated, placeholders
+// kept, value texts unchanged, and the compiled resource giving the same texts.
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTranslator>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+
+namespace
+{
+struct Message {
+    QString context;
+    QString source;
+    QString translation;
+    QString type; // "unfinished", "vanished", "obsolete" or empty
+};
+
+QList<Message> readTs(const QString& path)
+{
+    QList<Message> messages;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return messages;
+    QXmlStreamReader xml(&file);
+    QString context;
+    Message current;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("message")) {
+            current = Message { context, QString(), QString(), QString() };
+        } else if (xml.name() == QLatin1String("source")) {
+            current.source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            current.type = xml.attributes().value(QLatin1String("type")).toString();
+            current.translation = xml.readElementText();
+            messages.append(current);
+        }
+    }
+    return messages;
+}
+
+QStringList placeholders(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("%(L?\\d+|n)"));
+    QStringList found;
+    for (auto it = re.globalMatch(text); it.hasNext();)
+        found << it.next().captured();
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Texts that are values, not words: numbers, units in brackets, edge names, element symbols
+// and file-name filters read the same in every language.
+bool isValueText(const QString& source)
+{
+    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9.]*$"));
+    static const QRegularExpression unit(QStringLiteral("^\\[[^\\]]*\\]$"));
+    static const QStringList symbols { QStringLiteral("K"), QStringLiteral("L1"), QStringLiteral("L2"),
+        QStringLiteral("L3"), QStringLiteral("Cu"), QStringLiteral("eV"), QStringLiteral("keV"),
+        QStringLiteral("A"), QStringLiteral("deg") };
+    return number.match(source).hasMatch() || unit.match(source).hasMatch() || symbols.contains(source)
+        || source.contains(QLatin1String("(*"));
+}
+
+const QString tsPath = QStringLiteral(PLOMVEXARD_TS_FILE);
+} // namespace
+
+class TestTranslation final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void header()
+    {
+        QFile file(tsPath);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(tsPath));
+        QXmlStreamReader xml(&file);
+        QVERIFY(xml.readNextStartElement());
+        QCOMPARE(xml.name().toString(), QStringLiteral("TS"));
+        QCOMPARE(xml.attributes().value(QLatin1String("language")).toString(), QStringLiteral("ja_JP"));
+        QVERIFY(readTs(tsPath).size() > 50);
+    }
+
+    void messages_data()
+    {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("translation");
+        QTest::addColumn<QString>("type");
+        for (const Message& m : readTs(tsPath)) {
+            const QByteArray tag = (m.context + QLatin1Char('/') + m.source).toUtf8();
+            QTest::newRow(tag.constData()) << m.context << m.source << m.translation << m.type;
+        }
+    }
+    void messages()
+    {
+        QFETCH(QString, context);
+        QFETCH(QString, source);
+        QFETCH(QString, translation);
+        QFETCH(QString, type);
+        QVERIFY2(type.isEmpty(), qPrintable(QStringLiteral("translation marked ") + type));
+        QVERIFY(!translation.trimmed().isEmpty());
+        QCOMPARE(placeholders(translation), placeholders(source));
+        if (isValueText(source))
+            QCOMPARE(translation, source);
+    }
+
+    // The resource the start-up loads translates as the file says.
+    void compiledResource()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":Plomvexard_ja_JP")));
+        int checked = 0;
+        for (const Message& m : readTs(tsPath)) {
+            const QString got
+                = translator.translate(m.context.toUtf8().constData(), m.source.toUtf8().constData());
+            // An identical translation is stored as none; the caller then shows the source.
+            QCOMPARE(got.isEmpty() ? m.source : got, m.translation);
+            ++checked;
+        }
+        QVERIFY(checked > 50);
+        QCOMPARE(translator.translate("Body", "Show Analyzer"), QStringLiteral("解析ウィンドウ表示"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTranslation)
+#include "tst_translation.moc"
