@@ -123,46 +123,40 @@ QImage fvPointImage(const FVSamples* s, const ChCoord& c, int size)
     return img;
 }
 
-QImage fvDensityImage(
-    const FVSamples* s, const ChCoord& c, int size, int halfWidth, double border, double colourRange)
+QImage fvDensityImage(const FVSamples* s, const ChCoord& c, int size, int halfWidth, double border,
+    double colourRange, FVDensityWork& work)
 {
     const std::vector<double> k = fvKernelRow(halfWidth, border);
     const int m = int(k.size() / 2);
-    const int span = size + 2 * m; // sample positions whose kernel reaches the grid
+    const int span = size + 2 * m; // rows of sample positions whose kernel reaches the grid
 
-    // How many samples sit on each position within reach of the grid (index = position + m).
-    std::vector<double> hits(size_t(span) * size_t(span), 0.0);
-    std::vector<char> hitRow(size_t(span), 0);
+    // The kernel weight at (dx, dy) is k[dx] · k[dy]: each sample spreads k along its row
+    // (row index = position + m), then every row spreads along the columns.
+    std::vector<double>& across = work.across;
+    std::vector<char>& rowUsed = work.rowUsed;
+    across.assign(size_t(span) * size_t(size), 0.0);
+    rowUsed.assign(size_t(span), 0);
     const int n = sampleCount(s);
     for (int i = 0; i < n; i++) {
         double x = 0;
         double y = 0;
         if (!samplePixel(*s, i, c, x, y) || x < -m || y < -m || x >= size + m || y >= size + m)
             continue;
+        const int xa = int(x);
         const int row = int(y) + m;
-        hits[size_t(row) * size_t(span) + size_t(int(x) + m)] += 1.0;
-        hitRow[size_t(row)] = 1;
-    }
-
-    // The kernel weight at (dx, dy) is k[dx] · k[dy]: spread along the rows, then the columns.
-    // Every inner loop runs over contiguous columns.
-    std::vector<double> across(size_t(span) * size_t(size), 0.0);
-    for (int row = 0; row < span; row++) {
-        if (!hitRow[size_t(row)])
-            continue;
-        const double* in = &hits[size_t(row) * size_t(span)];
         double* out = &across[size_t(row) * size_t(size)];
-        for (int d = 0; d <= 2 * m; d++) {
-            const double w = k[size_t(d)];
-            for (int col = 0; col < size; col++)
-                out[col] += in[col + d] * w;
-        }
+        const int from = std::max(-m, -xa);
+        const int to = std::min(m, size - 1 - xa);
+        for (int dx = from; dx <= to; dx++)
+            out[xa + dx] += k[size_t(dx + m)];
+        rowUsed[size_t(row)] = 1;
     }
-    std::vector<double> grid(size_t(size) * size_t(size), 0.0);
+    std::vector<double>& grid = work.grid;
+    grid.assign(size_t(size) * size_t(size), 0.0);
     for (int row = 0; row < size; row++) {
         double* out = &grid[size_t(row) * size_t(size)];
         for (int d = 0; d <= 2 * m; d++) {
-            if (!hitRow[size_t(row + d)])
+            if (!rowUsed[size_t(row + d)])
                 continue;
             const double w = k[size_t(d)];
             const double* in = &across[size_t(row + d) * size_t(size)];

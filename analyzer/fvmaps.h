@@ -44,11 +44,19 @@ std::vector<double> fvKernelRow(int m, double b);
 // record draws no point.
 QImage fvPointImage(const FVSamples* s, const ChCoord& c, int size);
 
+// Scratch grids of the density picture, kept by its owner between updates: a few megabytes
+// that would otherwise come fresh from the system, and be faulted in, at every update.
+struct FVDensityWork {
+    std::vector<double> across; // kernels spread along the rows, one row per reachable position
+    std::vector<char> rowUsed; // rows of `across` that hold anything
+    std::vector<double> grid; // the density cells
+};
+
 // size x size ARGB32 density picture. Every sample adds the kernel (fvKernelRow) around its
 // truncated position into a grid of size x size cells; a cell gets green
 // v = grid / (top · colourRange) · 255 truncated and limited to 255, with red 255 and blue 0,
 // top being the largest cell. A cell without density is red (so is every cell when top is 0:
 // no samples, or none near the grid); a colourRange that is not a positive number gives every
 // cell with density the top colour.
-QImage fvDensityImage(
-    const FVSamples* s, const ChCoord& c, int size, int halfWidth, double border, double colourRange);
+QImage fvDensityImage(const FVSamples* s, const ChCoord& c, int size, int halfWidth, double border,
+    double colourRange, FVDensityWork& work);

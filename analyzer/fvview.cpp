@@ -1,7 +1,6 @@
 #include "fvview.h"
 
 #include "analyzerlog.h"
-#include "fvmaps.h"
 #include "savefile.h"
 
 #include <QPainter>
@@ -56,7 +55,7 @@ void FVView::updateVHMap()
 {
     setFVCoord(vhCoord, fvPlotRange(samplesOrEmpty(samples)), hSize);
     vhMap = fvDensityImage(samples, vhCoord, hSize, kernelHW_->text().toInt(), kernelBVal_->text().toDouble(),
-        cRange_->text().toDouble());
+        cRange_->text().toDouble(), densityWork);
     savePng(vhMap, QStringLiteral("fvHMap.png"));
 }
 

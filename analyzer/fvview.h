@@ -10,6 +10,7 @@
 // density, then a repaint), updateVMap(), updateVHMap().
 
 #include "chcoord.h"
+#include "fvmaps.h"
 #include "fvsamples.h"
 #include "ui_fvview.h"
 
@@ -41,4 +42,7 @@ public slots:
 
 private slots:
     void draw(QPainter* p);
+
+private:
+    FVDensityWork densityWork;
 };

@@ -12,14 +12,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace
 {
 
 constexpr int SampleCount = 10000;
+
+// On a shared machine other processes lengthen some repetitions; the minimum shows the cost
+// without them.
+double least(const std::vector<double>& v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
 
 // Three clusters of spots, as a run over a sample of a few phases gives.
 FVSamples clusteredSamples()
@@ -61,7 +70,7 @@ void BM_UpdateMap(benchmark::State& state)
     for (auto _ : state)
         f.view->updateMap();
 }
-BENCHMARK(BM_UpdateMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateMap)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", least);
 
 // The two pictures without saving them.
 void BM_PicturesOnly(benchmark::State& state)
@@ -69,14 +78,15 @@ void BM_PicturesOnly(benchmark::State& state)
     Fixture& f = fixture();
     ChCoord c;
     setFVCoord(c, fvPlotRange(f.samples), 512);
+    FVDensityWork work;
     for (auto _ : state) {
         QImage points = fvPointImage(&f.samples, c, 512);
-        QImage density = fvDensityImage(&f.samples, c, 512, 10, 0.01, 0.002);
+        QImage density = fvDensityImage(&f.samples, c, 512, 10, 0.01, 0.002, work);
         benchmark::DoNotOptimize(points.constBits());
         benchmark::DoNotOptimize(density.constBits());
     }
 }
-BENCHMARK(BM_PicturesOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PicturesOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", least);
 
 // Limit: saving the same two pictures as PNG, the way the update saves them.
 void BM_TwoPngSavesLimit(benchmark::State& state)
@@ -93,7 +103,7 @@ void BM_TwoPngSavesLimit(benchmark::State& state)
             state.SkipWithError("save failed");
     }
 }
-BENCHMARK(BM_TwoPngSavesLimit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoPngSavesLimit)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", least);
 
 } // namespace
 

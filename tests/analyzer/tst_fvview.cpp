@@ -7,8 +7,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace
 {
@@ -335,7 +338,75 @@ private slots:
             QVERIFY(p.density.pixel(256 + yellowDx + 1, 256) != Yellow);
     }
 
-    // Writing pixels directly gives the picture of one point and one pen per cell.
+    // The density written pixel by pixel from a separable kernel is the picture of the plain
+    // rule: the (2m+1)² kernel table added around every sample, then one colour per cell.
+    void densityAsThePlainRule_data()
+    {
+        QTest::addColumn<int>("m");
+        QTest::addColumn<double>("b");
+        QTest::addColumn<double>("r");
+        QTest::newRow("defaults") << 10 << 0.01 << 0.002;
+        QTest::newRow("narrow") << 3 << 0.01 << 0.002;
+        QTest::newRow("wide, soft") << 40 << 0.2 << 0.05;
+    }
+    void densityAsThePlainRule()
+    {
+        QFETCH(int, m);
+        QFETCH(double, b);
+        QFETCH(double, r);
+        FVSamples s;
+        std::mt19937 gen(11);
+        std::normal_distribution<double> noise(0.0, 1.0);
+        for (int i = 0; i < 400; i++)
+            s.add(fv((i % 2 ? 1.0 : 2.0) + 0.2 * noise(gen), (i % 3 ? 20.0 : 30.0) + 3 * noise(gen)));
+        FVView view;
+        view.samples = &s;
+        view.kernelHW_->setText(QString::number(m));
+        view.kernelBVal_->setText(QString::number(b));
+        view.cRange_->setText(QString::number(r));
+        const QImage density = update(view).density;
+
+        ChCoord c;
+        c.setScreenRect(0, 0, 512, 512);
+        c.setRealRange(s.heightMin, s.widthMax, s.heightMax, s.widthMin);
+        const double lnB = std::log(b);
+        std::vector<double> kernel(size_t((2 * m + 1) * (2 * m + 1)));
+        for (int j = -m; j <= m; j++)
+            for (int k = -m; k <= m; k++)
+                kernel[size_t((j + m) * (2 * m + 1) + k + m)] = std::exp(lnB / m / m * (j * j + k * k));
+        std::vector<double> grid(512 * 512, 0.0);
+        double top = 0;
+        for (int i = 0; i < s.heights.size(); i++) {
+            const int xa = int(c.realToScreenX(s.heights[i]));
+            const int yb = int(c.realToScreenY(s.widths[i]));
+            for (int dy = -m; dy <= m; dy++) {
+                for (int dx = -m; dx <= m; dx++) {
+                    const int col = xa + dx;
+                    const int row = yb + dy;
+                    if (col < 0 || col >= 512 || row < 0 || row >= 512)
+                        continue;
+                    double& cell = grid[size_t(row * 512 + col)];
+                    cell += kernel[size_t((dy + m) * (2 * m + 1) + dx + m)];
+                    top = std::max(top, cell);
+                }
+            }
+        }
+        int differing = 0;
+        for (int row = 0; row < 512; row++) {
+            for (int col = 0; col < 512; col++) {
+                const int v = std::min(255, int(grid[size_t(row * 512 + col)] / (top * r) * 255.0));
+                const QRgb got = density.pixel(col, row);
+                QCOMPARE(got & 0xffff00ffu, Red);
+                // Sums in another order may differ in the last bit, and a truncation at a whole
+                // number with them.
+                QVERIFY(std::abs(qGreen(got) - v) <= 1);
+                differing += qGreen(got) != v;
+            }
+        }
+        QVERIFY(differing <= 3);
+        QVERIFY(countPixels(density, Red) < 512 * 512);
+    }
+
     void densityKernelRow()
     {
         const std::vector<double> k = fvKernelRow(10, 0.01);
