@@ -18,7 +18,8 @@ private slots:
         QTest::addColumn<bool>("batchCmd");
         QTest::newRow("words after # are arguments")
             << "save_image a.png # first" << true << "save_image a.png "
-            << "save_image" << QStringList { "a.png", "#", "first" } << false;
+            << "save_image"
+            << QStringList { QStringLiteral("a.png"), QStringLiteral("#"), QStringLiteral("first") } << false;
         QTest::newRow("comment line")
             << "# comment" << false << QString() << QString() << QStringList {} << false;
         QTest::newRow("blank then comment")
@@ -28,18 +29,24 @@ private slots:
                                     << false;
         QTest::newRow("quoted path with blank")
             << "load_I1_files NEW \"C:/my data/a.tif\"" << true << "load_I1_files NEW \"C:/my data/a.tif\""
-            << "load_I1_files" << QStringList { "NEW", "C:/my data/a.tif" } << false;
+            << "load_I1_files" << QStringList { QStringLiteral("NEW"), QStringLiteral("C:/my data/a.tif") }
+            << false;
         QTest::newRow("quoted # stays in the argument")
             << "save_image \"a#1.png\"" << true << "save_image \"a"
-            << "save_image" << QStringList { "a#1.png" } << false;
+            << "save_image" << QStringList { QStringLiteral("a#1.png") } << false;
         QTest::newRow("keyword") << ":for i N 1 3" << true << ":for i N 1 3"
-                                 << ":for" << QStringList { "i", "N", "1", "3" } << true;
-        QTest::newRow("empty quoted argument is dropped") << "cmd \"\" x" << true << "cmd \"\" x"
-                                                          << "cmd" << QStringList { "x" } << false;
+                                 << ":for"
+                                 << QStringList { QStringLiteral("i"), QStringLiteral("N"),
+                                        QStringLiteral("1"), QStringLiteral("3") }
+                                 << true;
+        QTest::newRow("empty quoted argument is dropped")
+            << "cmd \"\" x" << true << "cmd \"\" x"
+            << "cmd" << QStringList { QStringLiteral("x") } << false;
         QTest::newRow("white space simplified") << "  quit \t " << true << "quit"
                                                 << "quit" << QStringList {} << false;
-        QTest::newRow("tab between arguments") << "a\tb  c" << true << "a b c"
-                                               << "a" << QStringList { "b", "c" } << false;
+        QTest::newRow("tab between arguments")
+            << "a\tb  c" << true << "a b c"
+            << "a" << QStringList { QStringLiteral("b"), QStringLiteral("c") } << false;
         QTest::newRow("empty quoted command word")
             << "\"\" x" << false << "\"\" x" << QString() << QStringList {} << false;
     }
@@ -62,9 +69,9 @@ private slots:
 
     void reparseClearsEverything()
     {
-        CmdLine c("save_image a.png");
+        CmdLine c(QStringLiteral("save_image a.png"));
         QVERIFY(c.valid);
-        c.setLine("# nothing here");
+        c.setLine(QStringLiteral("# nothing here"));
         QVERIFY(!c.valid);
         QVERIFY(c.cmd.isEmpty());
         QVERIFY(c.args.isEmpty());
@@ -73,15 +80,15 @@ private slots:
 
     void argumentAccess()
     {
-        const CmdLine c("cbar_set_range 0.5  \"1 2\"");
+        const CmdLine c(QStringLiteral("cbar_set_range 0.5  \"1 2\""));
         QCOMPARE(c.firstArg(), QStringLiteral("0.5"));
         QCOMPARE(c.arg(1), QStringLiteral("1 2"));
         QCOMPARE(c.arg(2), QString());
         QCOMPARE(c.arg(5), QString());
         QCOMPARE(c.arg(-1), QString());
         QCOMPARE(c.joinedArgs(), QStringLiteral("0.5 1 2"));
-        QCOMPARE(CmdLine("quit").firstArg(), QString());
-        QCOMPARE(CmdLine("quit").joinedArgs(), QString());
+        QCOMPARE(CmdLine(QStringLiteral("quit")).firstArg(), QString());
+        QCOMPARE(CmdLine(QStringLiteral("quit")).joinedArgs(), QString());
     }
 
     void defaultIsEmptyAndCopies()
@@ -89,7 +96,7 @@ private slots:
         const CmdLine empty;
         QVERIFY(!empty.valid);
         QVERIFY(empty.cmd.isEmpty());
-        const CmdLine c("save_data out.txt");
+        const CmdLine c(QStringLiteral("save_data out.txt"));
         const QVariant v = QVariant::fromValue(c);
         const CmdLine back = v.value<CmdLine>();
         QCOMPARE(back.cmd, c.cmd);

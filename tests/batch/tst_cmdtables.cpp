@@ -47,7 +47,7 @@ private slots:
         setCommandTablesInit(nullptr);
         QCOMPARE(batchCmdTable.size(), 7);
         QCOMPARE(exCmdTable.size(), 163);
-        QCOMPARE(exCmdId(CmdLine("quit")), EX_QUIT);
+        QCOMPARE(exCmdId(CmdLine(QStringLiteral("quit"))), EX_QUIT);
     }
 
     void lookups_data()
@@ -92,8 +92,8 @@ private slots:
     void noCommandWordMatchesTheNotACommandRow()
     {
         // Parsing splits "not ex cmd" at the blanks.
-        QCOMPARE(exCmdId(CmdLine("not ex cmd")), EX_NOT_EX_CMD);
-        QVERIFY(!isExCmd(CmdLine("not ex cmd")));
+        QCOMPARE(exCmdId(CmdLine(QStringLiteral("not ex cmd"))), EX_NOT_EX_CMD);
+        QVERIFY(!isExCmd(CmdLine(QStringLiteral("not ex cmd"))));
     }
 
     void names_data()
