@@ -1,14 +1,20 @@
 #include "body.h"
 
 #include "analyzeproc.h"
+#include "analyzer2.h"
+#include "batchsession.h"
 #include "colortables.h"
+#include "commandexecutor.h"
+#include "configstore.h"
 #include "elementtables.h"
+#include "globals.h"
 #include "mainwindowlog.h"
 
 #include <QCloseEvent>
 
 Body::Body(QWidget* parent)
     : QMainWindow(parent)
+    , executor(std::make_unique<CommandExecutor>(*this))
 {
     loadEdgeTable();
     registerMetaTypes();
@@ -16,11 +22,25 @@ Body::Body(QWidget* parent)
     setupColorBar();
     initImageState();
     setupCrossViews();
+    setupStars();
+    setupBatch();
+    setupAnalyzer2();
+    runConfigBatch();
+    connectStars();
 }
 
+// Every worker thread ends before the objects it works on go, the windows that point at them
+// last; all of it while the application object still lives.
 Body::~Body()
 {
+    stopWorkers();
     deleteSubWindows();
+    deleteKeptWindows();
+}
+
+void Body::execCmdSlot(const CmdLine& cmd, bool inRem)
+{
+    executor->exec(cmd, inRem);
 }
 
 void Body::finish()
@@ -46,6 +66,7 @@ void Body::loadEdgeTable()
 void Body::registerMetaTypes()
 {
     registerAnalysisMetaTypes();
+    registerBatchMetaTypes();
 }
 
 // From here on every image and map is coloured through the form's bar.
@@ -69,8 +90,62 @@ void Body::setupCrossViews()
     VCross->vertical = 1;
 }
 
+void Body::setupStars()
+{
+    useStars = stars.setupFromConfig(theConfig);
+}
+
+void Body::setupBatch()
+{
+    batchSession = std::make_unique<BatchSession>();
+    batchCtrl = batchSession->batchCtrl();
+    connect(BatchCtrlB, &QPushButton::clicked, batchCtrl, &QWidget::show);
+    batchSession->connectExecutor(this);
+}
+
+void Body::setupAnalyzer2()
+{
+    analyzer2 = std::make_unique<Analyzer2>();
+    ShowAnalyzer2->setVisible(ShowAnalyzer2Button);
+    connect(ShowAnalyzer2, &QPushButton::clicked, analyzer2.get(), &QWidget::show);
+}
+
+// The configuration's "batch" lines (key in any letter case) run as one batch, once every
+// window and link exists. The interpreter falls idle at the end of its queue, so the list
+// needs no ":end" and a list without lines holds nothing back.
+void Body::runConfigBatch()
+{
+    const QStringList lines = theConfig.values(QStringLiteral("BATCH"));
+    const QString banner = QStringLiteral(" =========== Batchs in Config ==============");
+    qCDebug(lcMainWindow).noquote() << banner;
+    for (const QString& line : lines)
+        qCDebug(lcMainWindow).noquote() << line;
+    qCDebug(lcMainWindow).noquote() << banner;
+    emit batchCtrl->doDispatchCmds(lines);
+}
+
+// One attempt, made whether or not STARS use is switched on; the socket connects in the
+// background and construction does not wait for it.
+void Body::connectStars()
+{
+    stars.connectToStars();
+}
+
+void Body::stopWorkers()
+{
+    if (batchSession)
+        batchSession->stop();
+    batchCtrl = nullptr;
+}
+
 void Body::deleteSubWindows()
 {
     qDeleteAll(subWindows);
     subWindows.clear();
+}
+
+void Body::deleteKeptWindows()
+{
+    analyzer2.reset();
+    batchSession.reset();
 }

@@ -6,11 +6,20 @@
 // lines, the messaging connection last); the workflows live in classes of their own and the
 // slots here only forward to them.
 
+#include "client.h"
+#include "stars.h"
 #include "ui_body.h"
 
 #include <QList>
 #include <QMainWindow>
 
+#include <memory>
+
+class Analyzer2;
+class BatchCtrl;
+class BatchSession;
+class CmdLine;
+class CommandExecutor;
 class QCloseEvent;
 
 class Body final : public QMainWindow, public Ui::Body
@@ -35,6 +44,20 @@ public:
     int curX = 0;
     int curY = 0;
 
+    // The second analyzer window; its button shows only when ShowAnalyzer2Button is set.
+    std::unique_ptr<Analyzer2> analyzer2;
+
+    // The batch language: the interpreter on its own thread and the batch window, which
+    // batchCtrl points at (owned by the session).
+    std::unique_ptr<BatchSession> batchSession;
+    BatchCtrl* batchCtrl = nullptr;
+
+    // Whether the spectrum at the cursor goes out as a STARS event ("USE_STARS").
+    bool useStars = true;
+    // The STARS client with its (never shown) settings form, and the plain TCP sender.
+    Stars stars;
+    Client client;
+
 signals:
     // The window is closing (or the batch asked to quit); start-up closes every window on it.
     // Emitted once per window.
@@ -43,6 +66,9 @@ signals:
     void finishBatchExec(int id);
 
 public slots:
+    // The batch command executor: cmd arrives queued from the interpreter, with its loop tokens
+    // and variables substituted; inRem marks a line inside a remark block.
+    void execCmdSlot(const CmdLine& cmd, bool inRem);
     // Emits finishing unless it was emitted before. closeAllWindows, which finishing triggers,
     // closes this window again; the guard keeps that from emitting a second time.
     void finish();
@@ -57,9 +83,17 @@ private:
     void setupColorBar();
     void initImageState();
     void setupCrossViews();
+    void setupStars();
+    void setupBatch();
+    void setupAnalyzer2();
+    void runConfigBatch();
+    void connectStars();
 
     // Teardown, in the order the destructor runs it.
+    void stopWorkers();
     void deleteSubWindows();
+    void deleteKeptWindows();
 
+    std::unique_ptr<CommandExecutor> executor;
     bool finishingEmitted = false;
 };

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "batchctrl.h"
 #include "body.h"
 #include "cmdtables.h"
 #include "configstore.h"
@@ -77,6 +78,10 @@ int runApplication(int& argc, char** argv, const AfterShownHook& afterShown)
         Body body;
         QObject::connect(&body, &Body::finishing, &app, &QApplication::closeAllWindows);
         body.show();
+        if (!opts.batchFile.isEmpty())
+            body.batchCtrl->setBatchFile(opts.batchFile);
+        if (opts.runAtStart)
+            body.batchCtrl->execBatchSlot();
         if (afterShown)
             afterShown(body);
         exitCode = QApplication::exec();
