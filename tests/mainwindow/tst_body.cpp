@@ -1,18 +1,25 @@
 // A freshly built main window: the form as designed, the process-wide colour bar, the image
 // state, and closing.
 
+#include "analyzer2.h"
+#include "batchctrl.h"
 #include "body.h"
+#include "cmdtables.h"
 #include "colorbar.h"
 #include "colortables.h"
 #include "configstore.h"
 #include "crosssview.h"
 #include "globals.h"
 #include "imgdispa.h"
+#include "starsstandin.h"
 #include "vpushbutton.h"
 #include "xafsfileselect.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -39,12 +46,13 @@ class TestBody final : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
+    void initTestCase()
     {
-        initGlobals();
-        theConfig = ConfigStore();
-        body = std::make_unique<Body>();
+        setCommandTablesInit(&initExCmdTables);
+        QVERIFY(dir.isValid());
+        QVERIFY(standin.listen());
     }
+    void init() { makeBody(QByteArray()); }
     void cleanup() { body.reset(); }
 
     void window()
@@ -57,10 +65,9 @@ private slots:
         QVERIFY(body->parent() == nullptr);
     }
 
-    void texts_data()
+    // Every text the form sets, by object name (one window for the whole table).
+    void texts()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("text");
         const char* rows[][2] = {
             { "UseI0", "Use" },
             { "FluoType", "Fluo. Type" },
@@ -126,16 +133,13 @@ private slots:
             { "DeGlitchRatio", "0.1" },
             { "ExecFourierA", "Exec F.A." },
         };
-        for (const auto& r : rows)
-            QTest::newRow(r[0]) << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]);
-    }
-    void texts()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, text);
-        QObject* w = body->findChild<QWidget*>(name);
-        QVERIFY2(w, qPrintable(name));
-        QCOMPARE(textOf(w), text);
+        for (const auto& r : rows) {
+            const QString name = QString::fromLatin1(r[0]);
+            QObject* w = body->findChild<QWidget*>(name);
+            QVERIFY2(w, r[0]);
+            QVERIFY2(
+                textOf(w) == QString::fromLatin1(r[1]), qPrintable(name + QStringLiteral(": ") + textOf(w)));
+        }
     }
 
     void checkedStates()
@@ -262,7 +266,117 @@ private slots:
         QVERIFY(!body->isVisible());
     }
 
+    // The one STARS attempt is made at the end of construction, in the background.
+    void starsConnectsOnce()
+    {
+        body.reset();
+        QTest::qWait(200); // the earlier windows' connections are accepted by now
+        const int before = standin.connections;
+        makeBody(QByteArray());
+        QCOMPARE(standin.connections, before); // construction did not wait for it
+        QTRY_COMPARE(standin.connections, before + 1);
+        QTest::qWait(200);
+        QCOMPARE(standin.connections, before + 1);
+        QVERIFY(body->useStars);
+    }
+
+    void useStarsFromConfiguration()
+    {
+        body.reset();
+        makeBody("use_stars 0\n");
+        QVERIFY(!body->useStars);
+    }
+
+    // Every "batch" line of the configuration reaches the interpreter once construction is
+    // over, in order, and each command comes back to the executor.
+    void configurationBatchReachesInterpreter()
+    {
+        body.reset();
+        makeBody("batch seek_image 1\nBATCH :echo hello\nBatch seek_image 2\n");
+        QSignalSpy reports(body.get(), &Body::finishBatchExec);
+        QPlainTextEdit* log = body->batchCtrl->BatchLogs;
+        QTRY_VERIFY(log->toPlainText().contains(QStringLiteral("seek_image : 2")));
+        const QString text = log->toPlainText();
+        const int first = text.indexOf(QStringLiteral("seek_image : 1"));
+        const int echo = text.indexOf(QStringLiteral("echo hello"));
+        QVERIFY(first >= 0 && first < echo && echo < text.indexOf(QStringLiteral("seek_image : 2")));
+        // No action is built for the command yet: the executor says so and reports it.
+        QVERIFY(text.contains(QStringLiteral("Err: seek_image 1")));
+        QTRY_COMPARE(reports.count(), 2);
+        QCOMPARE(reports.at(0).at(0).toInt(), int(EX_SEEK_IMAGE));
+    }
+
+    // Without configuration lines the window's Exec runs at once.
+    void noConfigurationBatchHoldsNothingBack()
+    {
+        body->batchCtrl->BatchCmds->setPlainText(QStringLiteral("seek_image 3"));
+        body->batchCtrl->execBatchSlot();
+        QTRY_VERIFY(body->batchCtrl->BatchLogs->toPlainText().contains(QStringLiteral("seek_image : 3")));
+        QTRY_VERIFY(body->batchCtrl->BatchLogs->toPlainText().contains(QStringLiteral("end")));
+    }
+
+    void batchQuitFinishes()
+    {
+        QSignalSpy finishing(body.get(), &Body::finishing);
+        QSignalSpy reports(body.get(), &Body::finishBatchExec);
+        body->batchCtrl->BatchCmds->setPlainText(QStringLiteral("QUIT\nunknown_word"));
+        body->batchCtrl->execBatchSlot();
+        QTRY_COMPARE(finishing.count(), 1);
+        QTest::qWait(100);
+        QCOMPARE(reports.count(), 0); // quit reports nothing, so the batch ends there
+        QVERIFY(!body->batchCtrl->BatchLogs->toPlainText().contains(QStringLiteral("Err:")));
+    }
+
+    void batchButtonShowsTheBatchWindow()
+    {
+        QVERIFY(!body->batchCtrl->isVisible());
+        body->BatchCtrlB->click();
+        QVERIFY(body->batchCtrl->isVisible());
+    }
+
+    void secondAnalyzerButton_data()
+    {
+        QTest::addColumn<bool>("flag");
+        QTest::newRow("hidden") << false;
+        QTest::newRow("shown") << true;
+    }
+    void secondAnalyzerButton()
+    {
+        QFETCH(bool, flag);
+        body.reset();
+        ShowAnalyzer2Button = flag;
+        makeBody(QByteArray());
+        QCOMPARE(body->ShowAnalyzer2->isHidden(), !flag);
+        QVERIFY(body->analyzer2);
+        QVERIFY(body->analyzer2->parent() == nullptr);
+        if (flag) {
+            body->ShowAnalyzer2->click();
+            QVERIFY(body->analyzer2->isVisible());
+        }
+        ShowAnalyzer2Button = false;
+    }
+
 private:
+    // A window built as start-up builds it, on a configuration that points STARS at the
+    // test's stand-in and adds extra lines.
+    void makeBody(const QByteArray& extra)
+    {
+        body.reset();
+        const bool showA2B = ShowAnalyzer2Button;
+        initGlobals();
+        ShowAnalyzer2Button = showA2B;
+        theConfig = ConfigStore();
+        const QString path = dir.filePath(QStringLiteral("config.cfg"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("STARS_IP 127.0.0.1\nSTARS_PORT " + QByteArray::number(standin.port()) + "\n" + extra);
+        f.close();
+        QVERIFY(theConfig.readFile(path));
+        body = std::make_unique<Body>();
+    }
+
+    QTemporaryDir dir;
+    StarsStandin standin;
     std::unique_ptr<Body> body;
 };
 

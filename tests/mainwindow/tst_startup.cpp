@@ -3,6 +3,8 @@
 // and no thread left behind.
 
 #include "../testargs.h"
+#include "batchctrl.h"
+#include "batchdispatcher.h"
 #include "body.h"
 #include "cmdline.h"
 #include "cmdtables.h"
@@ -14,6 +16,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -21,24 +25,18 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <functional>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace
 {
 int threadCount()
 {
     return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
-
-// What a run saw, read inside it and checked after it.
-struct RunRecord {
-    int exitCode = -1;
-    int windowsShown = 0;
-    QString showAnalyzerText;
-    QString setAllText;
-    QString dPreEText;
-    QString suggestingElmText;
-    EX_CMD_ID seekImageId = EX_NOT_EX_CMD;
-    bool forIsKeyword = false;
-};
 
 // Waits until the process runs exactly count threads (any stable count for -1): threads that
 // were joined may take a moment to leave the task list, and idle threads of Qt's global pool
@@ -60,9 +58,58 @@ bool settlesAt(int count)
     return false;
 }
 
+// A loopback port nothing listens on: bound once by the system's choice, then released. The
+// application object does not exist before start-up, so no stand-in can listen yet; the window
+// tests point STARS at a stand-in.
+quint16 closedLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    quint16 port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+        port = ntohs(addr.sin_port);
+    ::close(fd);
+    return port;
+}
+
 bool isShowableWindow(const QWidget* w)
 {
     return w->isWindow() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog);
+}
+
+// What a run saw, read inside it and checked after it.
+struct RunRecord {
+    int exitCode = -1;
+    int windowsShown = 0;
+    QString showAnalyzerText;
+    QString setAllText;
+    QString dPreEText;
+    QString suggestingElmText;
+    QString batchLog;
+    EX_CMD_ID seekImageId = EX_NOT_EX_CMD;
+    bool forIsKeyword = false;
+    QPointer<QThread> batchThread;
+};
+
+// What a test does inside a run: drive starts once the windows are shown; the main window is
+// closed once ready holds.
+struct Scenario {
+    std::function<void(Body&)> drive = [](Body&) {};
+    std::function<bool(Body&)> ready = [](Body&) { return true; };
+};
+
+QString logOf(Body& body)
+{
+    return body.batchCtrl->BatchLogs->toPlainText();
+}
+
+bool logHas(Body& body, const char* text)
+{
+    return logOf(body).contains(QLatin1String(text));
 }
 } // namespace
 
@@ -77,10 +124,10 @@ private slots:
         // Pool threads Qt starts for its own work leave as soon as they are idle, so that only
         // threads the application failed to end stay behind.
         QThreadPool::globalInstance()->setExpiryTimeout(0);
-        configPath = dir.filePath(QStringLiteral("config.cfg"));
-        QFile f(configPath);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("DataRoot " + QFile::encodeName(dir.path()) + "\n");
+        batchFile = dir.filePath(QStringLiteral("start.bat"));
+        QFile b(batchFile);
+        QVERIFY(b.open(QIODevice::WriteOnly));
+        b.write("seek_image 2\n");
     }
 
     void languages_data()
@@ -98,8 +145,9 @@ private slots:
         QFETCH(QStringList, extraArgs);
         QFETCH(QString, showAnalyzer);
         QFETCH(QString, setAll);
+        writeConfig(QByteArray());
         RunRecord r;
-        run(extraArgs, r);
+        run(extraArgs, {}, r);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(r.exitCode, 0);
@@ -108,7 +156,7 @@ private slots:
         // Values read the same in both languages.
         QCOMPARE(r.dPreEText, QStringLiteral("-20"));
         QCOMPARE(r.suggestingElmText, QStringLiteral("Cu"));
-        QVERIFY(r.windowsShown >= 1);
+        QVERIFY(r.windowsShown >= 3); // analyzer 2, the batch window, the STARS form at least
         QCOMPARE(DataRoot, dir.path());
     }
 
@@ -118,8 +166,9 @@ private slots:
         batchCmdTable.clear();
         exCmdTable.clear();
         setCommandTablesInit(nullptr);
+        writeConfig(QByteArray());
         RunRecord r;
-        run({ QStringLiteral("-e") }, r);
+        run({ QStringLiteral("-e") }, {}, r);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(r.exitCode, 0);
@@ -127,41 +176,113 @@ private slots:
         QVERIFY(r.forIsKeyword);
     }
 
+    // "-b" loads the file into the batch window and "-x" runs it after the configuration's
+    // batch lines, through the same interpreter.
+    void batchFileRunsAfterConfigurationLines()
+    {
+        writeConfig("batch seek_image 1\n");
+        Scenario s;
+        s.ready = [](Body& body) { return logHas(body, "seek_image : 2"); };
+        RunRecord r;
+        run({ QStringLiteral("-e"), QStringLiteral("-b"), batchFile, QStringLiteral("-x") }, s, r);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(r.exitCode, 0);
+        const int first = r.batchLog.indexOf(QStringLiteral("seek_image : 1"));
+        QVERIFY2(first >= 0 && first < r.batchLog.indexOf(QStringLiteral("seek_image : 2")),
+            qPrintable(r.batchLog));
+        QVERIFY(r.batchThread.isNull());
+    }
+
+    // Closing while a command is out and the interpreter waits for its report.
+    void closeWhileInterpreterWaits()
+    {
+        writeConfig(QByteArray());
+        Scenario s;
+        s.drive = [](Body& body) {
+            // The executor never hears of the command, so no report comes.
+            QObject::disconnect(
+                body.batchCtrl->dispatcher(), &BatchDispatcher::execCmdSig, &body, &Body::execCmdSlot);
+            body.batchCtrl->BatchCmds->setPlainText(QStringLiteral("seek_image 5\nseek_image 6"));
+            body.batchCtrl->execBatchSlot();
+        };
+        s.ready = [](Body& body) { return logHas(body, "seek_image : 5"); };
+        RunRecord r;
+        run({ QStringLiteral("-e") }, s, r);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(!r.batchLog.contains(QStringLiteral("seek_image : 6")));
+        QVERIFY(r.batchThread.isNull());
+    }
+
+    // The batch command that quits closes every window like the user does.
+    void batchQuitEndsTheApplication()
+    {
+        writeConfig("batch quit\n");
+        Scenario s;
+        s.ready = [](Body&) { return false; }; // the batch closes it
+        RunRecord r;
+        run({ QStringLiteral("-e") }, s, r);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(r.exitCode, 0);
+    }
+
 private:
-    // Runs start-up with "-c config.cfg" and the given options; the hook records what the
-    // window shows, shows every window, then closes the main window through its platform
-    // window, as a click on its close button does.
-    void run(const QStringList& extraArgs, RunRecord& r)
+    void writeConfig(const QByteArray& extra)
+    {
+        QFile f(configPath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("DataRoot " + QFile::encodeName(dir.path()) + "\nSTARS_IP 127.0.0.1\nSTARS_PORT "
+            + QByteArray::number(closedLoopbackPort()) + "\n" + extra);
+    }
+    QString configPath() const { return dir.filePath(QStringLiteral("config.cfg")); }
+
+    // Runs start-up with "-c config.cfg" and the given options. The hook records what the
+    // window shows, shows every window, runs the scenario and, once it is ready, closes the
+    // main window through its platform window, as a click on its close button does.
+    void run(const QStringList& extraArgs, const Scenario& scenario, RunRecord& r)
     {
         theConfig = ConfigStore();
-        TestArgs args(QStringList { QStringLiteral("-c"), configPath } + extraArgs);
+        TestArgs args(QStringList { QStringLiteral("-c"), configPath() } + extraArgs);
 
         QVERIFY(settlesAt(-1));
         const int threadsBefore = threadCount();
-        r.exitCode = runApplication(args.argc(), args.argv(), [&r](Body& body) {
+        r.exitCode = runApplication(args.argc(), args.argv(), [&r, &scenario](Body& body) {
             r.showAnalyzerText = body.ShowAnalyzer->text();
             r.setAllText = body.CBarAll->rotatedText();
             r.dPreEText = body.DPreE->text();
             r.suggestingElmText = body.SuggestingElm->text();
             r.seekImageId = exCmdId(CmdLine(QStringLiteral("seek_image")));
             r.forIsKeyword = isBatchCmd(CmdLine(QStringLiteral(":for 1 2 3")));
+            r.batchThread = body.batchCtrl->dispatcher()->thread();
             // A run that does not end by itself fails instead of hanging.
             QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(99); });
-            QTimer::singleShot(0, &body, [&body, &r] {
+            QTimer::singleShot(0, &body, [&body, &r, &scenario] {
                 for (QWidget* w : QApplication::topLevelWidgets()) {
                     if (isShowableWindow(w) && !w->isVisible()) {
                         w->show();
                         ++r.windowsShown;
                     }
                 }
-                QTimer::singleShot(100, &body, [&body] { body.windowHandle()->close(); });
+                scenario.drive(body);
+                auto* poll = new QTimer(&body);
+                QObject::connect(poll, &QTimer::timeout, &body, [&body, &r, &scenario, poll] {
+                    if (!scenario.ready(body))
+                        return;
+                    poll->stop();
+                    r.batchLog = logOf(body);
+                    body.windowHandle()->close();
+                });
+                poll->start(50);
             });
         });
         QVERIFY(settlesAt(threadsBefore));
     }
 
     QTemporaryDir dir;
-    QString configPath;
+    QString batchFile;
 };
 
 QTEST_APPLESS_MAIN(TestStartup)

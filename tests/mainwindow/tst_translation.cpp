@@ -112,6 +112,34 @@ private slots:
             QCOMPARE(translation, source);
     }
 
+    // The batch window's texts read as its users know them.
+    void batchWindow_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("japanese");
+        const char* rows[][2] = {
+            { "BatchCtrl", "バッチコントロール" },
+            { "Batch Cmds", "バッチ実行コマンド" },
+            { "Progress Log", "バッチ実行状況ログ" },
+            { "Load", "読込" },
+            { "Save", "保存" },
+            { "Clear", "コマンドクリア" },
+            { "Clear Log", "ログクリア" },
+            { "Exec.", "実行" },
+            { "Stop", "中止" },
+        };
+        for (const auto& r : rows)
+            QTest::newRow(r[0]) << QString::fromUtf8(r[0]) << QString::fromUtf8(r[1]);
+    }
+    void batchWindow()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, japanese);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":Plomvexard_ja_JP")));
+        QCOMPARE(translator.translate("BatchCtrl", source.toUtf8().constData()), japanese);
+    }
+
     // The resource the start-up loads translates as the file says.
     void compiledResource()
     {
