@@ -216,17 +216,23 @@ private slots:
         QVERIFY(r.batchThread.isNull());
     }
 
-    // The batch command that quits closes every window like the user does.
+    // The batch command that quits closes every window, the shown ones included, as the
+    // user's close does.
     void batchQuitEndsTheApplication()
     {
-        writeConfig("batch quit\n");
+        writeConfig(QByteArray());
         Scenario s;
+        s.drive = [](Body& body) {
+            body.batchCtrl->BatchCmds->setPlainText(QStringLiteral("quit"));
+            body.batchCtrl->execBatchSlot();
+        };
         s.ready = [](Body&) { return false; }; // the batch closes it
         RunRecord r;
         run({ QStringLiteral("-e") }, s, r);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.windowsShown >= 3);
     }
 
 private:
