@@ -104,7 +104,8 @@ const QString SizeMark = QStringLiteral("# Size");
 bool ErrPoints::load(const QString& fname, bool append)
 {
     QFile f(fname);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // An empty name (no mask configured) is the usual case: no warning from the file engine.
+    if (fname.isEmpty() || !f.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qCWarning(lcCore) << "Can't Open" << fname;
         QMutexLocker lock(&m_mutex);
         m_path.clear();

@@ -145,6 +145,7 @@ bool TiffData::load(const QString& fname, ErrPoints* errPs)
         return readRaw(fname);
     if (QString::fromUtf8(head).startsWith(TextImageMark))
         return readText(fname);
+    qCWarning(lcCore) << "Unknown image format" << fname;
     return false;
 }
 
