@@ -6,12 +6,36 @@ target_compile_definitions(plomvexard_settings INTERFACE
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
     QT_NO_URL_CAST_FROM_STRING
     QT_USE_QSTRINGBUILDER)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Qt's logging macros, qCDebug(category) << ..., leave their variadic part empty: valid
+    # C++20, a pedantic warning in C++17.
+    target_compile_options(plomvexard_settings INTERFACE -Wno-gnu-zero-variadic-macro-arguments)
+endif()
 
+if(PLOMVEXARD_WERROR)
+    target_compile_options(plomvexard_settings INTERFACE -Werror)
+endif()
+
+if(PLOMVEXARD_SANITIZE AND PLOMVEXARD_TSAN)
+    message(FATAL_ERROR "PLOMVEXARD_SANITIZE and PLOMVEXARD_TSAN cannot be combined")
+endif()
 if(PLOMVEXARD_SANITIZE)
     set(_pv_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_compile_options(plomvexard_settings INTERFACE ${_pv_san})
     target_link_options(plomvexard_settings INTERFACE ${_pv_san})
 endif()
+if(PLOMVEXARD_TSAN)
+    set(_pv_tsan -fsanitize=thread -fno-omit-frame-pointer)
+    target_compile_options(plomvexard_settings INTERFACE ${_pv_tsan})
+    target_link_options(plomvexard_settings INTERFACE ${_pv_tsan})
+endif()
+
+# The application's own code converts between bytes and text only explicitly: every visible
+# text goes through tr() or a deliberate conversion, which keeps it translatable. Linked
+# privately by the libraries (and the application); tests, benchmarks and fuzz targets may
+# compare against plain literals.
+add_library(plomvexard_strict_strings INTERFACE)
+target_compile_definitions(plomvexard_strict_strings INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
 
 # plomvexard_subsystem(<name> [LIBS ...]): one static library from every .cpp/.ui/.qrc of the
 # folder. Sources are globbed so that parallel work on one subsystem never edits the same list.
@@ -24,7 +48,7 @@ function(plomvexard_subsystem name)
     # The generated ui_*.h too: a widget that derives from its form class includes it in its header.
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
         ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
-    target_link_libraries(${name} PUBLIC plomvexard_settings ${ARG_LIBS})
+    target_link_libraries(${name} PUBLIC plomvexard_settings ${ARG_LIBS} PRIVATE plomvexard_strict_strings)
 endfunction()
 
 if(PLOMVEXARD_FUZZ)

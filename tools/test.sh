@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs every test, then runs each fuzz target for a bounded time.
+# Installs what is missing, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer (warnings are errors), runs every test, then runs the fuzz targets
+# in parallel within one total time budget (FUZZ_SECONDS, default 120).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
 jobs=$(nproc)
 
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOMVEXARD_SANITIZE=ON
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOMVEXARD_SANITIZE=ON \
+    -DPLOMVEXARD_WERROR=ON
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
 if [ -f fuzz/CMakeLists.txt ] && command -v clang++ >/dev/null; then
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DPLOMVEXARD_FUZZ=ON -DPLOMVEXARD_BENCH=OFF -DBUILD_TESTING=OFF
+        -DPLOMVEXARD_FUZZ=ON -DPLOMVEXARD_BENCH=OFF -DBUILD_TESTING=OFF -DPLOMVEXARD_WERROR=ON
     cmake --build build-fuzz -j "$jobs" --target fuzz_targets
-    tools/fuzz.sh build-fuzz "${FUZZ_SECONDS:-60}"
+    tools/fuzz.sh build-fuzz "${FUZZ_SECONDS:-120}"
 fi
