@@ -1,24 +1,53 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a fuzz build for a bounded time over its seed corpus; any crash,
-# hang, leak or sanitizer report fails the run.
+# Runs every fuzz target of a fuzz build: first each seed corpus is replayed input by input,
+# then the targets fuzz in parallel (FUZZ_JOBS at a time, default: the cores) so that all of
+# them together take about the total budget in seconds (default 120). Any crash, hang, leak or
+# sanitizer report fails the run.
+#   tools/fuzz.sh <fuzz build folder> [total seconds]
 set -euo pipefail
 build=$(cd "$1" && pwd)
-seconds=${2:-60}
+budget=${2:-120}
+jobs=${FUZZ_JOBS:-$(nproc)}
 list="$build/fuzz-targets.txt"
 [ -f "$list" ] || { echo "no fuzz targets"; exit 0; }
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
 export QT_QPA_PLATFORM=offscreen
-status=0
-while read -r name seeds; do
-    work=$(mktemp -d)
-    [ -d "$seeds" ] && cp -r "$seeds"/. "$work"/
-    echo "fuzz: $name for ${seconds}s"
-    if ! (cd "$work" && "$build/$name" -max_total_time="$seconds" -timeout=10 \
-            -rss_limit_mb=4096 -max_len=65536 -print_final_stats=0 "$work" >"$work.log" 2>&1); then
-        echo "fuzz: $name FAILED"; tail -n 60 "$work.log"; status=1
+
+targets=$(grep -c . "$list")
+[ "$targets" -gt 0 ] || { echo "no fuzz targets"; exit 0; }
+# Each target's share of the budget: the targets run in waves of $jobs.
+waves=$(( (targets + jobs - 1) / jobs ))
+seconds=$(( budget / waves ))
+[ "$seconds" -ge 10 ] || seconds=10
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Replays the seeds, then fuzzes a copy of them; writes the log and, on failure, the crashing
+# input beside it. Prints nothing on success.
+fuzz_one() {
+    local name=$1 seeds=$2 dir="$work/$1"
+    mkdir -p "$dir/corpus" "$dir/artifacts"
+    local opts=(-timeout=10 -rss_limit_mb=4096 -max_len=65536 -print_final_stats=0
+                "-artifact_prefix=$dir/artifacts/")
+    if [ -d "$seeds" ] && [ -n "$(ls -A "$seeds")" ]; then
+        cp -r "$seeds"/. "$dir/corpus"/
+        if ! (cd "$dir" && find "$seeds" -type f -print0 | xargs -0 "$build/$name" "${opts[@]}" \
+                >"$dir/replay.log" 2>&1); then
+            echo "fuzz: $name FAILED on a seed input"; tail -n 60 "$dir/replay.log"; return 1
+        fi
     fi
-    rm -rf "$work" "$work.log"
-done < "$list"
+    if ! (cd "$dir" && "$build/$name" "${opts[@]}" -max_total_time="$seconds" "$dir/corpus" \
+            >"$dir/fuzz.log" 2>&1); then
+        echo "fuzz: $name FAILED"; tail -n 60 "$dir/fuzz.log"; ls "$dir/artifacts"; return 1
+    fi
+}
+export -f fuzz_one
+export build work seconds
+
+echo "fuzz: $targets targets, ${seconds}s each, $jobs at a time (budget ${budget}s)"
+status=0
+xargs -P "$jobs" -L 1 bash -c 'fuzz_one "$0" "$1"' < "$list" || status=1
+[ $status -eq 0 ] && echo "fuzz: all $targets targets clean"
 exit $status
