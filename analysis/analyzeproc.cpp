@@ -1,6 +1,7 @@
 #include "analyzeproc.h"
 
-#include <QDebug>
+#include "analysislog.h"
+
 #include <QPointer>
 #include <QThread>
 
@@ -29,23 +30,36 @@ bool shiftSearchEnds(double range, double step, double minStep)
 
 } // namespace
 
-template <typename F> void AnalyzeProc::answer(F&& deliver)
+AnalyzeProc::AnalyzeProc(QObject* answerContext)
 {
-    QObject* requester = sender();
-    if (!requester || requester->thread() == QThread::currentThread()) {
-        deliver();
-        return;
-    }
-    // One event to the requester's thread: the result objects are assigned there and the answer
-    // signals leave from there, in order, so the requester's slots run within that event and
-    // never meet an object the worker is still writing.
-    QMetaObject::invokeMethod(
-        requester,
-        [self = QPointer<AnalyzeProc>(this), deliver = std::forward<F>(deliver)]() mutable {
+    if (answerContext)
+        setAnswerContext(answerContext);
+}
+
+void AnalyzeProc::setAnswerContext(QObject* context)
+{
+    Q_ASSERT_X(thread() == QThread::currentThread() && context->thread() == QThread::currentThread(),
+        "AnalyzeProc::setAnswerContext", "set the context before moving the worker to its thread");
+    Q_ASSERT_X(!m_answerQueued, "AnalyzeProc::setAnswerContext", "the context is set once");
+    m_answerQueued = true;
+    // A connection to the context, not a pointer to it: Qt removes the connection and the
+    // events it has queued when the context dies, so a dead requester is never written. The
+    // worker itself is deleted on the context's thread, where this guard is read.
+    connect(
+        this, &AnalyzeProc::answerReady, context,
+        [self = QPointer<AnalyzeProc>(this)](const std::function<void()>& deliver) {
             if (self)
                 deliver();
         },
         Qt::QueuedConnection);
+}
+
+void AnalyzeProc::answer(std::function<void()> deliver)
+{
+    if (m_answerQueued)
+        emit answerReady(deliver, QPrivateSignal());
+    else
+        deliver();
 }
 
 void AnalyzeProc::setContAccess(bool f)
@@ -149,17 +163,17 @@ void AnalyzeProc::analyzeSpectrumRA(const XafsSpectrum& s, double raFactor, doub
 }
 
 void AnalyzeProc::analyzeSpectrumFV(
-    const XafsSpectrum& s, const SuggestElm& se, double eStep, double elimReg, bool contAccess)
+    const XafsSpectrum& s, const SuggestElm& se, double eStep, double elimReg, bool inRun)
 {
     Q_UNUSED(eStep);
-    Q_UNUSED(contAccess);
+    Q_UNUSED(inRun);
     answer([this, fv = featureValueOf(s, se, elimReg)] { emit finishedAFV(fv); });
 }
 
 void AnalyzeProc::setLcfOld(bool f)
 {
     lcfOld = f;
-    qDebug() << "lcf old flg" << (f ? "true" : "false");
+    qCDebug(lcAnalysis) << "lcf old flg" << (f ? "true" : "false");
 }
 
 void registerAnalysisMetaTypes()

@@ -3,10 +3,10 @@
 // same analysis called directly on one thread. The bare queued round trip (a message to the
 // worker and one back, no work) is measured alongside as the floor the thread adds.
 #include "analyzeproc.h"
+#include "workerthread.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -186,31 +186,25 @@ void runDirect(benchmark::State& state, Mode mode)
 
 void runThroughThread(benchmark::State& state, Mode mode)
 {
-    QThread thread;
     auto* proc = new AnalyzeProc;
-    proc->moveToThread(&thread);
-    thread.start();
+    Driver driver(proc);
+    proc->setAnswerContext(&driver);
     {
-        Driver driver(proc);
+        WorkerThread thread(proc);
         if (mode == LcfOld)
             emit driver.setLcfOld(true);
         for (auto _ : state)
             driver.roundTrip(mode);
     }
-    thread.quit();
-    thread.wait();
-    delete proc;
     state.SetItemsProcessed(state.iterations());
 }
 
 // The floor: one message to the worker thread and one back, nothing computed.
 void bareRoundTrip(benchmark::State& state)
 {
-    QThread thread;
-    auto* worker = new QObject;
-    worker->moveToThread(&thread);
-    thread.start();
     {
+        WorkerThread thread(new QObject);
+        QObject* worker = thread.worker();
         QEventLoop loop;
         QObject home;
         for (auto _ : state) {
@@ -224,9 +218,6 @@ void bareRoundTrip(benchmark::State& state)
             loop.exec();
         }
     }
-    thread.quit();
-    thread.wait();
-    delete worker;
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -1,5 +1,7 @@
 #include "analyzeproc.h"
+#include "workerthread.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -193,9 +195,9 @@ class TestAnalyzeProc final : public QObject
 {
     Q_OBJECT
 
-    QThread* thread = nullptr;
     AnalyzeProc* proc = nullptr;
     Requester* req = nullptr;
+    std::unique_ptr<WorkerThread> thread;
 
     // Sends whatever the request does and waits for its one answer; then lets everything the
     // worker could still emit arrive, so that a second answer would show.
@@ -222,20 +224,16 @@ private slots:
 
     void init()
     {
-        thread = new QThread;
         proc = new AnalyzeProc;
-        proc->moveToThread(thread);
-        thread->start();
         req = new Requester(proc);
+        proc->setAnswerContext(req);
+        thread = std::make_unique<WorkerThread>(proc);
     }
 
     void cleanup()
     {
-        thread->quit();
-        thread->wait();
+        thread.reset();
         delete req;
-        delete proc;
-        delete thread;
     }
 
     void typesAreRegisteredForQueuedConnections()
@@ -483,6 +481,91 @@ private slots:
         QVERIFY(spy.wait(10000));
         QCOMPARE(req->curveAtFinish.name, QStringLiteral("anal-LCF"));
         QCOMPARE(req->curve.count(), 400);
+    }
+
+    // A request that comes without a signal (here by invokeMethod) is answered on the answer
+    // context's thread all the same: the worker writes nothing the requester may be painting.
+    void requestWithoutSenderAnswersOnTheContextThread()
+    {
+        QObject probe;
+        QThread* emittedOn = nullptr;
+        connect(
+            proc, &AnalyzeProc::finished, &probe, [&] { emittedOn = QThread::currentThread(); },
+            Qt::DirectConnection);
+        req->curve = XafsSpectrum();
+        req->curve.name = QStringLiteral("shown");
+        QSignalSpy spy(req, &Requester::answered);
+        QMetaObject::invokeMethod(
+            proc,
+            [p = proc, s = mixture(1.0), refs = QList<LCFRefInput> { shapeRef(0), shapeRef(1) },
+                res = &req->curve] {
+                p->analyzeSpectrum0(s, refs, res, false, E0 - 1000, E0 + 1000, SuggestElm());
+            },
+            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            proc, [] {}, Qt::BlockingQueuedConnection); // the worker is done
+        QCOMPARE(req->curve.name, QStringLiteral("shown"));
+        QVERIFY(spy.wait(10000));
+        QCOMPARE(emittedOn, QThread::currentThread());
+        QCOMPARE(req->curve.count(), 400);
+        compareLists(req->lcfFrac, { 0.3, 0.7 });
+    }
+
+    // A requester destroyed while its requests wait in the worker's queue: the requests run,
+    // but nothing is written into the dead requester's objects and no answer is emitted.
+    void deletedRequesterIsNeverWritten()
+    {
+        auto* worker = new AnalyzeProc;
+        auto* gone = new Requester(worker);
+        worker->setAnswerContext(gone);
+        WorkerThread owner(worker);
+        QSignalSpy finished(worker, &AnalyzeProc::finished);
+        QSignalSpy finishedAElems(worker, &AnalyzeProc::finishedAElems);
+
+        QSemaphore started, gate;
+        QMetaObject::invokeMethod(
+            worker,
+            [&] {
+                started.release();
+                gate.acquire();
+            },
+            Qt::QueuedConnection);
+        started.acquire();
+        emit gone->analyzeSpectrum0(mixture(1.0), { shapeRef(0), shapeRef(1) }, &gone->curve, false,
+            E0 - 1000, E0 + 1000, SuggestElm());
+        ElemCondInput row;
+        row.e0 = E0;
+        row.dE = 20;
+        emit gone->analyzeSpectrumElems0(mixture(1.0), { row }, &gone->rawJumps, 0, ElemsBackground());
+        delete gone;
+        gate.release();
+
+        QMetaObject::invokeMethod(
+            worker, [] {}, Qt::BlockingQueuedConnection); // both requests have run
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(worker->lcfFrac.size(), 2);
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(finishedAElems.count(), 0);
+    }
+
+    // The teardown deletes the worker while its answer is still queued to the requester: the
+    // answer is dropped, nothing reaches the deleted worker.
+    void answerQueuedAtTeardownIsDropped()
+    {
+        auto* worker = new AnalyzeProc;
+        Requester home(worker);
+        worker->setAnswerContext(&home);
+        QSignalSpy spy(&home, &Requester::answered);
+        {
+            WorkerThread owner(worker);
+            emit home.analyzeSpectrumRA(XafsSpectrum(), 1, 8000);
+            QMetaObject::invokeMethod(
+                worker, [] {}, Qt::BlockingQueuedConnection); // the answer is queued to home
+        }
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(spy.count(), 0);
     }
 
     void elements_data()
