@@ -1,10 +1,34 @@
 #include "colormapping.h"
 
+#include <QCoreApplication>
 #include <QMutexLocker>
+#include <QThread>
 
 #include <cmath>
 
-ColorMapping::~ColorMapping() = default;
+ColorBarPointer theColorBar;
+
+namespace
+{
+
+// Held while a snapshot reads the bar theColorBar points at, and while a mapping that dies
+// takes itself out of it.
+QMutex colorBarLock;
+
+// Mappings belong to the GUI thread; only snapshot() may be called elsewhere.
+void assertGuiThread([[maybe_unused]] const char* where)
+{
+    Q_ASSERT_X(
+        !QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread(),
+        where, "colour mappings are changed and painted on the GUI thread only");
+}
+
+} // namespace
+
+ColorMapping::~ColorMapping()
+{
+    theColorBar.release(this);
+}
 
 double ColorMapping::Snapshot::stretch(double t) const
 {
@@ -74,24 +98,28 @@ double ColorMapping::upperLimit() const
 
 void ColorMapping::setFormat(int format)
 {
+    assertGuiThread("ColorMapping::setFormat");
     QMutexLocker lock(&m_mutex);
     m_state.format = format;
 }
 
 void ColorMapping::setLowerLimit(double v)
 {
+    assertGuiThread("ColorMapping::setLowerLimit");
     QMutexLocker lock(&m_mutex);
     m_state.lowerLimit = v;
 }
 
 void ColorMapping::setUpperLimit(double v)
 {
+    assertGuiThread("ColorMapping::setUpperLimit");
     QMutexLocker lock(&m_mutex);
     m_state.upperLimit = v;
 }
 
 void ColorMapping::setLimits(double lower, double upper)
 {
+    assertGuiThread("ColorMapping::setLimits");
     QMutexLocker lock(&m_mutex);
     m_state.lowerLimit = lower;
     m_state.upperLimit = upper;
@@ -99,6 +127,40 @@ void ColorMapping::setLimits(double lower, double upper)
 
 void ColorMapping::setValueRange(double min, double max)
 {
+    assertGuiThread("ColorMapping::setValueRange");
     m_valueMin = min;
     m_valueMax = max;
+}
+
+double ColorMapping::valueMin() const
+{
+    assertGuiThread("ColorMapping::valueMin");
+    return m_valueMin;
+}
+
+double ColorMapping::valueMax() const
+{
+    assertGuiThread("ColorMapping::valueMax");
+    return m_valueMax;
+}
+
+ColorBarPointer& ColorBarPointer::operator=(ColorMapping* mapping)
+{
+    assertGuiThread("theColorBar");
+    m_mapping.store(mapping, std::memory_order_release);
+    return *this;
+}
+
+ColorMapping::Snapshot ColorBarPointer::snapshot() const
+{
+    QMutexLocker lock(&colorBarLock);
+    const ColorMapping* m = get();
+    return m ? m->snapshot() : ColorMapping::Snapshot();
+}
+
+void ColorBarPointer::release(const ColorMapping* mapping)
+{
+    QMutexLocker lock(&colorBarLock);
+    ColorMapping* expected = const_cast<ColorMapping*>(mapping);
+    m_mapping.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
 }

@@ -3,11 +3,25 @@
 // stretch the table over part of the normalised range, and the value range its labels show.
 // The colour-bar widget implements it (and repaints its strip in paintCBar); detector images
 // and result maps colour their pixels through theColorBar, which points at it.
+//
+// Thread rules of a mapping and of theColorBar:
+// - Images render on loader threads from one snapshot() each: the format and both limits read
+//   together, so a drag on the GUI thread is never seen half-way. snapshot() is the only
+//   thing other threads may call.
+// - Everything else, the limits, the format, the value range and painting, belongs to the GUI
+//   thread (asserted in debug builds).
+// - theColorBar is set and reset on the GUI thread only; loader threads read it only through
+//   theColorBar.snapshot(), which is safe even while the GUI thread replaces or destroys the
+//   bar (a mapping's destructor resets theColorBar and waits for such a read to end).
+// - Still, the main window stops and joins its loader threads before its form (and with it
+//   the bar) is destroyed, so no image is ever rendered from a default mapping by accident.
 
 #include <QColor>
 #include <QMutex>
 
 #include "colortables.h"
+
+#include <atomic>
 
 class ColorMapping
 {
@@ -15,8 +29,7 @@ public:
     // The format and limits read at one moment. Display images rendered on a loader thread
     // take one snapshot and colour every pixel with it, so a drag on the GUI thread can never
     // be seen half-way.
-    struct Snapshot
-    {
+    struct Snapshot {
         int format = FormatGrey;
         double lowerLimit = 0.0;
         double upperLimit = 1.0;
@@ -35,6 +48,7 @@ public:
     ColorMapping() = default;
     ColorMapping(const ColorMapping&) = delete;
     ColorMapping& operator=(const ColorMapping&) = delete;
+    // Resets theColorBar when it points here.
     virtual ~ColorMapping();
 
     Snapshot snapshot() const;
@@ -48,8 +62,8 @@ public:
     void setLimits(double lower, double upper);
 
     // The labels' range; written and read on the GUI thread only.
-    double valueMin() const { return m_valueMin; }
-    double valueMax() const { return m_valueMax; }
+    double valueMin() const;
+    double valueMax() const;
     void setValueRange(double min, double max);
 
     // Per-pixel convenience: each call takes its own snapshot. Loops take one snapshot first.
@@ -57,11 +71,40 @@ public:
     QColor colorOfValue(double t) const { return snapshot().colorOfValue(t); }
 
     // Redraws the strip after the value range changed; a mapping without a widget has none.
-    virtual void paintCBar() {}
+    virtual void paintCBar() { }
 
 private:
     mutable QMutex m_mutex;
-    Snapshot m_state;  // guarded by m_mutex
+    Snapshot m_state; // guarded by m_mutex
     double m_valueMin = 0.0;
     double m_valueMax = 1.0;
 };
+
+// The pointer behind theColorBar: atomic, so the GUI thread may set or reset it while loader
+// threads read it. It reads like a plain pointer on the GUI thread; other threads call only
+// snapshot().
+class ColorBarPointer final
+{
+public:
+    ColorBarPointer() = default;
+    ColorBarPointer(const ColorBarPointer&) = delete;
+    ColorBarPointer& operator=(const ColorBarPointer&) = delete;
+
+    // GUI thread.
+    ColorBarPointer& operator=(ColorMapping* mapping);
+    ColorMapping* get() const { return m_mapping.load(std::memory_order_acquire); }
+    operator ColorMapping*() const { return get(); }
+    ColorMapping* operator->() const { return get(); }
+
+    // Any thread: the bar's snapshot, the default mapping (grey, limits 0 and 1) without a bar.
+    ColorMapping::Snapshot snapshot() const;
+    // Resets the pointer when it points at mapping, after any snapshot() still reading it.
+    void release(const ColorMapping* mapping);
+
+private:
+    std::atomic<ColorMapping*> m_mapping { nullptr };
+};
+
+// The process-wide colour bar every image and map is coloured through; null until the main
+// window hands over the mapping of its colour bar (initColorTables resets it).
+extern ColorBarPointer theColorBar;

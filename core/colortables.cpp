@@ -1,5 +1,7 @@
 #include "colortables.h"
 
+#include "colormapping.h"
+
 #include <QImage>
 #include <QSettings>
 #include <QWidget>
@@ -11,7 +13,6 @@
 QList<QColor> LineColors;
 unsigned char GreyLut[256];
 unsigned char HeatLut[768][3];
-ColorMapping* theColorBar = nullptr;
 
 namespace {
 

@@ -8,20 +8,17 @@
 
 class QImage;
 class QWidget;
-class ColorMapping;
 
 extern QList<QColor> LineColors;
 extern unsigned char GreyLut[256];
 // 767 entries are used; one spare triple keeps a lookup of entry 767 inside the array.
 extern unsigned char HeatLut[768][3];
-// The process-wide colour bar every image and map is coloured through; null until the main
-// window hands over the mapping of its colour bar.
-extern ColorMapping* theColorBar;
 
 // Image formats used with the tables (QImage::Format values).
 constexpr int FormatHeat = 13;  // QImage::Format_RGB888, looked up in HeatLut
 constexpr int FormatGrey = 24;  // QImage::Format_Grayscale8, looked up in GreyLut
 
+// Builds the tables and resets theColorBar (colormapping.h).
 void initColorTables();
 
 // The GreyLut entry greyLutAt(t) points at.

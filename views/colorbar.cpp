@@ -1,6 +1,7 @@
 #include "colorbar.h"
 
 #include <QPainter>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -20,9 +21,9 @@ ColorBar::ColorBar(QWidget* parent)
 
 ColorBar::~ColorBar()
 {
-    // Images still holding the process-wide bar must not colour through a dead widget.
-    if (theColorBar == this)
-        theColorBar = nullptr;
+    // Images rendered from now on must not colour through a dead widget; a loader thread
+    // still reading the bar is waited for.
+    theColorBar.release(this);
 }
 
 double ColorBar::valueAtRow(int y) const
@@ -39,6 +40,7 @@ QColor ColorBar::colorOfH(int h)
 
 void ColorBar::paintCBar()
 {
+    Q_ASSERT_X(QThread::currentThread() == thread(), "ColorBar::paintCBar", "paint on the GUI thread only");
     const Snapshot s = snapshot();
     QPainter p(&pixmap);
     for (int r = 0; r < StripHeight; ++r) {

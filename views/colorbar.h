@@ -3,6 +3,8 @@
 // through: the mapping (format, limits, value range) is the ColorMapping base, which
 // theColorBar may point at. The user drags the limits with the mouse; cBarUpdating during a
 // drag and cBarUpdated at its end let the image owners recolour.
+// A widget of the GUI thread: its limits, format, value range and strip change only there;
+// loader threads see it only through theColorBar.snapshot() (thread rules in colormapping.h).
 
 #include "colormapping.h"
 #include "dispa.h"

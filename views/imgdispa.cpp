@@ -111,11 +111,11 @@ void ImgDispA::drawImage(QPainter* p)
     if (showOverLayer) {
         if (!map || !map->imgValid || !map->img())
             return;
-        if (theColorBar) {
+        if (ColorMapping* bar = theColorBar) {
             double lo, hi;
             map->displayRange(lo, hi);
-            theColorBar->setValueRange(lo, hi);
-            theColorBar->paintCBar();
+            bar->setValueRange(lo, hi);
+            bar->paintCBar();
         }
         img = map->img();
     } else {

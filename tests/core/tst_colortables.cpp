@@ -1,3 +1,4 @@
+#include "colormapping.h"
 #include "colortables.h"
 #include "globals.h"
 

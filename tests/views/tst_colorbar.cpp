@@ -4,7 +4,9 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 
@@ -223,7 +225,44 @@ private slots:
         theColorBar = bar.get();
         QCOMPARE(theColorBar->format(), FormatGrey);
         bar.reset();
-        QCOMPARE(theColorBar, nullptr);
+        QCOMPARE(theColorBar.get(), nullptr);
+    }
+
+    // A loader thread reads theColorBar while the GUI thread points it at new bars, resets it and
+    // destroys the bars: every read gives one whole mapping, a bar's or the default, and never
+    // touches a destroyed bar.
+    void loaderReadsWhileTheBarIsResetAndDestroyed()
+    {
+        std::atomic<bool> done { false };
+        std::atomic<int> reads { 0 };
+        std::atomic<int> mixed { 0 };
+        std::unique_ptr<QThread> loader(QThread::create([&] {
+            while (!done.load()) {
+                const ColorMapping::Snapshot s = theColorBar.snapshot();
+                const bool whole = (s.format == FormatGrey && s.lowerLimit == 0.0 && s.upperLimit == 1.0)
+                    || (s.format == FormatHeat && s.lowerLimit == 0.25 && s.upperLimit == 0.75);
+                if (!whole)
+                    ++mixed;
+                ++reads;
+            }
+        }));
+        loader->start();
+        for (int i = 0; i < 100; ++i) {
+            auto bar = std::make_unique<ColorBar>();
+            bar->setFormat(FormatHeat);
+            bar->setLimits(0.25, 0.75);
+            theColorBar = bar.get();
+            const int seen = reads.load();
+            while (reads.load() < seen + 2)
+                QThread::yieldCurrentThread();
+            if (i % 2)
+                theColorBar = nullptr;
+            bar.reset();
+        }
+        done = true;
+        loader->wait();
+        QCOMPARE(mixed.load(), 0);
+        QVERIFY(theColorBar.get() == nullptr);
     }
 };
 
