@@ -3,8 +3,6 @@
 #include "colormapping.h"
 
 #include <QImage>
-#include <QSettings>
-#include <QWidget>
 
 #include <climits>
 #include <cmath>
@@ -14,7 +12,8 @@ QList<QColor> LineColors;
 unsigned char GreyLut[256];
 unsigned char HeatLut[768][3];
 
-namespace {
+namespace
+{
 
 constexpr int GreyLast = 255;
 constexpr int HeatLast = 766;
@@ -33,26 +32,29 @@ int scaledIndex(double t, double scale)
     return static_cast<int>(p);
 }
 
-const QString SettingsOrganisation = QStringLiteral("Vandrel Quon");
-const QString SettingsApplication = QStringLiteral("Plomvexard");
-
-}  // namespace
+} // namespace
 
 void initColorTables()
 {
-    LineColors = {QColor(255, 0, 0),   QColor(0, 255, 0),   QColor(0, 0, 255),
-                  QColor(255, 200, 0), QColor(255, 0, 200), QColor(200, 255, 0),
-                  QColor(200, 0, 255), QColor(0, 255, 200), QColor(0, 200, 255)};
+    LineColors
+        = { QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255), QColor(255, 200, 0), QColor(255, 0, 200),
+              QColor(200, 255, 0), QColor(200, 0, 255), QColor(0, 255, 200), QColor(0, 200, 255) };
     for (int i = 0; i < 256; ++i)
         GreyLut[i] = static_cast<unsigned char>(i);
     for (int i = 0; i <= HeatLast; ++i) {
         unsigned char* e = HeatLut[i];
         if (i <= 255) {
-            e[0] = static_cast<unsigned char>(i); e[1] = 0; e[2] = 0;
+            e[0] = static_cast<unsigned char>(i);
+            e[1] = 0;
+            e[2] = 0;
         } else if (i <= 510) {
-            e[0] = 255; e[1] = static_cast<unsigned char>(i - 255); e[2] = 0;
+            e[0] = 255;
+            e[1] = static_cast<unsigned char>(i - 255);
+            e[2] = 0;
         } else {
-            e[0] = 255; e[1] = 255; e[2] = static_cast<unsigned char>(i < 765 ? i - 510 : 255);
+            e[0] = 255;
+            e[1] = 255;
+            e[2] = static_cast<unsigned char>(i < 765 ? i - 510 : 255);
         }
     }
     HeatLut[767][0] = HeatLut[767][1] = HeatLut[767][2] = 255;
@@ -87,9 +89,12 @@ const unsigned char* heatLutAt(int i)
 ColorLutFunc colorLutFunc(int format)
 {
     switch (format) {
-    case FormatHeat: return static_cast<ColorLutFunc>(&heatLutAt);
-    case FormatGrey: return static_cast<ColorLutFunc>(&greyLutAt);
-    default: return nullptr;
+    case FormatHeat:
+        return static_cast<ColorLutFunc>(&heatLutAt);
+    case FormatGrey:
+        return static_cast<ColorLutFunc>(&greyLutAt);
+    default:
+        return nullptr;
     }
 }
 
@@ -136,26 +141,4 @@ QImage* newImageOnBuffer(int format, unsigned char* buf, int w, int h)
     if (format != FormatHeat && format != FormatGrey)
         return nullptr;
     return new QImage(buf, w, h, scanlineBytes(format, w), static_cast<QImage::Format>(format));
-}
-
-void saveWindowGeometry(QWidget* widget, const QString& group, bool popUp)
-{
-    QSettings s(SettingsOrganisation, SettingsApplication);
-    s.beginGroup(group);
-    s.setValue(QStringLiteral("size"), widget->size());
-    s.setValue(QStringLiteral("pos"), widget->pos());
-    s.setValue(QStringLiteral("visible"), widget->isVisible());
-    s.setValue(QStringLiteral("popUp"), popUp);
-    s.endGroup();
-}
-
-void restoreWindowGeometry(QWidget* widget, const QString& group, bool& popUp)
-{
-    QSettings s(SettingsOrganisation, SettingsApplication);
-    s.beginGroup(group);
-    widget->resize(s.value(QStringLiteral("size"), QSize(400, 400)).toSize());
-    widget->move(s.value(QStringLiteral("pos"), QPoint(200, 200)).toPoint());
-    widget->setVisible(s.value(QStringLiteral("visible"), true).toBool());
-    popUp = s.value(QStringLiteral("popUp"), true).toBool();
-    s.endGroup();
 }

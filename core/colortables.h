@@ -1,13 +1,13 @@
 #pragma once
-// Process-wide colour tables, the lookups that turn a normalised value into a colour, the
-// row-padded pixel buffers of display images, and window-geometry persistence.
+// Process-wide colour tables, the lookups that turn a normalised value into a colour and the
+// row-padded pixel buffers of display images. The tables are built once at start-up, before
+// any other thread exists, and only read afterwards, so any thread may read them.
 
 #include <QColor>
 #include <QList>
 #include <QString>
 
 class QImage;
-class QWidget;
 
 extern QList<QColor> LineColors;
 extern unsigned char GreyLut[256];
@@ -15,8 +15,8 @@ extern unsigned char GreyLut[256];
 extern unsigned char HeatLut[768][3];
 
 // Image formats used with the tables (QImage::Format values).
-constexpr int FormatHeat = 13;  // QImage::Format_RGB888, looked up in HeatLut
-constexpr int FormatGrey = 24;  // QImage::Format_Grayscale8, looked up in GreyLut
+constexpr int FormatHeat = 13; // QImage::Format_RGB888, looked up in HeatLut
+constexpr int FormatGrey = 24; // QImage::Format_Grayscale8, looked up in GreyLut
 
 // Builds the tables and resets theColorBar (colormapping.h).
 void initColorTables();
@@ -46,6 +46,3 @@ unsigned char* allocImageBuffer(int format, int w, int h, bool zeroed = true);
 // A QImage over buf (not owning it): delete the image before the buffer. Null for formats
 // other than 13 and 24.
 QImage* newImageOnBuffer(int format, unsigned char* buf, int w, int h);
-
-void saveWindowGeometry(QWidget* widget, const QString& group, bool popUp);
-void restoreWindowGeometry(QWidget* widget, const QString& group, bool& popUp);

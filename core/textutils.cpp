@@ -3,7 +3,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QWidget>
 
 #include <cmath>
 
@@ -431,10 +430,4 @@ QString scaleBackground(const QString& styleSheet, double factor)
         c = v > 0 ? (v < 255 ? int(v) : 255) : 0;
     }
     return backgroundStyle(rgb);
-}
-
-void applyStyleSheet(QWidget* widget, const QString& styleSheet)
-{
-    if (widget)
-        widget->setStyleSheet(styleSheet);
 }

@@ -8,8 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
-
 // --- Items and comments -----------------------------------------------------------------
 // Items are separated by white space; an item that begins with a double quote runs to the
 // next double quote (quotes not included) and may hold blanks.
@@ -86,4 +84,3 @@ QString backgroundStyle(const QColor& color);
 int clampTo255(int v);
 // Only the scaled declaration (the rest of the style sheet is dropped); unchanged without one.
 QString scaleBackground(const QString& styleSheet, double factor);
-void applyStyleSheet(QWidget* widget, const QString& styleSheet);

@@ -4,32 +4,26 @@
 
 #include <QImage>
 #include <QRegularExpression>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTest>
-#include <QWidget>
 
 #include <cmath>
 #include <limits>
 #include <memory>
 
-namespace {
+namespace
+{
 QColor rgbOf(const unsigned char* e)
 {
     return QColor(e[0], e[1], e[2]);
 }
-}  // namespace
+} // namespace
 
 class TestColorTables final : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        initColorTables();
-    }
+    void initTestCase() { initColorTables(); }
 
     void greyLookup_data()
     {
@@ -95,7 +89,8 @@ private slots:
         QCOMPARE(lineColor(9), QColor(255, 0, 0));
         QCOMPARE(lineColor(13), QColor(255, 0, 200));
         QCOMPARE(lineColor(-1), QColor(0, 200, 255));
-        QCOMPARE(lineColor(std::numeric_limits<int>::min()), lineColor(std::numeric_limits<int>::min() % 9 + 9));
+        QCOMPARE(
+            lineColor(std::numeric_limits<int>::min()), lineColor(std::numeric_limits<int>::min() % 9 + 9));
         const QList<QColor> saved = LineColors;
         LineColors.clear();
         QCOMPARE(lineColor(3), QColor(0, 0, 0));
@@ -116,39 +111,13 @@ private slots:
         QVERIFY(buf);
         for (int i = 0; i < 16 * 3; ++i)
             QCOMPARE(int(buf[i]), 0);
-        buf[16 + 3] = 200;  // pixel (1, 1), red
+        buf[16 + 3] = 200; // pixel (1, 1), red
         std::unique_ptr<QImage> img(newImageOnBuffer(FormatHeat, buf.get(), 5, 3));
         QVERIFY(img);
         QCOMPARE(img->format(), QImage::Format_RGB888);
         QCOMPARE(img->bytesPerLine(), 16);
         QCOMPARE(img->pixelColor(1, 1), QColor(200, 0, 0));
         QVERIFY(!newImageOnBuffer(4, buf.get(), 5, 3));
-    }
-
-    void windowGeometry()
-    {
-        QWidget w;
-        bool popUp = false;
-        restoreWindowGeometry(&w, QStringLiteral("Fresh"), popUp);
-        QCOMPARE(w.size(), QSize(400, 400));
-        QCOMPARE(w.pos(), QPoint(200, 200));
-        QVERIFY(popUp);
-
-        w.resize(321, 234);
-        w.move(40, 50);
-        w.hide();
-        saveWindowGeometry(&w, QStringLiteral("Saved"), false);
-        QSettings s(QStringLiteral("Vandrel Quon"), QStringLiteral("Plomvexard"));
-        QCOMPARE(s.value(QStringLiteral("Saved/size")).toSize(), QSize(321, 234));
-        QCOMPARE(s.value(QStringLiteral("Saved/visible")).toBool(), false);
-
-        QWidget other;
-        popUp = true;
-        restoreWindowGeometry(&other, QStringLiteral("Saved"), popUp);
-        QCOMPARE(other.size(), QSize(321, 234));
-        QCOMPARE(other.pos(), QPoint(40, 50));
-        QVERIFY(!other.isVisible());
-        QVERIFY(!popUp);
     }
 
     void globalsDefaults()
@@ -170,11 +139,12 @@ private slots:
 
     void debugLineCarriesTimeStamp()
     {
-        QRegularExpression stamp(QStringLiteral("^\"EMap Write End   : \" \"\\d{6} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}\"$"));
+        QRegularExpression stamp(
+            QStringLiteral("^\"EMap Write End   : \" \"\\d{6} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}\"$"));
         QTest::ignoreMessage(QtDebugMsg, stamp);
         debugWithTime(QStringLiteral("EMap Write End   : "));
     }
 };
 
-QTEST_MAIN(TestColorTables)
+QTEST_GUILESS_MAIN(TestColorTables)
 #include "tst_colortables.moc"
