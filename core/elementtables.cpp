@@ -1,6 +1,7 @@
 #include "elementtables.h"
 
-#include <QDebug>
+#include "corelog.h"
+
 #include <QFile>
 #include <QTextStream>
 
@@ -115,7 +116,7 @@ void loadVictoreenTable()
     edgeTableCount = 0;
     QFile f(QStringLiteral(":Victoreen1.txt"));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug() << "Cannot open [Victoreen1.txt]\n";
+        qCWarning(lcCore) << "Cannot open [Victoreen1.txt]\n";
         return;
     }
     QTextStream in(&f);
@@ -126,7 +127,7 @@ void loadVictoreenTable()
         if (simple.isEmpty() || simple.startsWith(u'#'))
             continue;
         if (edgeTableCount >= EdgeTableRows) {
-            qDebug() << "Victoreen table: lines past row" << EdgeTableRows - 1 << "ignored";
+            qCDebug(lcCore) << "Victoreen table: lines past row" << EdgeTableRows - 1 << "ignored";
             break;
         }
         const QStringList items = simple.split(u' ');

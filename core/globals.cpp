@@ -1,16 +1,17 @@
 #include "globals.h"
 
 #include "colortables.h"
+#include "corelog.h"
 
 #include <QDateTime>
-#include <QDebug>
 
 QString DataRoot;
 QString BatchRoot;
 bool ShowAnalyzer2Button = false;
 bool debugFlag = false;
 
-namespace {
+namespace
+{
 CommandTablesInit commandTablesInit = nullptr;
 }
 
@@ -32,5 +33,5 @@ void initGlobals()
 
 void debugWithTime(const QString& text)
 {
-    qDebug() << text << QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd hh:mm:ss.zzz"));
+    qCDebug(lcCore) << text << QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd hh:mm:ss.zzz"));
 }

@@ -1,9 +1,8 @@
 #include "startupoptions.h"
 
 #include "configstore.h"
+#include "corelog.h"
 #include "globals.h"
-
-#include <QDebug>
 
 namespace
 {
@@ -48,9 +47,9 @@ void applyStartupOptions(const ConfigStore& cfg)
     if (isPresent(cfg, showA2BOption))
         ShowAnalyzer2Button = readsAsOne(cfg.value(showA2BOption, QStringLiteral("0")));
 
-    qDebug() << "show analyzer 2" << ShowAnalyzer2Button;
-    qDebug() << "Keys of Cfg::" << cfg.keys;
-    qDebug() << isPresent(cfg, showA2BKey) << cfg.value(showA2BKey, QString());
+    qCDebug(lcCore) << "show analyzer 2" << ShowAnalyzer2Button;
+    qCDebug(lcCore) << "Keys of Cfg::" << cfg.keys;
+    qCDebug(lcCore) << isPresent(cfg, showA2BKey) << cfg.value(showA2BKey, QString());
 
     if (isPresent(cfg, QStringLiteral("-dbg")))
         debugFlag = true;

@@ -1,6 +1,7 @@
 #include "textutils.h"
 
-#include <QDebug>
+#include "corelog.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -90,7 +91,7 @@ QString nextItem(const QString& text, QString& item)
             item = text.mid(c + 1, d - c - 1);
             return text.mid(d + 1);
         }
-        qDebug().noquote()
+        qCWarning(lcCore).noquote()
             << QStringLiteral("In a line [%1] item is started from quote but not ended by quote").arg(text);
         item = text.mid(c + 1);
         return QString();
@@ -105,7 +106,7 @@ QString nextItem(const QString& text, QString& item)
         item = text.mid(c);
     }
     if (item.endsWith(Quote))
-        qDebug().noquote()
+        qCWarning(lcCore).noquote()
             << QStringLiteral("In a line [%1] item is started from not quote but ended by quote").arg(text);
     return rest;
 }

@@ -5,7 +5,7 @@
 #include "filedialogs.h"
 #include "xafsplot.h"
 
-#include <QDebug>
+#include "viewslog.h"
 #include <QFont>
 #include <QPainter>
 
@@ -496,7 +496,7 @@ void XafsView::saveData(const QString& fname)
     stdSpectrum.saveText(names.standard, false);
     for (int i = 0; i < otherSpectra.size(); ++i)
         otherSpectra[i]->saveText(names.others[i], false);
-    qDebug() << "xafs view : save data" << names.base << names.main;
+    qCDebug(lcViews) << "xafs view : save data" << names.base << names.main;
     // Nothing is announced for a save whose main file could not be written.
     if (!mainSaved)
         return;

@@ -59,7 +59,7 @@ private slots:
         QFETCH(QString, rest);
         QFETCH(QString, warning);
         if (!warning.isEmpty())
-            QTest::ignoreMessage(QtDebugMsg, warning.toUtf8().constData());
+            QTest::ignoreMessage(QtWarningMsg, warning.toUtf8().constData());
         QString got = QStringLiteral("stale");
         QCOMPARE(::nextItem(text, got), rest);
         QCOMPARE(got, item);
