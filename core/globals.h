@@ -1,6 +1,6 @@
 #pragma once
 // Process-wide settings filled at start-up, before any window or worker thread exists, and
-// only read afterwards.
+// only read afterwards, from any thread (processwide.h lists all process-wide state).
 
 #include <QString>
 
@@ -18,5 +18,5 @@ void setCommandTablesInit(CommandTablesInit init);
 // debug flag off.
 void initGlobals();
 
-// One debug-log line: text, a blank, and the local time as "yyMMdd hh:mm:ss.zzz".
+// One debug-log line: text, a blank, and the local time as "yyMMdd hh:mm:ss.zzz". Any thread.
 void debugWithTime(const QString& text);
