@@ -44,7 +44,7 @@ private slots:
         m.setUpperLimit(upper);
         QCOMPARE(m.colorOfValue(t), colour);
 
-        unsigned char out[4] = {7, 7, 7, 7};
+        unsigned char out[4] = { 7, 7, 7, 7 };
         unsigned char* end = m.writePixel(t, out);
         const int written = format == 24 ? 1 : (format == 13 ? 3 : 0);
         QCOMPARE(end, out + written);
@@ -73,8 +73,8 @@ private slots:
     void snapshotsAreConsistent()
     {
         ColorMapping m;
-        std::atomic<bool> stop{false};
-        std::atomic<int> torn{0};
+        std::atomic<bool> stop { false };
+        std::atomic<int> torn { 0 };
         QThread* reader = QThread::create([&] {
             while (!stop) {
                 const ColorMapping::Snapshot s = m.snapshot();

@@ -121,7 +121,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&v));
         QSignalSpy painted(&v, &DispA::drawImage1);
         QSignalSpy moved(&v, &DispA::mouseMoved0);
-        QTest::qWait(20);  // the first paint after showing
+        QTest::qWait(20); // the first paint after showing
         painted.clear();
         sendMouse(&v, QEvent::MouseMove, { 10, 10 }, Qt::NoButton);
         QTRY_VERIFY(painted.count() > 0);
