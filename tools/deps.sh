@@ -3,7 +3,7 @@
 set -eu
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
       qt6-image-formats-plugins libgl1-mesa-dev libtiff-dev libfftw3-dev libbenchmark-dev
-      clang libclang-rt-dev "$@")
+      clang libclang-rt-dev clang-format-14 git "$@")
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

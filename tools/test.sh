@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer (warnings are errors), runs every test, then runs the fuzz targets
-# in parallel within one total time budget (FUZZ_SECONDS, default 120).
+# Installs what is missing, checks the formatting (clang-format 14), builds everything with
+# AddressSanitizer and UndefinedBehaviorSanitizer (warnings are errors), runs every test, then
+# runs the fuzz targets in parallel within one total time budget (FUZZ_SECONDS, default 120).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
 jobs=$(nproc)
+
+# Formatting first: it takes seconds and needs the git checkout.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    tools/format-check.sh
+fi
 
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOMVEXARD_SANITIZE=ON \
     -DPLOMVEXARD_WERROR=ON
