@@ -7,6 +7,7 @@
 #include "globals.h"
 #include "mainwindowlog.h"
 #include "startupoptions.h"
+#include "tiffmessages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,6 +63,8 @@ int runApplication(int& argc, char** argv, const AfterShownHook& afterShown)
     // word would read as no command.
     setCommandTablesInit(&initExCmdTables);
     initGlobals();
+    // libtiff would print to stderr from both loader threads, past the log.
+    installTiffMessageHandlers();
     theConfig.setup(
         argc, argv, false, QStringLiteral("config.cfg"), { QStringLiteral("-c"), QStringLiteral("-config") });
 
