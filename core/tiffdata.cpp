@@ -208,7 +208,8 @@ QImage* TiffData::genImg()
     // One snapshot for the whole image: the GUI thread may move the limits meanwhile. The buffer
     // has the display format's pixel size, so the colours are written in that format whatever
     // format the colour bar shows.
-    ColorMapping::Snapshot snap = theColorBar ? theColorBar->snapshot() : ColorMapping::Snapshot();
+    // Loader thread: only snapshot() is safe while the GUI thread replaces or destroys the bar.
+    ColorMapping::Snapshot snap = theColorBar.snapshot();
     snap.format = displayFormat;
     const int bpl = scanlineBytes(displayFormat, width);
     const qint64 nRows = qMin<qint64>(rows.size(), height);
