@@ -166,15 +166,18 @@ LcfOutcome fitLinearCombination(LcfKind kind, const XafsSpectrum& s, const QList
     LcfOutcome o;
     o.solved = true;
     if (mlcf) {
-        // Dropped (negative) coefficients take no share: the kept ones are normalised to sum 1.
+        // The fractions are the coefficients over D, the sum of all of them (negative ones
+        // included) but at least 0; negative coefficients are then dropped. Where D is 0 the
+        // quotients would be infinite or undefined: every fraction is then 0.
         double sum = 0;
+        for (int k = 0; k < n; ++k)
+            sum += unknowns[size_t(k) + 2];
+        const double d = std::max(sum, 0.0);
         for (int k = 0; k < n; ++k) {
             const double c = std::max(unknowns[size_t(k) + 2], 0.0);
             o.amp.append(c);
-            sum += c;
+            o.frac.append(d > 0 ? c / d : 0.0);
         }
-        for (double c : std::as_const(o.amp))
-            o.frac.append(sum > 0 ? c / sum : 0.0);
     } else {
         const double jump = s.dMut > 0 ? s.dMut : 0.0;
         for (int k = 0; k < n; ++k) {

@@ -324,10 +324,15 @@ private slots:
         QTest::addColumn<QList<double>>("frac");
         QTest::newRow("all kept") << QList<double> { 0.2, 0.3, 0.5 } << QList<double> { 0.2, 0.3, 0.5 }
                                   << QList<double> { 0.2, 0.3, 0.5 };
-        QTest::newRow("one dropped, the kept ones share 1") << QList<double> { -0.2, 0.6,
-            0.6 } << QList<double> { 0, 0.6, 0.6 } << QList<double> { 0, 0.5, 0.5 };
-        QTest::newRow("negative sum gives no infinity") << QList<double> { -0.9, 0.3,
-            0.1 } << QList<double> { 0, 0.3, 0.1 } << QList<double> { 0, 0.75, 0.25 };
+        // The fractions divide by the sum of all raw coefficients, the dropped ones included.
+        QTest::newRow("one dropped, sum 1") << QList<double> { -0.2, 0.6, 0.6 }
+                                            << QList<double> { 0, 0.6, 0.6 } << QList<double> { 0, 0.6, 0.6 };
+        QTest::newRow("one dropped, sum 0.6")
+            << QList<double> { -0.1, 0.3, 0.4 } << QList<double> { 0, 0.3, 0.4 }
+            << QList<double> { 0, 0.5, 0.4 / 0.6 };
+        // A sum of 0 or less would divide by 0: no fraction then.
+        QTest::newRow("negative sum gives no infinity")
+            << QList<double> { -0.9, 0.3, 0.1 } << QList<double> { 0, 0.3, 0.1 } << QList<double> { 0, 0, 0 };
         QTest::newRow("all dropped") << QList<double> { -0.5, -0.2, -0.1 } << QList<double> { 0, 0, 0 }
                                      << QList<double> { 0, 0, 0 };
     }
