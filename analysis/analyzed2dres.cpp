@@ -1,9 +1,9 @@
 #include "analyzed2dres.h"
 
+#include "analysislog.h"
+
 #include "colormapping.h"
 #include "colortables.h"
-
-#include <QDebug>
 
 #include <algorithm>
 #include <climits>
@@ -30,7 +30,7 @@ std::unique_ptr<double[]> newGrid(qint64 n)
 {
     std::unique_ptr<double[]> g(new (std::nothrow) double[static_cast<size_t>(n)]());
     if (!g)
-        qDebug() << "Analyzed2DRes: no memory for a grid of" << n << "cells";
+        qCWarning(lcAnalysis) << "Analyzed2DRes: no memory for a grid of" << n << "cells";
     return g;
 }
 
@@ -196,7 +196,8 @@ void Analyzed2DRes::genImg()
     surface.solve();
 }
 
-quint16* Analyzed2DRes::tiffDataForSave(bool fixed, double sMin, double sMax, bool asAnalyzed)
+std::unique_ptr<quint16[]> Analyzed2DRes::tiffDataForSave(
+    bool fixed, double sMin, double sMax, bool asAnalyzed)
 {
     double lo = sMin, hi = sMax;
     if (!fixed) {
@@ -208,14 +209,23 @@ quint16* Analyzed2DRes::tiffDataForSave(bool fixed, double sMin, double sMax, bo
         return nullptr;
     const qint64 n = cellCount(area);
     // An area reaching past the image has more points than the grid has cells; the buffer
-    // holds whichever is more.
-    const qint64 points = asAnalyzed ? area.pointsPerRow() * area.rowCount() : 0;
+    // holds whichever is more. Either count of an area spanning the int range (a view window
+    // zoomed far out) is near 2^32, so their product is checked before it is formed.
+    qint64 points = 0;
+    if (asAnalyzed) {
+        const qint64 perRow = area.pointsPerRow(), rows = area.rowCount();
+        if (perRow > INT_MAX / rows) {
+            qCWarning(lcAnalysis) << "tiffDataForSave: too many samples" << perRow << "x" << rows;
+            return nullptr;
+        }
+        points = perRow * rows;
+    }
     const qint64 size = std::max(n, points);
     if (size > INT_MAX) {
-        qDebug() << "tiffDataForSave: too many samples" << size;
+        qCWarning(lcAnalysis) << "tiffDataForSave: too many samples" << size;
         return nullptr;
     }
-    quint16* buf = new (std::nothrow) quint16[static_cast<size_t>(size)]();
+    std::unique_ptr<quint16[]> buf(new (std::nothrow) quint16[static_cast<size_t>(size)]());
     if (!buf)
         return nullptr;
     if (asAnalyzed) {
@@ -241,7 +251,7 @@ template <typename Visit> void Analyzed2DRes::walkGridPoints(const char* label, 
     a.rewind();
     do {
         if (a.rowStart)
-            qDebug() << label << a.curY;
+            qCDebug(lcAnalysis) << label << a.curY;
         if (a.inGrid())
             visit(a);
     } while (a.next());

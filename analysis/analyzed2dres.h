@@ -74,8 +74,10 @@ public slots:
     void genImg();
     QImage* img() { return image.get(); }
     // 16-bit samples of the displayed grid, scaled over (scaleMin, scaleMax) when fixedScale is
-    // true, else over the map's own range; null without grids. The caller frees it (delete[]).
-    quint16* tiffDataForSave(bool fixedScale, double scaleMin, double scaleMax, bool asAnalyzed);
+    // true, else over the map's own range; sampleCount of them are defined. Null without grids
+    // or for more samples than an image holds (more than the int range).
+    std::unique_ptr<quint16[]> tiffDataForSave(
+        bool fixedScale, double scaleMin, double scaleMax, bool asAnalyzed);
     void deglitch();
     void setDeglitchConds(double f, double r);
     void selectProcImg(bool f);

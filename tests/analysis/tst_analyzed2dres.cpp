@@ -2,6 +2,7 @@
 #include "colormapping.h"
 #include "colortables.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -190,7 +191,7 @@ private slots:
         m->procMin = 1.0;
         m->procMax = 5.0;
         m->useProcImg = true;
-        buf.reset(m->tiffDataForSave(false, 0, 0, false));
+        buf = m->tiffDataForSave(false, 0, 0, false);
         QCOMPARE(int(buf[0]), 0);
         QCOMPARE(int(buf[1]), 32767);
 
@@ -217,7 +218,7 @@ private slots:
         a.set(2, 2, 0, 0, QRectF(-3, -3, 9, 9), -1, -1); // 81 points over 4 cells
         m.setAnalyzeCond(a);
         m.setData(0, 0, 0, 0, 1.0);
-        buf.reset(m.tiffDataForSave(true, 0, 1, true));
+        buf = m.tiffDataForSave(true, 0, 1, true);
         QCOMPARE(m.sampleCount, 81);
         QCOMPARE(int(buf[3 * 9 + 3]), 65535);
         QCOMPARE(int(buf[0]), 0);
@@ -365,6 +366,35 @@ private slots:
         m->copyProc2Data();
         QCOMPARE(at(*m, 5, 5), 0.0);
         QCOMPARE(m->dataMax, S / 4);
+    }
+
+    // A view window zoomed far out gives an area of up to 2^32 points a row and as many rows:
+    // more points than an image holds is refused (the product of the two counts would overflow
+    // 64 bits, and a buffer sized to the grid would be overrun); the grid itself still exports.
+    void exportOfHugeArea_data()
+    {
+        QTest::addColumn<QRectF>("area");
+        QTest::addRow("the whole int range") << QRectF(-2.2e9, -2.2e9, 4.4e9, 4.4e9);
+        QTest::addRow("past the int range of samples") << QRectF(-5, -5, 50000, 50000);
+    }
+    void exportOfHugeArea()
+    {
+        QFETCH(QRectF, area);
+        Analyzed2DRes m(QStringLiteral("m"));
+        AnalyzeCond a;
+        a.set(10, 10, 0, 0, area, -1, -1);
+        m.setAnalyzeCond(a);
+        m.setData(3, 4, 0, 0, 1.0);
+        m.setData(4, 4, 0, 0, 2.0);
+        m.sampleCount = 7;
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^tiffDataForSave: too many samples")));
+        QVERIFY(!m.tiffDataForSave(false, 0, 0, true));
+        QCOMPARE(m.sampleCount, 7);
+        const std::unique_ptr<quint16[]> grid = m.tiffDataForSave(false, 0, 0, false);
+        QVERIFY(grid);
+        QCOMPARE(m.sampleCount, 100);
+        QCOMPARE(grid[4 * 10 + 4], quint16(65535));
     }
 
     // Areas whose points lie outside the grid: nothing outside is read or written.
