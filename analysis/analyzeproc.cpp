@@ -22,7 +22,7 @@ double shiftOf(const Spectrum& s)
 // come either way, so such a search is not run.
 bool shiftSearchEnds(double range, double step, double minStep)
 {
-    constexpr double maxShiftsPerPass = 1e6;
+    constexpr double maxShiftsPerPass = XafsSpectrum::MaxShiftsPerPass;
     if (!std::isfinite(range) || !std::isfinite(step) || !std::isfinite(minStep) || !(minStep > 0))
         return false;
     return !(step >= minStep) || range < 0 || range / step <= maxShiftsPerPass;

@@ -46,6 +46,10 @@ public:
     // Energy shift of this spectrum against ref by coarse-to-fine scans of correlation();
     // 0 for a step below minStep or arguments that would never end the scan.
     double seekShift(const XafsSpectrum& ref, double range, double step, double minStep) const;
+    // The most shifts one pass of seekShift scans on either side (range / step): more is no
+    // search but a runaway that would keep the scan going for hours. Callers that must not
+    // start such a search check against the same bound.
+    static constexpr double MaxShiftsPerPass = 100000;
 
     // Reads a "9809" beamline file or two-column text. A file that cannot be read or holds
     // no data leaves the spectrum as it was and gives false.

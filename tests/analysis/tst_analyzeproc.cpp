@@ -783,6 +783,26 @@ private slots:
         QVERIFY2(std::abs(req->dEdge - dEdge) < 1e-6, qPrintable(QString::number(req->dEdge, 'g', 12)));
     }
 
+    // The worker runs the shift search up to the bound seekShift itself keeps to, and answers
+    // without a search beyond it: at the bound the 3 eV of this pair are found.
+    void edgeShiftSearchBound_data()
+    {
+        QTest::addColumn<double>("range");
+        QTest::addColumn<double>("shift");
+        QTest::newRow("at the bound") << XafsSpectrum::MaxShiftsPerPass << 3.0;
+        QTest::newRow("one step beyond") << XafsSpectrum::MaxShiftsPerPass + 1 << 0.0;
+    }
+    void edgeShiftSearchBound()
+    {
+        QFETCH(double, range);
+        QFETCH(double, shift);
+        const XafsSpectrum s(steps({ { 9000, 1 } }, 8900, 9099), "s", 1, 2, SuggestElm());
+        const XafsSpectrum ref(steps({ { 8997, 1 } }, 8897, 9096), "ref", 1, 0, SuggestElm());
+        // A step of 1 with a minimum of 1: one pass of 2·range + 1 shifts.
+        answerOf([&] { emit req->analyzeSpectrumDEdge0(s, SuggestElm(), false, 0.5, ref, range, 1, 1); });
+        QCOMPARE(req->dEdge, shift - s.eCorr);
+    }
+
     void residualAbsorption_data()
     {
         QTest::addColumn<bool>("shiftOn");

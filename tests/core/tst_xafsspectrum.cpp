@@ -275,6 +275,26 @@ private slots:
         QVERIFY(t.elapsed() < 5000);
     }
 
+    // One bound for the number of shifts a pass scans: up to it the search runs (and finds the
+    // 3 eV of this pair), beyond it nothing is scanned.
+    void seekShiftBound_data()
+    {
+        QTest::addColumn<double>("range");
+        QTest::addColumn<double>("shift");
+        QTest::newRow("at the bound") << XafsSpectrum::MaxShiftsPerPass << 3.0;
+        QTest::newRow("one step beyond") << XafsSpectrum::MaxShiftsPerPass + 1 << 0.0;
+    }
+    void seekShiftBound()
+    {
+        QFETCH(double, range);
+        QFETCH(double, shift);
+        const XafsSpectrum ref(stepSpectrum(), "ref", 1, 0, SuggestElm());
+        const XafsSpectrum moved(
+            sampled(8903, 9102, 1, [](double e) { return e < 9003 ? 0.0 : 1.0; }), "m", 1, 0, SuggestElm());
+        // A step of 1 with a minimum of 1: one pass of 2·range + 1 shifts.
+        QCOMPARE(moved.seekShift(ref, range, 1, 1), shift);
+    }
+
     void valueSemantics()
     {
         qRegisterMetaType<XafsSpectrum>("XafsSpectrum");
