@@ -1,8 +1,8 @@
 #include "spectrum.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "runningbounds.h"
+
+#include <algorithm>
 
 static_assert(sizeof(QPointF) == 2 * sizeof(double), "a point is its x and y");
 
@@ -33,46 +33,14 @@ void Spectrum::resetBounds()
 
 void Spectrum::updateBounds()
 {
-    const int n = count();
-    const QPointF* p = points.constData();
-#if defined(__SSE2__)
-    // A point is one (x, y) register: minpd and maxpd keep x and y bounds side by side, and
-    // they compare as append does (a NaN never becomes a bound). Two accumulators each keep
-    // the comparisons from waiting on one another.
-    __m128d lo[4], hi[4];
-    for (int l = 0; l < 4; l++) {
-        lo[l] = _mm_set1_pd(1e300);
-        hi[l] = _mm_set1_pd(-1e300);
-    }
-    auto take = [&](int l, int k) {
-        const __m128d v = _mm_loadu_pd(reinterpret_cast<const double*>(p + k));
-        lo[l] = _mm_min_pd(v, lo[l]);
-        hi[l] = _mm_max_pd(v, hi[l]);
-    };
-    int k = 0;
-    for (; k + 3 < n; k += 4)
-        for (int l = 0; l < 4; l++)
-            take(l, k + l);
-    for (; k < n; k++)
-        take(0, k);
-    for (int l = 1; l < 4; l++) {
-        lo[0] = _mm_min_pd(lo[l], lo[0]);
-        hi[0] = _mm_max_pd(hi[l], hi[0]);
-    }
-    xmin = _mm_cvtsd_f64(lo[0]);
-    ymin = _mm_cvtsd_f64(_mm_unpackhi_pd(lo[0], lo[0]));
-    xmax = _mm_cvtsd_f64(hi[0]);
-    ymax = _mm_cvtsd_f64(_mm_unpackhi_pd(hi[0], hi[0]));
-#else
-    resetBounds();
-    for (int k = 0; k < n; k++) {
-        const double x = p[k].x(), y = p[k].y();
-        xmin = x < xmin ? x : xmin;
-        ymin = y < ymin ? y : ymin;
-        xmax = x > xmax ? x : xmax;
-        ymax = y > ymax ? y : ymax;
-    }
-#endif
+    const double* p = reinterpret_cast<const double*>(points.constData());
+    Bounds x, y;
+    widenBounds(x, p, count(), 2);
+    widenBounds(y, p + 1, count(), 2);
+    xmin = x.lo;
+    xmax = x.hi;
+    ymin = y.lo;
+    ymax = y.hi;
 }
 
 void Spectrum::segmentOf(double x, int& lo, int& hi) const
@@ -117,28 +85,8 @@ double Spectrum::yAtFromSlow(double x, int& hint) const
 
 bool Spectrum::ascending() const
 {
-    const int n = count();
-    const QPointF* p = points.constData();
-    const double sh = shiftOn ? shift : 0;
-    // No early exit: a plain test of every step (a NaN fails it) vectorises.
-    bool down = false;
-    int i = 1;
-#if defined(__SSE2__)
-    // Two steps per comparison: the x values of points i - 1, i and i + 1 unpacked in pairs.
-    const __m128d shv = _mm_set1_pd(sh);
-    __m128d notUp = _mm_setzero_pd();
-    auto x = [&](int k) { return _mm_sub_pd(_mm_loadu_pd(reinterpret_cast<const double*>(p + k)), shv); };
-    for (; i + 1 < n; i += 2) {
-        const __m128d mid = x(i);
-        const __m128d prev = _mm_unpacklo_pd(x(i - 1), mid);
-        const __m128d next = _mm_unpacklo_pd(mid, x(i + 1));
-        notUp = _mm_or_pd(notUp, _mm_cmpnge_pd(next, prev));
-    }
-    down = _mm_movemask_pd(notUp) != 0;
-#endif
-    for (; i < n; i++)
-        down |= !(p[i].x() - sh >= p[i - 1].x() - sh);
-    return !down;
+    return nonDecreasing(
+        reinterpret_cast<const double*>(points.constData()), count(), 2, shiftOn ? shift : 0);
 }
 
 double Spectrum::yAt(double x) const
@@ -169,63 +117,31 @@ double Spectrum::smoothedYAt(double x) const
 
 void Spectrum::smooth(int h)
 {
-    smoothAndCheckOrder(h);
-}
-
-bool Spectrum::smoothAndCheckOrder(int h)
-{
     const int n = count();
     if (h < 0)
         h = 0;
     smoothedY.resize(n);
     if (n == 0)
-        return true;
+        return;
     double* out = smoothedY.data();
     const QPointF* p = points.constData();
-    auto windowMean = [&](int j) {
-        const int from = j - h > 0 ? j - h : 0;
-        const int to = j + h < n - 1 ? j + h : n - 1;
-        double sum = 0;
-        for (int i = from; i <= to; i++)
-            sum += p[i].y();
-        return sum / (to - from + 1);
-    };
     if (h == 2 && n > 4) {
         // The analysis's five-point window: each window summed on its own, which vectorises
         // and carries no rounding drift from point to point as a running sum does.
-        // The order test rides along: this loop waits on its divisions anyway.
-        const double sh = shiftOn ? shift : 0;
-        auto down = [&](int i) { return !(p[i].x() - sh >= p[i - 1].x() - sh); };
-        bool notAscending = down(1) || down(n - 2) || down(n - 1);
+        auto windowMean = [&](int j) {
+            const int from = std::max(j - 2, 0), to = std::min(j + 2, n - 1);
+            double sum = 0;
+            for (int i = from; i <= to; i++)
+                sum += p[i].y();
+            return sum / (to - from + 1);
+        };
         out[0] = windowMean(0);
         out[1] = windowMean(1);
-        int j = 2;
-#if defined(__SSE2__)
-        // Two windows per step: y (and x) of neighbouring points unpacked in pairs.
-        const double* q = reinterpret_cast<const double*>(p);
-        const __m128d shv = _mm_set1_pd(sh), five = _mm_set1_pd(5);
-        __m128d notUp = _mm_setzero_pd();
-        for (; j + 1 < n - 2; j += 2) {
-            __m128d v[6];
-            for (int i = 0; i < 6; i++)
-                v[i] = _mm_loadu_pd(q + 2 * (j - 2 + i));
-            auto ys = [&](int i) { return _mm_unpackhi_pd(v[i], v[i + 1]); }; // y of j-2+i, j-1+i
-            const __m128d sum
-                = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_add_pd(ys(0), ys(1)), ys(2)), ys(3)), ys(4));
-            _mm_storeu_pd(out + j, _mm_div_pd(sum, five));
-            const __m128d prev = _mm_sub_pd(_mm_unpacklo_pd(v[1], v[2]), shv); // x of j-1, j
-            const __m128d cur = _mm_sub_pd(_mm_unpacklo_pd(v[2], v[3]), shv); // x of j, j+1
-            notUp = _mm_or_pd(notUp, _mm_cmpnge_pd(cur, prev));
-        }
-        notAscending |= _mm_movemask_pd(notUp) != 0;
-#endif
-        for (; j < n - 2; j++) {
+        for (int j = 2; j < n - 2; j++)
             out[j] = ((((p[j - 2].y() + p[j - 1].y()) + p[j].y()) + p[j + 1].y()) + p[j + 2].y()) / 5;
-            notAscending |= down(j);
-        }
         out[n - 2] = windowMean(n - 2);
         out[n - 1] = windowMean(n - 1);
-        return !notAscending;
+        return;
     }
     double sum = 0;
     for (int i = 0; i <= h && i < n; i++)
@@ -239,5 +155,4 @@ bool Spectrum::smoothAndCheckOrder(int h)
         if (j + h + 1 < n)
             sum += p[j + h + 1].y();
     }
-    return ascending();
 }

@@ -74,8 +74,6 @@ public:
     double shift = 0;
 
 protected:
-    // smooth(h) that also gives ascending(), in one pass where it can.
-    bool smoothAndCheckOrder(int h);
     // Index pair (lo, hi) of the segment that x falls on; needs at least two points.
     void segmentOf(double x, int& lo, int& hi) const;
     // yAtFrom by bisection, setting the hint.

@@ -1,12 +1,10 @@
 #include "victline.h"
 
 #include "matrixhelper.h"
+#include "runningbounds.h"
 
+#include <algorithm>
 #include <cmath>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace
 {
@@ -69,78 +67,95 @@ Energies energiesOf(const Spectrum& s, bool ascending)
     return { s.points.constData(), s.count(), s.shiftOn ? s.shift : 0, ascending };
 }
 
-// Calls f(E, y, lane) for the points that enter a fit's sums: from the first point on,
-// stopping at the first one at or beyond `to`, skipping those below `from`. Alternate points
-// go to lanes 0 and 1 so that two partial sums run side by side.
-template <bool Ascending, typename F> void visitFitPoints(const Energies& e, double from, double to, F f)
+// Calls f(lo, hi) for every run of consecutive points of [from, to) whose energy passes `in`.
+// On ascending energies the caller has found the range by bisection and all of it passes.
+template <typename In, typename F> void forRuns(const Energies& e, int from, int to, In in, F f)
 {
-    const int stop = e.first(0, e.n, [=](double x) { return x >= to; });
-    int k = e.first(0, stop, [=](double x) { return x >= from; });
-    // On ascending energies every point of [k, stop) is in range.
-    auto visit = [&](int i, int lane) {
-        const double x = e[i];
-        if (Ascending || x >= from)
-            f(x, e.p[i].y(), lane);
-    };
-    for (; k + 1 < stop; k += 2) {
-        visit(k, 0);
-        visit(k + 1, 1);
+    if (e.ascending) {
+        if (from < to)
+            f(from, to);
+        return;
     }
-    if (k < stop)
-        visit(k, 0);
+    for (int k = from; k < to;) {
+        while (k < to && !in(e[k]))
+            k++;
+        const int lo = k;
+        while (k < to && in(e[k]))
+            k++;
+        if (lo < k)
+            f(lo, k);
+    }
 }
 
-template <typename F> void forFitPoints(const Spectrum& s, bool ascending, double from, double to, F f)
+// Sums of N terms over points, each kept in Lanes independent partial sums: a point adds to
+// one lane, the next point to the next, so the compiler can keep the lanes in vector registers
+// without reordering any one sum.
+constexpr int Lanes = 2;
+template <int N> class LaneSums
 {
-    const Energies e = energiesOf(s, ascending);
-    if (ascending)
-        visitFitPoints<true>(e, from, to, f);
-    else
-        visitFitPoints<false>(e, from, to, f);
+public:
+    // Adds terms(E, y, t), which writes the N terms of a point into t, for the points in [lo, hi).
+    template <typename Terms> void add(const Energies& e, int lo, int hi, Terms terms)
+    {
+        double acc[N][Lanes];
+        std::copy(&sums[0][0], &sums[0][0] + N * Lanes, &acc[0][0]);
+        const QPointF* p = e.p;
+        const double sh = e.sh;
+        auto addPoint = [&](int lane, int k) {
+            double t[N];
+            terms(p[k].x() - sh, p[k].y(), t);
+            for (int i = 0; i < N; i++)
+                acc[i][lane] += t[i];
+        };
+        int k = lo;
+        for (; k + Lanes <= hi; k += Lanes)
+            for (int lane = 0; lane < Lanes; lane++)
+                addPoint(lane, k + lane);
+        for (int lane = 0; k < hi; k++, lane++)
+            addPoint(lane, k);
+        std::copy(&acc[0][0], &acc[0][0] + N * Lanes, &sums[0][0]);
+    }
+    double total(int i) const
+    {
+        double t = 0;
+        for (int lane = 0; lane < Lanes; lane++)
+            t += sums[i][lane];
+        return t;
+    }
+
+private:
+    double sums[N][Lanes] = {};
+};
+
+// The points that enter a fit's sums: from the first point on, stopping at the first one at or
+// beyond `to`, skipping those below `from`. Gives the index range to walk.
+void fitRange(const Energies& e, double from, double to, int& lo, int& hi)
+{
+    hi = e.first(0, e.n, [=](double x) { return x >= to; });
+    lo = e.first(0, hi, [=](double x) { return x >= from; });
 }
 
 // Σ (y - line(E))² and the count over all points with from <= E < to (E <= to when
-// endIncluded), in two partial sums.
-template <bool Ascending, typename Line>
-double squaredResidualsOf(const Energies& e, double from, double to, bool endIncluded, Line line, int& count)
-{
-    auto inRange = [=](double x) { return x >= from && (endIncluded ? x <= to : x < to); };
-    int k = e.first(0, e.n, [=](double x) { return x >= from; });
-    int stop = e.n;
-    if (Ascending)
-        stop = e.first(k, e.n, [=](double x) { return endIncluded ? x > to : x >= to; });
-    else
-        while (stop > k && !inRange(e[stop - 1]))
-            stop--;
-    double sum[2] = { 0, 0 };
-    int cnt = Ascending ? stop - k : 0;
-    auto visit = [&](int i, int lane) {
-        const double x = e[i];
-        if (Ascending || inRange(x)) {
-            const double r = e.p[i].y() - line(x);
-            sum[lane] += r * r;
-            if (!Ascending)
-                cnt++;
-        }
-    };
-    for (; k + 1 < stop; k += 2) {
-        visit(k, 0);
-        visit(k + 1, 1);
-    }
-    if (k < stop)
-        visit(k, 0);
-    count = cnt;
-    return sum[0] + sum[1];
-}
-
+// endIncluded).
 template <typename Line>
 double squaredResiduals(
     const Spectrum& s, bool ascending, double from, double to, bool endIncluded, Line line, int& count)
 {
     const Energies e = energiesOf(s, ascending);
-    if (ascending)
-        return squaredResidualsOf<true>(e, from, to, endIncluded, line, count);
-    return squaredResidualsOf<false>(e, from, to, endIncluded, line, count);
+    auto inRange = [=](double x) { return x >= from && (endIncluded ? x <= to : x < to); };
+    const int lo = e.first(0, e.n, [=](double x) { return x >= from; });
+    const int hi
+        = ascending ? e.first(lo, e.n, [=](double x) { return endIncluded ? x > to : x >= to; }) : e.n;
+    LaneSums<1> sum;
+    count = 0;
+    forRuns(e, lo, hi, inRange, [&](int runLo, int runHi) {
+        count += runHi - runLo;
+        sum.add(e, runLo, runHi, [&](double x, double y, double* t) {
+            const double r = y - line(x);
+            t[0] = r * r;
+        });
+    });
+    return sum.total(0);
 }
 } // namespace
 
@@ -157,26 +172,59 @@ bool VictLine::fitVictoreen(const Spectrum& s, bool ascending)
 {
     if (s.count() < 4)
         return false;
-    // Sums n, ΣL³, ΣL⁴, ΣL⁶, ΣL⁷, ΣL⁸, Σy, Σy·L³, Σy·L⁴, in two lanes.
-    double sum[9][2] = {};
-    forFitPoints(s, ascending, eFrom, eTo, [&](double e, double y, int lane) {
-        const double l = HcEvAngstrom / e;
-        const double q3 = l * l * l;
-        const double q4 = q3 * l;
-        const double terms[9] = { 1, q3, q4, q3 * q3, q3 * q4, q4 * q4, y, y * q3, y * q4 };
-        for (int i = 0; i < 9; i++)
-            sum[i][lane] += terms[i];
+    const Energies e = energiesOf(s, ascending);
+    int lo, hi;
+    fitRange(e, eFrom, eTo, lo, hi);
+    const double from = eFrom;
+    auto in = [=](double x) { return x >= from; };
+
+    // Over a pre- or post-edge window 1, L³ and L⁴ are nearly collinear, and normal equations
+    // in them leave the answer to rounding. The same fit in a basis centred on the window's
+    // wavelengths is well conditioned: with lc the middle of their range and u = L - lc,
+    //   b1 = L³ - lc³                    = u·(3lc² + u·(3lc + u))
+    //   b2 = L⁴ - 4/3·lc·L³ + 1/3·lc⁴     = u²·(2lc² + u·(8/3·lc + u))
+    // span the same functions with 1, are evaluated without cancellation, and
+    // y = d0 + d1·b1 + d2·b2 converts back to c0 + c1·L³ + c2·L⁴ exactly.
+    int cnt = 0;
+    Bounds range;
+    const double* stored = reinterpret_cast<const double*>(e.p);
+    forRuns(e, lo, hi, in, [&](int runLo, int runHi) {
+        cnt += runHi - runLo;
+        widenBounds(range, stored + 2 * runLo, runHi - runLo, 2);
     });
-    double t[9];
-    for (int i = 0; i < 9; i++)
-        t[i] = sum[i][0] + sum[i][1];
-    double a[3][3] = { { t[0], t[1], t[2] }, { t[1], t[3], t[4] }, { t[2], t[4], t[5] } };
-    const double b[3] = { t[6], t[7], t[8] };
-    double c[3];
-    const bool solved = solveSmall(a, b, c);
-    c0 = c[0];
-    c1 = c[1];
-    c2 = c[2];
+    // The stored energies' bounds less the shift are the bounds of the energies as read.
+    double lc = (HcEvAngstrom / (range.lo - e.sh) + HcEvAngstrom / (range.hi - e.sh)) / 2;
+    // No point, or energies without a finite wavelength: the fit is singular anyway, and any
+    // finite centre will do.
+    if (cnt == 0 || !std::isfinite(lc))
+        lc = 0;
+    const double p1 = 3 * lc * lc, p2 = 3 * lc, q1 = 2 * lc * lc, q2 = 8.0 / 3 * lc;
+
+    // Sums Σb1, Σb2, Σb1², Σb1·b2, Σb2², Σy, Σy·b1, Σy·b2.
+    LaneSums<8> sums;
+    forRuns(e, lo, hi, in, [&](int runLo, int runHi) {
+        sums.add(e, runLo, runHi, [=](double x, double y, double* t) {
+            const double u = HcEvAngstrom / x - lc;
+            const double b1 = u * (p1 + u * (p2 + u));
+            const double b2 = u * u * (q1 + u * (q2 + u));
+            t[0] = b1;
+            t[1] = b2;
+            t[2] = b1 * b1;
+            t[3] = b1 * b2;
+            t[4] = b2 * b2;
+            t[5] = y;
+            t[6] = y * b1;
+            t[7] = y * b2;
+        });
+    });
+    double a[3][3] = { { double(cnt), sums.total(0), sums.total(1) },
+        { sums.total(0), sums.total(2), sums.total(3) }, { sums.total(1), sums.total(3), sums.total(4) } };
+    const double b[3] = { sums.total(5), sums.total(6), sums.total(7) };
+    double d[3];
+    const bool solved = solveSmall(a, b, d);
+    c2 = d[2];
+    c1 = d[1] - 4.0 / 3 * lc * c2;
+    c0 = d[0] - d[1] * lc * lc * lc + c2 * lc * lc * lc * lc / 3;
     residual(s, ascending, true);
     return solved;
 }
@@ -185,56 +233,32 @@ bool VictLine::fitStraight(const Spectrum& s, bool ascending)
 {
     if (s.count() < 3)
         return false;
+    const Energies e = energiesOf(s, ascending);
+    int lo, hi;
+    fitRange(e, eFrom, eTo, lo, hi);
+    const double from = eFrom;
+    // Sums Σx, Σy, Σx², Σx·y.
     int cnt = 0;
-    double firstY = 0;
-    double sum[2][4] = {}; // Σx, Σy, Σx², Σx·y in two lanes
-    auto add = [&](double e, double y, int lane) {
-        if (cnt == 0)
-            firstY = y;
-        cnt++;
-        sum[lane][0] += e;
-        sum[lane][1] += y;
-        sum[lane][2] += e * e;
-        sum[lane][3] += e * y;
-    };
-#if defined(__SSE2__)
-    if (ascending) {
-        // On ascending energies the points in range are one run, and its even and odd points
-        // are the two lanes: one register holds both, so two points share every instruction.
-        const Energies e = energiesOf(s, true);
-        const int stop = e.first(0, e.n, [=](double x) { return x >= eTo; });
-        int k = e.first(0, stop, [=](double x) { return x >= eFrom; });
-        const double* p = reinterpret_cast<const double*>(e.p);
-        const __m128d sh = _mm_set1_pd(e.sh);
-        __m128d sx = _mm_setzero_pd(), sy = sx, sxx = sx, sxy = sx;
-        if (k + 1 < stop)
-            firstY = e.p[k].y();
-        for (; k + 1 < stop; k += 2) {
-            const __m128d p0 = _mm_loadu_pd(p + 2 * k), p1 = _mm_loadu_pd(p + 2 * k + 2);
-            const __m128d x = _mm_sub_pd(_mm_unpacklo_pd(p0, p1), sh), y = _mm_unpackhi_pd(p0, p1);
-            sx = _mm_add_pd(sx, x);
-            sy = _mm_add_pd(sy, y);
-            sxx = _mm_add_pd(sxx, _mm_mul_pd(x, x));
-            sxy = _mm_add_pd(sxy, _mm_mul_pd(x, y));
-            cnt += 2;
-        }
-        _mm_storeu_pd(sum[0], _mm_unpacklo_pd(sx, sy));
-        _mm_storeu_pd(sum[0] + 2, _mm_unpacklo_pd(sxx, sxy));
-        _mm_storeu_pd(sum[1], _mm_unpackhi_pd(sx, sy));
-        _mm_storeu_pd(sum[1] + 2, _mm_unpackhi_pd(sxx, sxy));
-        if (k < stop)
-            add(e[k], e.p[k].y(), 0);
-    } else
-#endif
-        forFitPoints(s, ascending, eFrom, eTo, add);
+    LaneSums<4> sums;
+    forRuns(
+        e, lo, hi, [=](double x) { return x >= from; },
+        [&](int runLo, int runHi) {
+            cnt += runHi - runLo;
+            sums.add(e, runLo, runHi, [](double x, double y, double* t) {
+                t[0] = x;
+                t[1] = y;
+                t[2] = x * x;
+                t[3] = x * y;
+            });
+        });
     bool solved = false;
     if (cnt < 2) {
+        // The first point of the range is the one point there is.
         slope = 0;
-        c0 = cnt == 1 ? firstY : 0;
+        c0 = cnt == 1 ? e.p[lo].y() : 0;
     } else {
-        const double sx = sum[0][0] + sum[1][0], sx2 = sum[0][2] + sum[1][2];
-        double a[2][2] = { { sx2, sx }, { sx, double(cnt) } };
-        const double b[2] = { sum[0][3] + sum[1][3], sum[0][1] + sum[1][1] };
+        double a[2][2] = { { sums.total(2), sums.total(0) }, { sums.total(0), double(cnt) } };
+        const double b[2] = { sums.total(3), sums.total(1) };
         double c[2];
         solved = solveSmall(a, b, c);
         slope = c[0];
@@ -246,69 +270,29 @@ bool VictLine::fitStraight(const Spectrum& s, bool ascending)
 
 void VictLine::residual(const Spectrum& s, bool ascending, bool endIncluded)
 {
-    const double k0 = c0, k1 = c1, k2 = c2, m = slope;
+    // The line's own form: the join is never used here.
     int cnt = 0;
-    double sum;
-    if (type == 0) {
-        sum = squaredResiduals(
-            s, ascending, eFrom, eTo, endIncluded,
-            [=](double e) {
-                const double l = HcEvAngstrom / e;
-                const double q3 = l * l * l;
-                return k0 + k1 * q3 + k2 * q3 * l;
-            },
-            cnt);
-    } else {
-        sum = squaredResiduals(
-            s, ascending, eFrom, eTo, endIncluded, [=](double e) { return k0 + m * e; }, cnt);
-    }
+    double sum = 0;
+    withCurve(
+        false, [&](auto line) { sum = squaredResiduals(s, ascending, eFrom, eTo, endIncluded, line, cnt); });
     npts = cnt;
     rms = cnt > 0 ? std::sqrt(sum / cnt) : 1;
 }
 
-void VictLine::curveAt(const Spectrum& s, bool ascending, QPointF* out) const
+int VictLine::joinCuts(const Spectrum& s, int (&cuts)[3]) const
 {
-    const Energies e = energiesOf(s, ascending);
-    const int n = e.n;
-    const double k0 = c0, k1 = c1, k2 = c2, m = slope;
-    if (type != 0) {
-        for (int k = 0; k < n; k++) {
-            const double x = e[k];
-            out[k] = QPointF(x, k0 + m * x);
-        }
-    } else {
-        for (int k = 0; k < n; k++) {
-            const double x = e[k];
-            const double l = HcEvAngstrom / x;
-            out[k] = QPointF(x, k0 + (l * k2 + k1) * l * l * l);
-        }
-    }
     if (!joined)
-        return;
-
-    // The join curve where it applies. A join that reproduces a straight line differs from it
-    // only where its hyperbola 0 / E is undefined, at E = 0.
-    const double jc = hc, jd = hd, ja = a, jb = b, from = eFrom, to = eTo;
-    const bool side = postSide;
-    const bool reproduces = type != 0 && jc == 0 && jd == 0 && ja == m && jb == k0;
-    auto needsJoin = [=](double x) { return (side ? x > to : x < from) && !(reproduces && x != 0); };
-    auto join = [=](double x) { return jc / (x + jd) + ja * x + jb; };
-    if (ascending && !reproduces) {
-        // One run at the end (above eTo) or at the start (below eFrom): a loop that vectorises.
-        const int lo = side ? e.first(0, n, [=](double x) { return x > to; }) : 0;
-        const int hi = side ? n : e.first(0, n, [=](double x) { return !(x < from); });
-        for (int k = lo; k < hi; k++)
-            out[k].ry() = join(out[k].x());
-        return;
+        return 0;
+    const Energies e = energiesOf(s, true);
+    const double from = eFrom, to = eTo;
+    int count = 0;
+    cuts[count++] = postSide ? e.first(0, e.n, [=](double x) { return x > to; })
+                             : e.first(0, e.n, [=](double x) { return !(x < from); });
+    if (reproducesLine()) {
+        cuts[count++] = e.first(0, e.n, [](double x) { return x >= 0; });
+        cuts[count++] = e.first(0, e.n, [](double x) { return x > 0; });
     }
-    int lo = 0, hi = n;
-    if (ascending) { // reproduces: only the points at E = 0
-        lo = e.first(0, n, [](double x) { return x >= 0; });
-        hi = e.first(lo, n, [](double x) { return x > 0; });
-    }
-    for (int k = lo; k < hi; k++)
-        if (needsJoin(out[k].x()))
-            out[k].ry() = join(out[k].x());
+    return count;
 }
 
 void VictLine::genCorrectedInPost(const VictLine& post)

@@ -22,19 +22,30 @@ public:
     // has checked s.ascending() passes it on, and the ranges are then found by bisection.
     bool fit(const Spectrum& s, double eFrom, double eTo, int type, bool ascending = false);
 
-    double valueAt(double e) const
-    {
-        if (joined && (postSide ? e > eTo : e < eFrom))
-            return hc / (e + hd) + a * e + b;
-        if (type != 0)
-            return c0 + slope * e;
-        const double l = HcEvAngstrom / e;
-        return c0 + (l * c2 + c1) * l * l * l;
-    }
+    double valueAt(double e) const { return joinAppliesAt(e) ? join().at(e) : form().at(e); }
 
-    // out[k] := (X_k, valueAt(X_k)) for every point k of s (out holds s.count() points): the
-    // values valueAt gives, in loops that vectorise. ascending as for fit().
-    void curveAt(const Spectrum& s, bool ascending, QPointF* out) const;
+    // For loops over many energies, valueAt in pieces: at every energy it is either the line's
+    // own form or its join curve. joinUsedAt(e): valueAt(e) is the join curve there and may
+    // differ from the line's form (a join that reproduces a straight line differs from it only
+    // at E = 0, where its hyperbola 0 / E is undefined).
+    bool joinUsedAt(double e) const { return joinAppliesAt(e) && !(reproducesLine() && e != 0); }
+    // The indices at which joinUsedAt may change along the points of s, which must be in
+    // ascending energy; at most three, written into cuts, their number returned.
+    int joinCuts(const Spectrum& s, int (&cuts)[3]) const;
+    // Calls f with a plain function object E -> value: the join curve when useJoin, else the
+    // line's own form. It holds copies of the coefficients, so nothing a loop writes can alias
+    // them.
+    template <typename F> void withCurve(bool useJoin, F f) const
+    {
+        const Join j = join();
+        const Form c = form();
+        if (useJoin)
+            f([j](double e) { return j.at(e); });
+        else if (c.victoreen)
+            f([c](double e) { return c.victoreenAt(e); });
+        else
+            f([c](double e) { return c.straightAt(e); });
+    }
 
     // On the pre line: join above eTo towards the post line (or reproduce itself).
     void genCorrectedInPost(const VictLine& post);
@@ -64,6 +75,30 @@ public:
     double hc = 0; // numerator of the join hyperbola
 
 private:
+    // The line's own form and its join curve as plain values. Every evaluation goes through
+    // these; loops over many energies work on local copies, which nothing they write can alias.
+    struct Form {
+        bool victoreen;
+        double c0, c1, c2, slope;
+
+        double straightAt(double e) const { return c0 + slope * e; }
+        double victoreenAt(double e) const
+        {
+            const double l = HcEvAngstrom / e;
+            return c0 + (l * c2 + c1) * l * l * l;
+        }
+        double at(double e) const { return victoreen ? victoreenAt(e) : straightAt(e); }
+    };
+    struct Join {
+        double a, b, hc, hd;
+
+        double at(double e) const { return hc / (e + hd) + a * e + b; }
+    };
+    Form form() const { return { type == 0, c0, c1, c2, slope }; }
+    Join join() const { return { a, b, hc, hd }; }
+    bool joinAppliesAt(double e) const { return joined && (postSide ? e > eTo : e < eFrom); }
+    bool reproducesLine() const { return type != 0 && hc == 0 && hd == 0 && a == slope && b == c0; }
+
     bool fitVictoreen(const Spectrum& s, bool ascending);
     bool fitStraight(const Spectrum& s, bool ascending);
     // rms over the points in [eFrom, eTo] (eTo excluded unless endIncluded); 1 when empty.

@@ -1,10 +1,7 @@
 #include "xafsspectrum.h"
 
-#include <QDebug>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "corelog.h"
+#include "runningbounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,233 +10,150 @@
 
 namespace
 {
-// More shifts than this per pass of seekShift is no search but a runaway: a range that is
-// huge against its step would keep the scan going for hours.
-constexpr double MaxShiftsPerPass = 100000;
-
-#if defined(__SSE2__)
-// A line's values at two energies at once, exactly as VictLine::valueAt gives them.
-class LineLanes
+// The level pre + ratio·(post - pre) between the two lines' values at one energy.
+double levelBetween(double pre, double post, double ratio)
 {
-public:
-    // The join is looked at for the points lo .. hi - 1 only: on ascending energies the range
-    // where it applies, else all points.
-    LineLanes(const VictLine& l, const Spectrum& s, bool sorted)
-        : c0(_mm_set1_pd(l.c0))
-        , slope(_mm_set1_pd(l.slope))
-        , c1(_mm_set1_pd(l.c1))
-        , c2(_mm_set1_pd(l.c2))
-        , a(_mm_set1_pd(l.a))
-        , b(_mm_set1_pd(l.b))
-        , hc(_mm_set1_pd(l.hc))
-        , hd(_mm_set1_pd(l.hd))
-        , from(_mm_set1_pd(l.eFrom))
-        , to(_mm_set1_pd(l.eTo))
-        , victoreen(l.type == 0)
-        , postSide(l.postSide)
-        // A join that reproduces its straight line differs from it only where its hyperbola
-        // 0 / E is undefined, at E = 0: its divisions are spared elsewhere.
-        , reproduces(l.type != 0 && l.hc == 0 && l.hd == 0 && l.a == l.slope && l.b == l.c0)
-    {
-        const int n = s.count();
-        lo = 0;
-        hi = l.joined ? n : 0;
-        if (!l.joined || !sorted)
-            return;
-        // First point where pred holds; pred switches once along ascending energies.
-        auto first = [&](auto pred) {
-            int k = 0;
-            for (int step = n; step > 0; step /= 2)
-                while (k + step <= n && !pred(s.xAt(k + step - 1)))
-                    k += step;
-            return k;
-        };
-        const double t = postSide ? l.eTo : l.eFrom;
-        if (postSide)
-            lo = first([t](double e) { return e > t; });
-        else
-            hi = first([t](double e) { return !(e < t); });
-        if (reproduces) { // only the points at E = 0
-            lo = std::max(lo, first([](double e) { return e >= 0; }));
-            hi = std::min(hi, first([](double e) { return e > 0; }));
+    return pre + ratio * (post - pre);
+}
+
+// Whether the smoothed curve s passes the level at inner point k: s[k - 1] < level < s[k + 1].
+bool bracketsLevel(const double* s, int k, double level)
+{
+    return (s[k - 1] < level) & (level < s[k + 1]);
+}
+
+// The first index of the largest of the n values v[0 .. n-1] when it is positive, else -1.
+// The largest value first, then the first place it occurs: a search that tracked the place on
+// the way would wait on every comparison.
+int firstOfLargest(const double* v, int n)
+{
+    Bounds b;
+    b.hi = 0;
+    widenBounds(b, v, n, 1);
+    return b.hi > 0 ? firstIndexOf(v, n, b.hi) : -1;
+}
+
+// Calls f(lo, hi, preJoin, postJoin) for consecutive runs of the points of sp, covering them
+// all, over each of which both lines keep one curve (their join curve where the flag is set,
+// else their own form). On ascending energies the runs come from the lines' cuts, found by
+// bisection; otherwise from one look at every point.
+template <typename F> void forEachLineRun(const XafsSpectrum& sp, bool sorted, F f)
+{
+    const int n = sp.count();
+    auto state = [&](int k) {
+        const double e = sp.xAt(k);
+        return std::make_pair(sp.pre.joinUsedAt(e), sp.post.joinUsedAt(e));
+    };
+    if (!sorted) {
+        for (int lo = 0, hi; lo < n; lo = hi) {
+            const auto st = state(lo);
+            for (hi = lo + 1; hi < n && state(hi) == st;)
+                hi++;
+            f(lo, hi, st.first, st.second);
+        }
+        return;
+    }
+    int cuts[8] = { 0, n };
+    int count = 2;
+    int lineCuts[3];
+    for (const VictLine* line : { &sp.pre, &sp.post }) {
+        const int m = line->joinCuts(sp, lineCuts);
+        for (int i = 0; i < m; i++)
+            cuts[count++] = lineCuts[i];
+    }
+    for (int i = 1; i < count; i++) // insertion sort of at most eight
+        for (int j = i; j > 0 && cuts[j - 1] > cuts[j]; j--)
+            std::swap(cuts[j - 1], cuts[j]);
+    for (int i = 0; i + 1 < count; i++) {
+        if (cuts[i] < cuts[i + 1]) {
+            const auto st = state(cuts[i]);
+            f(cuts[i], cuts[i + 1], st.first, st.second);
         }
     }
-
-    // The values at the energies e of points k and k + 1; l holds hc / e for the Victoreen
-    // form.
-    __m128d at(int k, __m128d e, __m128d l) const
-    {
-        const __m128d v = victoreen
-            ? _mm_add_pd(c0, _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(_mm_add_pd(_mm_mul_pd(l, c2), c1), l), l), l))
-            : _mm_add_pd(c0, _mm_mul_pd(slope, e));
-        if (k + 1 < lo || k >= hi)
-            return v;
-        __m128d use = postSide ? _mm_cmpgt_pd(e, to) : _mm_cmplt_pd(e, from);
-        if (reproduces)
-            use = _mm_and_pd(use, _mm_cmpeq_pd(e, _mm_setzero_pd()));
-        if (_mm_movemask_pd(use) == 0)
-            return v;
-        const __m128d join = _mm_add_pd(_mm_add_pd(_mm_div_pd(hc, _mm_add_pd(e, hd)), _mm_mul_pd(a, e)), b);
-        return _mm_or_pd(_mm_and_pd(use, join), _mm_andnot_pd(use, v));
-    }
-
-    bool isVictoreen() const { return victoreen; }
-
-private:
-    __m128d c0, slope, c1, c2, a, b, hc, hd, from, to;
-    bool victoreen, postSide, reproduces;
-    int lo, hi;
-};
-#endif
+}
 
 // Writes (X_k, (mu - pre) / (post - pre)) and (X_k, (mu - post) / (post - pre)) for every
 // point k of sp into preBase and post, with their bounds as appending the points would
 // leave them. Plain divisions: where the lines meet the value is infinite or undefined.
 // On the way it looks for the point where the smoothed curve s crosses the half-way level
 // pre + 0.5·(post - pre), as midPoint does, and returns its index (-1 when none).
-int normalise(const XafsSpectrum& sp, const double* s, bool sorted, Spectrum& preBase, Spectrum& post)
+// work holds n doubles.
+int normalise(
+    const XafsSpectrum& sp, const double* s, bool sorted, Spectrum& preBase, Spectrum& post, double* work)
 {
     const int n = sp.count();
     preBase.points.resize(n);
     post.points.resize(n);
     QPointF* outA = preBase.points.data();
     QPointF* outB = post.points.data();
-    int at = -1;
-    double bestRise = 0;
-    // Point k qualifies when s[k - 1] < level < s[k + 1]; the first of the largest rises wins.
-    auto crossingAt = [&](int k, double level) {
-        if (k < 1 || k > n - 2 || !(s[k - 1] < level && level < s[k + 1]))
-            return;
-        const double rise = s[k + 1] - s[k - 1];
-        if (at < 0 || rise > bestRise) {
-            at = k;
-            bestRise = rise;
-        }
-    };
-#if defined(__SSE2__)
-    // Two points per step, one in each half of a register, the lines evaluated on the way:
-    // one pass, and every instruction serves two points.
-    const double* p = reinterpret_cast<const double*>(sp.points.constData());
-    const LineLanes preLine(sp.pre, sp, sorted), postLine(sp.post, sp, sorted);
-    const bool victoreen = preLine.isVictoreen() || postLine.isVictoreen();
-    const __m128d sh = _mm_set1_pd(sp.shiftOn ? sp.shift : 0);
-    const __m128d hcv = _mm_set1_pd(HcEvAngstrom), half = _mm_set1_pd(0.5);
-    // Lower and upper y bounds of (preBase, post): minpd and maxpd compare as append does
-    // (a NaN never becomes a bound); fed point by point they keep its order too.
-    __m128d lo = _mm_set1_pd(1e300), hi = _mm_set1_pd(-1e300);
-    auto step = [&](int k, bool single) {
-        const __m128d p0 = _mm_loadu_pd(p + 2 * k);
-        const __m128d p1 = single ? p0 : _mm_loadu_pd(p + 2 * k + 2);
-        const __m128d e = _mm_sub_pd(_mm_unpacklo_pd(p0, p1), sh);
-        const __m128d mu = _mm_unpackhi_pd(p0, p1);
-        const __m128d l = victoreen ? _mm_div_pd(hcv, e) : e;
-        const __m128d pr = preLine.at(k, e, l);
-        const __m128d po = postLine.at(k, e, l);
-        const __m128d gap = _mm_sub_pd(po, pr);
-        const __m128d a = _mm_div_pd(_mm_sub_pd(mu, pr), gap);
-        const __m128d b = _mm_div_pd(_mm_sub_pd(mu, po), gap);
+    const QPointF* p = sp.points.constData();
+    const double sh = sp.shiftOn ? sp.shift : 0;
 
-        const __m128d level = _mm_add_pd(pr, _mm_mul_pd(half, gap));
-        if (k >= 1 && k + 2 < n) {
-            // Bracketing is rare along a curve: both points are tested at once and looked
-            // at one by one only when either is bracketed.
-            const __m128d below = _mm_loadu_pd(s + k - 1), above = _mm_loadu_pd(s + k + 1);
-            const int bracketed
-                = _mm_movemask_pd(_mm_and_pd(_mm_cmplt_pd(below, level), _mm_cmplt_pd(level, above)));
-            if (bracketed != 0) {
-                crossingAt(k, _mm_cvtsd_f64(level));
-                crossingAt(k + 1, _mm_cvtsd_f64(_mm_unpackhi_pd(level, level)));
-            }
-        } else {
-            crossingAt(k, _mm_cvtsd_f64(level));
-            if (!single)
-                crossingAt(k + 1, _mm_cvtsd_f64(_mm_unpackhi_pd(level, level)));
-        }
+    // One pass per run, with the two lines' curves of the run: the normalised values, and for
+    // every inner point the rise s[k + 1] - s[k - 1] of the smoothed curve when it brackets the
+    // half-way level pre + 0.5·(post - pre) (s[k - 1] < level < s[k + 1], so the rise is
+    // positive), else 0. Every step is the same arithmetic on one point, so the loop
+    // vectorises. The end points have a neighbour on one side only and never bracket.
+    // The loop's pointers and values are copied into it, so that nothing it writes can alias them.
+    forEachLineRun(
+        sp, sorted, [&sp, p, sh, n, s, outA, outB, work](int lo, int hi, bool preJoin, bool postJoin) {
+            sp.pre.withCurve(preJoin, [&sp, p, sh, n, s, outA, outB, work, lo, hi, postJoin](auto preAt) {
+                sp.post.withCurve(postJoin, [p, sh, n, s, outA, outB, work, lo, hi, preAt](auto postAt) {
+                    auto normaliseAt = [=](int k) {
+                        const double e = p[k].x() - sh, mu = p[k].y();
+                        const double pr = preAt(e), po = postAt(e);
+                        outA[k] = QPointF(e, (mu - pr) / (po - pr));
+                        outB[k] = QPointF(e, (mu - po) / (po - pr));
+                        return levelBetween(pr, po, 0.5);
+                    };
+                    const int innerLo = std::max(lo, 1), innerHi = std::min(hi, n - 1);
+                    for (int k = innerLo; k < innerHi; k++) {
+                        const double rise = s[k + 1] - s[k - 1];
+                        work[k] = bracketsLevel(s, k, normaliseAt(k)) ? rise : 0.0;
+                    }
+                    for (const int end : { 0, n - 1 }) {
+                        if (end >= lo && end < hi) {
+                            normaliseAt(end);
+                            work[end] = 0;
+                        }
+                    }
+                });
+            });
+        });
 
-        const __m128d first = _mm_unpacklo_pd(a, b), second = _mm_unpackhi_pd(a, b);
-        lo = _mm_min_pd(first, lo);
-        hi = _mm_max_pd(first, hi);
-        _mm_storeu_pd(reinterpret_cast<double*>(outA + k), _mm_unpacklo_pd(e, a));
-        _mm_storeu_pd(reinterpret_cast<double*>(outB + k), _mm_unpacklo_pd(e, b));
-        if (single)
-            return;
-        lo = _mm_min_pd(second, lo);
-        hi = _mm_max_pd(second, hi);
-        _mm_storeu_pd(reinterpret_cast<double*>(outA + k + 1), _mm_unpackhi_pd(e, a));
-        _mm_storeu_pd(reinterpret_cast<double*>(outB + k + 1), _mm_unpackhi_pd(e, b));
-    };
-    // One call site, so that the step is inlined; an odd count ends with a single point.
-    for (int k = 0; k < n; k += 2)
-        step(k, k + 1 == n);
-    preBase.ymin = _mm_cvtsd_f64(lo);
-    post.ymin = _mm_cvtsd_f64(_mm_unpackhi_pd(lo, lo));
-    preBase.ymax = _mm_cvtsd_f64(hi);
-    post.ymax = _mm_cvtsd_f64(_mm_unpackhi_pd(hi, hi));
+    const double* a = reinterpret_cast<const double*>(outA);
+    const double* b = reinterpret_cast<const double*>(outB);
+    Bounds boundsA, boundsB;
+    widenBounds(boundsA, a + 1, n, 2);
+    widenBounds(boundsB, b + 1, n, 2);
+    preBase.ymin = boundsA.lo;
+    preBase.ymax = boundsA.hi;
+    post.ymin = boundsB.lo;
+    post.ymax = boundsB.hi;
     // Both lists hold the same energies; on ascending ones the ends are the bounds.
-    if (sorted && n > 0) {
+    if (sorted) {
         preBase.xmin = outA[0].x();
         preBase.xmax = outA[n - 1].x();
     } else {
-        const double ymin = preBase.ymin, ymax = preBase.ymax;
-        preBase.updateBounds();
-        preBase.ymin = ymin;
-        preBase.ymax = ymax;
+        Bounds x;
+        widenBounds(x, a, n, 2);
+        preBase.xmin = x.lo;
+        preBase.xmax = x.hi;
     }
     post.xmin = preBase.xmin;
     post.xmax = preBase.xmax;
-#else
-    sp.pre.curveAt(sp, sorted, outA);
-    sp.post.curveAt(sp, sorted, outB);
-    for (int k = 0; k < n; k++) {
-        const double mu = sp.points[k].y();
-        const double pr = outA[k].y();
-        const double po = outB[k].y();
-        crossingAt(k, pr + 0.5 * (po - pr));
-        outA[k].ry() = (mu - pr) / (po - pr);
-        outB[k].ry() = (mu - po) / (po - pr);
-    }
-    preBase.updateBounds();
-    post.updateBounds();
-#endif
-    return at;
+    // The first of the largest rises among the bracketing points.
+    return firstOfLargest(work, n);
 }
 
 // The first i in [from, to) with the largest s[i + 1] - s[i]; -1 when no rise is positive.
-int largestRise(const double* s, int from, int to)
+// work holds to - from doubles.
+int largestRise(const double* s, int from, int to, double* work)
 {
-    // The largest value first, in running maxima that vectorise, then the first place it
-    // occurs: a search that tracked the place on the way would wait on every comparison.
-    double best = 0;
-    int i = from;
-#if defined(__SSE2__)
-    // maxpd(rise, m) is rise > m ? rise : m, so a NaN rise is passed over as the > test does.
-    // Four running maxima, so that no maximum waits on the one before.
-    auto rises = [&](int k) { return _mm_sub_pd(_mm_loadu_pd(s + k + 1), _mm_loadu_pd(s + k)); };
-    __m128d m[4] = { _mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd() };
-    for (; i + 7 < to; i += 8)
-        for (int l = 0; l < 4; l++)
-            m[l] = _mm_max_pd(rises(i + 2 * l), m[l]);
-    for (; i + 1 < to; i += 2)
-        m[0] = _mm_max_pd(rises(i), m[0]);
-    const __m128d m01 = _mm_max_pd(_mm_max_pd(m[0], m[1]), _mm_max_pd(m[2], m[3]));
-    best = std::max(_mm_cvtsd_f64(m01), _mm_cvtsd_f64(_mm_unpackhi_pd(m01, m01)));
-#endif
-    for (; i < to; i++) {
-        const double rise = s[i + 1] - s[i];
-        best = rise > best ? rise : best;
-    }
-    if (!(best > 0))
-        return -1;
-    i = from;
-#if defined(__SSE2__)
-    // Two rises per comparison until one of them is the largest.
-    const __m128d bestv = _mm_set1_pd(best);
-    while (i + 1 < to && _mm_movemask_pd(_mm_cmpeq_pd(rises(i), bestv)) == 0)
-        i += 2;
-#endif
-    while (s[i + 1] - s[i] != best)
-        i++;
-    return i;
+    for (int i = from; i < to; i++)
+        work[i - from] = s[i + 1] - s[i];
+    const int at = firstOfLargest(work, to - from);
+    return at < 0 ? -1 : from + at;
 }
 } // namespace
 
@@ -263,7 +177,8 @@ void XafsSpectrum::analyze(int type)
         return;
     // Scan files and sums come in ascending energy; knowing it once lets every range below
     // be found by bisection.
-    const bool sorted = smoothAndCheckOrder(2);
+    smooth(2);
+    const bool sorted = ascending();
     const double* s = smoothedY.constData();
 
     // Edge search window as point indices: the first gap whose middle lies past each limit.
@@ -287,12 +202,21 @@ void XafsSpectrum::analyze(int type)
         }
     }
 
+    // Room for one value per point, on the stack for the usual sizes of a scan.
+    double stackWork[1024];
+    std::vector<double> heapWork;
+    double* work = stackWork;
+    if (n > 1024) {
+        heapWork.resize(static_cast<size_t>(n));
+        work = heapWork.data();
+    }
+
     // Largest rise of the smoothed curve; the first point when nothing rises.
-    midx = xAt(std::max(largestRise(s, start, end), 0));
+    midx = xAt(std::max(largestRise(s, start, end, work), 0));
 
     fitLinesOn(midx, type, sorted);
 
-    const int at = normalise(*this, s, sorted, dblNormPreBase, dblNormPost);
+    const int at = normalise(*this, s, sorted, dblNormPreBase, dblNormPost, work);
     midRatio = 0.5;
     midx = refinedCrossing(at, levelOf(0.5));
     dMut = post.valueAt(midx) - pre.valueAt(midx);
@@ -337,8 +261,7 @@ std::function<double(int)> XafsSpectrum::levelOf(double ratio) const
 {
     return [this, ratio](int k) {
         const double e = xAt(k);
-        const double pr = pre.valueAt(e);
-        return pr + ratio * (post.valueAt(e) - pr);
+        return levelBetween(pre.valueAt(e), post.valueAt(e), ratio);
     };
 }
 
@@ -359,7 +282,7 @@ double XafsSpectrum::midPoint(double ratio) const
         if (!(rise > 0) || (at >= 0 && !(rise > bestRise)))
             continue;
         const double l = level(i);
-        if (!(s[i - 1] < l && l < s[i + 1]))
+        if (!bracketsLevel(s, i, l))
             continue;
         at = i;
         bestRise = rise;
@@ -497,7 +420,8 @@ double XafsSpectrum::seekShift(const XafsSpectrum& ref, double range, double ste
     // A step that never shrinks below a minimum of 0 or less, or a non-finite argument,
     // would scan without end.
     if (!(minStep > 0) || !std::isfinite(step) || !std::isfinite(range) || range / step > MaxShiftsPerPass) {
-        qDebug() << "seekShift: no scan for range" << range << "step" << step << "minimum step" << minStep;
+        qCWarning(lcCore) << "seekShift: no scan for range" << range << "step" << step << "minimum step"
+                          << minStep;
         return 0;
     }
     const RefCurve refNorm(ref.dblNormPreBase);

@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -141,32 +142,25 @@ private slots:
         QVERIFY(near(post.valueAt(50), 2.25));
     }
 
-    void curveMatchesValueAt_data()
+    void curvePiecesMatchValueAt_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<double>("otherSlope");
         QTest::addColumn<bool>("towardsPost");
-        QTest::addColumn<bool>("ascending");
-        for (bool asc : { true, false }) {
-            const char* order = asc ? "ascending" : "unsorted";
-            QTest::addRow("pre joined, %s", order) << 1 << -0.01 << true << asc;
-            QTest::addRow("pre reproducing, %s", order) << 1 << 0.05 << true << asc;
-            QTest::addRow("post joined, %s", order) << 1 << 0.05 << false << asc;
-            QTest::addRow("post reproducing, %s", order) << 1 << -0.01 << false << asc;
-            QTest::addRow("Victoreen, %s", order) << 0 << 0.0 << true << asc;
-        }
+        QTest::newRow("pre joined") << 1 << -0.01 << true;
+        QTest::newRow("pre reproducing") << 1 << 0.05 << true;
+        QTest::newRow("post joined") << 1 << 0.05 << false;
+        QTest::newRow("post reproducing") << 1 << -0.01 << false;
+        QTest::newRow("Victoreen") << 0 << 0.0 << true;
     }
-    void curveMatchesValueAt()
+    void curvePiecesMatchValueAt()
     {
         QFETCH(int, type);
         QFETCH(double, otherSlope);
         QFETCH(bool, towardsPost);
-        QFETCH(bool, ascending);
         // Energies through 0 (where the hyperbola of a reproducing join is undefined) and
         // across the fit range [-2, 3].
-        Spectrum s = sampled(-6, 8, 0.5, [](double e) { return e; });
-        if (!ascending)
-            std::swap(s.points[3], s.points[20]);
+        const Spectrum s = sampled(-6, 8, 0.5, [](double e) { return e; });
         VictLine l;
         l.type = type;
         l.c0 = 1;
@@ -179,15 +173,67 @@ private slots:
         other.slope = otherSlope;
         other.c0 = 2;
         towardsPost ? l.genCorrectedInPost(other) : l.genCorrectedInPre(other);
-        QList<QPointF> out(s.count());
-        l.curveAt(s, ascending, out.data());
+        int cuts[3];
+        const int count = l.joinCuts(s, cuts);
         for (int k = 0; k < s.count(); k++) {
             const double e = s.points[k].x();
-            QCOMPARE(out[k].x(), e);
-            const double v = l.valueAt(e);
-            QVERIFY2(
-                std::isnan(v) ? std::isnan(out[k].y()) : out[k].y() == v, qPrintable(QString::number(e)));
+            // The curve of a point, and its value there, as a loop over many points gets them.
+            double v = 0;
+            l.withCurve(l.joinUsedAt(e), [&](auto curve) { v = curve(e); });
+            const double expected = l.valueAt(e);
+            QVERIFY2(std::isnan(expected) ? std::isnan(v) : v == expected, qPrintable(QString::number(e)));
+            // Between two cuts the curve stays the same.
+            if (k > 0 && l.joinUsedAt(e) != l.joinUsedAt(s.points[k - 1].x()))
+                QVERIFY2(std::find(cuts, cuts + count, k) != cuts + count, qPrintable(QString::number(e)));
         }
+    }
+
+    // Short pre-edge windows of noisy edges, where the normal equations in 1, L³, L⁴ summed in
+    // one pass and in two interleaved partial sums disagree: the fit must be the least-squares
+    // fit itself, as a long double reference computes it.
+    void victoreenMatchesReference_data()
+    {
+        QTest::addColumn<qulonglong>("seed");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("hinted");
+        QTest::newRow("3 eV") << 1ULL << 8962.0 << 3.0 << true;
+        QTest::newRow("3 eV, other noise") << 2ULL << 8962.0 << 3.0 << true;
+        QTest::newRow("5 eV") << 2ULL << 8955.0 << 5.0 << true;
+        QTest::newRow("8 eV") << 1ULL << 8968.0 << 8.0 << true;
+        QTest::newRow("8 eV, order not known") << 1ULL << 8968.0 << 8.0 << false;
+    }
+    void victoreenMatchesReference()
+    {
+        QFETCH(qulonglong, seed);
+        QFETCH(double, from);
+        QFETCH(double, width);
+        QFETCH(bool, hinted);
+        const Spectrum s = noisyEdge(seed, from, 240);
+        const double to = from + width;
+        auto valueOf = [](const std::array<double, 3>& c, double e) {
+            const double l = HcEvAngstrom / e;
+            return c[0] + (l * c[2] + c[1]) * l * l * l;
+        };
+        const auto onePass = victoreenByNormalEquations(s, from, to, 1);
+        const auto twoLanes = victoreenByNormalEquations(s, from, to, 2);
+        QVERIFY2(std::fabs(valueOf(onePass, to + 10) - valueOf(twoLanes, to + 10))
+                > 1e-3 * std::fabs(valueOf(onePass, to + 10)),
+            "the summation order no longer decides this fixture");
+
+        const VictoreenRef ref = victoreenReference(s, from, to);
+        VictLine line;
+        QVERIFY(line.fit(s, from, to, 0, hinted));
+        // Coefficients to the magnitude of the terms they weigh in the window.
+        const long double l = HcEvAngstrom / ((from + to) / 2);
+        const long double scale
+            = std::fabs(ref.c[0]) + std::fabs(ref.c[1]) * l * l * l + std::fabs(ref.c[2]) * l * l * l * l;
+        const double fitted[3] = { line.c0, line.c1, line.c2 };
+        for (int i = 0; i < 3; i++)
+            QVERIFY2(std::fabs(fitted[i] - ref.c[i]) <= 1e-8 * scale, qPrintable(QString::number(i)));
+        // The line in and near its window.
+        for (double e = from - 10; e <= to + 20; e += 0.5)
+            QVERIFY2(std::fabs(line.valueAt(e) - ref.at(e)) < 1e-9, qPrintable(QString::number(e)));
     }
 
     void orderHintGivesSameFit()

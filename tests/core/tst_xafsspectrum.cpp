@@ -65,17 +65,36 @@ private slots:
 
     void normalisedBounds_data()
     {
+        QTest::addColumn<int>("curve");
+        QTest::addColumn<int>("fitType");
         QTest::addColumn<bool>("unsorted");
-        QTest::newRow("ascending") << false;
-        QTest::newRow("two points swapped") << true;
+        const char* curves[] = { "K edge", "steeper post line", "energies through 0" };
+        for (int c = 0; c < 3; c++) {
+            for (int type : { 1, 0 }) {
+                if (c == 2 && type == 0)
+                    continue; // no wavelength at E = 0
+                for (bool unsorted : { false, true })
+                    QTest::addRow("%s, %s, %s", curves[c], type == 1 ? "straight" : "Victoreen",
+                        unsorted ? "two points swapped" : "ascending")
+                        << c << type << unsorted;
+            }
+        }
     }
     void normalisedBounds()
     {
+        QFETCH(int, curve);
+        QFETCH(int, fitType);
         QFETCH(bool, unsorted);
-        Spectrum raw = sampled(8900, 9300, 1, [](double e) { return kEdge(e, 8980); });
+        Spectrum raw;
+        if (curve == 0)
+            raw = sampled(8900, 9300, 1, [](double e) { return kEdge(e, 8980); });
+        else if (curve == 1)
+            raw = sampled(8900, 9300, 1, [](double e) { return e < 9000 ? 0.2 : 1 + 0.002 * (e - 9000); });
+        else
+            raw = sampled(-100, 300, 1, [](double e) { return kEdge(e + 8975, 8980); });
         if (unsorted)
             std::swap(raw.points[0], raw.points[300]);
-        const XafsSpectrum s(raw, "b", 1, 0, SuggestElm());
+        const XafsSpectrum s(raw, "b", fitType, 0, SuggestElm());
         QVERIFY(s.midx == s.midPoint(0.5)); // the analysis reads the same level
         // The bounds that appending the derived points one by one leaves.
         for (const Spectrum* derived : { &s.dblNormPreBase, &s.dblNormPost }) {
@@ -86,12 +105,16 @@ private slots:
             QCOMPARE(derived->xmax, appended.xmax);
             QCOMPARE(derived->ymin, appended.ymin);
             QCOMPARE(derived->ymax, appended.ymax);
+            // Every value as the lines' valueAt gives it, to the bit (a NaN where they are
+            // undefined).
             for (int k = 0; k < s.count(); k++) {
                 const double e = s.points[k].x();
                 const double pr = s.pre.valueAt(e), po = s.post.valueAt(e);
                 const double mu = s.points[k].y();
-                QVERIFY(derived->points[k].y()
-                    == (derived == &s.dblNormPost ? (mu - po) : (mu - pr)) / (po - pr));
+                const double expected = (derived == &s.dblNormPost ? (mu - po) : (mu - pr)) / (po - pr);
+                const double v = derived->points[k].y();
+                QVERIFY2(
+                    std::isnan(expected) ? std::isnan(v) : v == expected, qPrintable(QString::number(e)));
             }
         }
     }

@@ -1,0 +1,116 @@
+#include "runningbounds.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+void widenBoundsScalar(Bounds& b, const double* v, int n, int stride)
+{
+    for (int k = 0; k < n; k++) {
+        const double x = v[k * stride];
+        b.lo = x < b.lo ? x : b.lo;
+        b.hi = x > b.hi ? x : b.hi;
+    }
+}
+
+int firstIndexOfScalar(const double* v, int n, double x)
+{
+    int k = 0;
+    while (k < n && !(v[k] == x))
+        k++;
+    return k;
+}
+
+bool nonDecreasingScalar(const double* v, int n, int stride, double offset)
+{
+    for (int k = 1; k < n; k++)
+        if (!(v[k * stride] - offset >= v[(k - 1) * stride] - offset))
+            return false;
+    return true;
+}
+
+#if defined(__SSE2__)
+
+namespace
+{
+// Values k and k + 1, never reading past value k + 1.
+__m128d pairAt(const double* v, int k, int stride)
+{
+    return _mm_loadh_pd(_mm_load_sd(v + k * stride), v + (k + 1) * stride);
+}
+} // namespace
+
+void widenBounds(Bounds& b, const double* v, int n, int stride)
+{
+    // minpd(x, lo) is x < lo ? x : lo, and maxpd likewise: the scalar comparisons two at a time,
+    // in two registers each so that no comparison waits on the one before.
+    __m128d lo[2] = { _mm_set1_pd(b.lo), _mm_set1_pd(b.lo) };
+    __m128d hi[2] = { _mm_set1_pd(b.hi), _mm_set1_pd(b.hi) };
+    int k = 0;
+    for (; k + 3 < n; k += 4) {
+        for (int r = 0; r < 2; r++) {
+            const __m128d x = pairAt(v, k + 2 * r, stride);
+            lo[r] = _mm_min_pd(x, lo[r]);
+            hi[r] = _mm_max_pd(x, hi[r]);
+        }
+    }
+    double l[4], h[4];
+    _mm_storeu_pd(l, lo[0]);
+    _mm_storeu_pd(l + 2, lo[1]);
+    _mm_storeu_pd(h, hi[0]);
+    _mm_storeu_pd(h + 2, hi[1]);
+    // No lane holds a NaN, so the lanes combine in any order.
+    for (int i = 0; i < 4; i++) {
+        b.lo = l[i] < b.lo ? l[i] : b.lo;
+        b.hi = h[i] > b.hi ? h[i] : b.hi;
+    }
+    widenBoundsScalar(b, v + k * stride, n - k, stride);
+}
+
+int firstIndexOf(const double* v, int n, double x)
+{
+    const __m128d target = _mm_set1_pd(x);
+    int k = 0;
+    for (; k + 1 < n; k += 2) {
+        const int hit = _mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(v + k), target));
+        if (hit != 0)
+            return k + ((hit & 1) ? 0 : 1);
+    }
+    return k + firstIndexOfScalar(v + k, n - k, x);
+}
+
+bool nonDecreasing(const double* v, int n, int stride, double offset)
+{
+    // Two steps per comparison: the values k, k + 1 against k - 1, k. cmpnge is true for a step
+    // down and for a NaN, as the negated >= of the scalar form.
+    const __m128d off = _mm_set1_pd(offset);
+    __m128d down = _mm_setzero_pd();
+    int k = 1;
+    for (; k + 1 < n; k += 2) {
+        const __m128d cur = _mm_sub_pd(pairAt(v, k, stride), off);
+        const __m128d prev = _mm_sub_pd(pairAt(v, k - 1, stride), off);
+        down = _mm_or_pd(down, _mm_cmpnge_pd(cur, prev));
+    }
+    if (_mm_movemask_pd(down) != 0)
+        return false;
+    return k >= n || nonDecreasingScalar(v + (k - 1) * stride, 2, stride, offset);
+}
+
+#else
+
+void widenBounds(Bounds& b, const double* v, int n, int stride)
+{
+    widenBoundsScalar(b, v, n, stride);
+}
+
+int firstIndexOf(const double* v, int n, double x)
+{
+    return firstIndexOfScalar(v, n, x);
+}
+
+bool nonDecreasing(const double* v, int n, int stride, double offset)
+{
+    return nonDecreasingScalar(v, n, stride, offset);
+}
+
+#endif
