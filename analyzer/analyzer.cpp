@@ -57,6 +57,8 @@ Analyzer::Analyzer(QWidget* parent)
     elemMarks = std::make_unique<ElemRowMarks>(&elemRows);
     spectrumView->elemRows = elemMarks.get();
     setupConnections();
+    setupCorrelation();
+    setupMapProcessing();
 }
 
 Analyzer::~Analyzer()

@@ -5,12 +5,16 @@
 // reached through queued signals alone.
 //
 // One class, several files by concern: construction, rows and small slots (analyzer.cpp),
-// requests and answers (analyzerrequests.cpp), display and scales (analyzerdisplay.cpp).
+// requests and answers (analyzerrequests.cpp), display and scales (analyzerdisplay.cpp), map
+// processing (analyzermapproc.cpp), the correlation (analyzercorrelation.cpp) and the setters
+// the batch commands drive (analyzersetters.cpp).
 
 #include "analyzed2dres.h"
 #include "analyzeproc.h"
+#include "empheader.h"
 #include "filedialogs.h"
 #include "fvview.h"
+#include "mapprocessing.h"
 #include "requestgate.h"
 #include "ui_analyzer.h"
 #include "xafsspectrum.h"
@@ -22,6 +26,7 @@
 #include <memory>
 
 class ElemCtrl;
+struct ElemRowMatch;
 class ElementMarks;
 class LCFReference;
 class QButtonGroup;
@@ -102,6 +107,35 @@ public:
     Analyzed2DRes* lcfRefMap(int refIndex, int mapIndex);
     void genDEdgeStep();
     XafsSpectrum limitedSpectrum(const XafsSpectrum& spectrum) const;
+    // Setters of the batch commands that are no slots (the slots are below). Values with no
+    // button or row do nothing.
+    void setCorTh(double v);
+    void setDEdgeMidRatio(double v);
+    void setDEdgeStepParams(double at, double w, double dE);
+    void setDEdgeCompParams(double range, double init, double min);
+    void selectDEdgeMode(int m);
+    void selectDEdgeCompTarget(int t);
+    void selectAnalysisMode(int m);
+    void setSubMode(int main, int k, bool f);
+    void selectMainMode(int m);
+    void selectImageType(int t);
+    // The first reference row whose Show is checked; 0 when none is.
+    int firstShownLCFRef() const;
+    void setSortByANo(bool f);
+    void setElemsPrePostDE(double v);
+    void selectElemsDispMode(int i);
+    void selectElemTarget(const QString& name);
+    void selectElemShow(const QString& name);
+    void setElemUse(const QString& name, bool f);
+    void setElemROI(const QString& name, double from, double to);
+    void setElemThDMut(const QString& name, double v);
+    void setElemNoNeg(const QString& name, bool f);
+    void setBGVDMut(double v);
+    void setBGVDMutR(double v);
+    void setBGVDE(double v);
+    void setBGVROI(double v);
+    void setBGVNROI(double v);
+
     // Puts the main window's sum-up panel in the place of the placeholder SumUpC, names it
     // "SumUpC" and owns it; the placeholder is deleted.
     void setSumUpPanel(QFrame* panel);
@@ -121,8 +155,12 @@ signals:
     void changedSelection();
     void setNewCorrelation(double cor);
     void askSumUp();
-    // Answered by the main window within the call: ac describes the analysis area.
+    // Answered by the main window within the call: ac describes the analysis area; left as it
+    // was when no image is loaded.
     void askAnalyzeCond(AnalyzeCond& ac);
+    // Answered by the main window's energy-shift map reader within the call: map and empH are
+    // filled, empH.valid tells whether the file was read.
+    void loadMap(const QString& fname, Analyzed2DRes& map, EMPHeader& empH);
 
 public slots:
     void addNewRef();
@@ -132,6 +170,14 @@ public slots:
     void selectedNewRef(int i);
     void colorScaleChanged();
     void newElems();
+    void setElemsStd();
+    void calcCorrelation();
+    void recalcCorMap();
+    void newCorTh();
+    void setCorrelation(double cor);
+    void processMaps();
+    void captureAsMap1();
+    void captureAsMap2();
     void noticedNewZ(double z);
     void noticedNewDEdge(double dEdge);
     void toggledDEdgeCompWith(bool f);
@@ -149,6 +195,15 @@ public slots:
     void setProgress(double perCent);
     void setLCFMode(int f);
     void setLCFAsOld(bool f);
+    void setLCFRange(double fromEV, double toEV);
+    void setLCFStd(int no, bool use, double dE, const QString& fname, const QString& isVic);
+    void selectImage(int id);
+    void setRaEnergy(double eng);
+    void setRaFactor(double factor);
+    void setDMutScaleMax(double max);
+    void setDMutScaleMin(double min);
+    void setRatioScaleMax(double max);
+    void setRatioScaleMin(double min);
     void setFixedScale(bool f);
     void setUseUpperLimit(bool f);
     void setUpperLimitV(double v);
@@ -173,6 +228,11 @@ private:
     void setupGroups();
     void setupWorker();
     void setupConnections();
+    void setupCorrelation();
+    void setupMapProcessing();
+    void loadMapFile(Analyzed2DRes& map, QLineEdit* nameField, const QString& fname);
+    MapProcType mapProcType() const;
+    ElemRowMatch findElemRows(const QString& name) const;
     void rebuildElems();
     void startSpectrum(const XafsSpectrum& s, const SuggestElm& sElm);
     void sendRequests(const XafsSpectrum& s, const SuggestElm& sElm);
@@ -185,6 +245,7 @@ private:
 
     bool contAccess = false; // set only through setContAccess, which tells the worker too
     bool elemsRebuildDeferred = false; // newElems asked for during a run
+    bool corRecalcDeferred = false; // recalcCorMap asked for during a run
     RequestGate<Handed> gate;
     InFlight inFlight;
     std::unique_ptr<ElementMarks> elemMarks; // the spectrum window's view of elemRows

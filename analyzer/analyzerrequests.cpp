@@ -173,6 +173,9 @@ void Analyzer::setContAccess(bool f)
     contAccess = f;
     QMetaObject::invokeMethod(
         proc, [p = proc, f] { p->setContAccess(f); }, Qt::QueuedConnection);
+    // The correlation first: a rebuild discards the rows whose ratio maps it reads.
+    if (!f && corRecalcDeferred)
+        recalcCorMap();
     if (!f && elemsRebuildDeferred)
         rebuildElems();
 }
@@ -208,6 +211,7 @@ void Analyzer::analyze2DElemsFinished()
 {
     if (!contAccess) {
         writeElemResults();
+        calcCorrelation();
         spectrumView->update();
     }
     answered();

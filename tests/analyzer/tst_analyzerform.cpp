@@ -208,7 +208,9 @@ private slots:
 
     void labelsAndFrames()
     {
-        QCOMPARE(a->Progress->text(), QStringLiteral("0%"));
+        // The form's "0%" is replaced at once: the constructor's threshold recalculates the (empty)
+        // correlation maps.
+        QCOMPARE(a->Progress->text(), QStringLiteral("100.00"));
         QCOMPARE(a->Progress->width(), 60);
         QVERIFY(a->Progress->alignment() & Qt::AlignHCenter);
         QCOMPARE(a->FVE2E1->text(), QStringLiteral("E2-E1"));
