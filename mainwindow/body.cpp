@@ -8,7 +8,9 @@
 #include "configstore.h"
 #include "elementtables.h"
 #include "globals.h"
+#include "loadtiff.h"
 #include "mainwindowlog.h"
+#include "stackloading.h"
 
 #include <QCloseEvent>
 
@@ -24,6 +26,7 @@ Body::Body(QWidget* parent)
     setupCrossViews();
     setupStars();
     setupBatch();
+    setupDataFiles();
     setupAnalyzer2();
     runConfigBatch();
     connectStars();
@@ -67,6 +70,7 @@ void Body::registerMetaTypes()
 {
     registerAnalysisMetaTypes();
     registerBatchMetaTypes();
+    registerLoaderMetaTypes();
 }
 
 // From here on every image and map is coloured through the form's bar.
@@ -131,8 +135,56 @@ void Body::connectStars()
     stars.connectToStars();
 }
 
+void Body::setupDataFiles()
+{
+    stackLoading = std::make_unique<StackLoading>(*this);
+    stackLoading->setupDataFiles();
+}
+
+void Body::readI1Files(const QStringList& files, bool newFile)
+{
+    stackLoading->readI1Files(files, newFile);
+}
+
+void Body::readI0Files(const QStringList& files, bool newFile)
+{
+    stackLoading->readI0Files(files, newFile);
+}
+
+void Body::loadedI1(TiffData* data, int fNo, int totalFiles)
+{
+    stackLoading->loadedI1(data, fNo, totalFiles, stackLoading->i1LoadNumber());
+}
+
+void Body::loadedI0(TiffData* data, int fNo, int totalFiles)
+{
+    stackLoading->loadedI0(data, fNo, totalFiles, stackLoading->i0LoadNumber());
+}
+
+void Body::finishedLoadI1Files()
+{
+    stackLoading->finishedLoadI1Files();
+}
+
+void Body::finishedLoadI0Files()
+{
+    stackLoading->finishedLoadI0Files();
+}
+
+void Body::clearI1Files()
+{
+    stackLoading->clearI1Files();
+}
+
+void Body::clearI0Files()
+{
+    stackLoading->clearI0Files();
+}
+
+// The loader threads end before the loaders and the images are deleted, then the batch.
 void Body::stopWorkers()
 {
+    stackLoading.reset();
     if (batchSession)
         batchSession->stop();
     batchCtrl = nullptr;

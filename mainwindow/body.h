@@ -7,11 +7,13 @@
 // slots here only forward to them.
 
 #include "client.h"
+#include "cmdtables.h"
 #include "stars.h"
 #include "ui_body.h"
 
 #include <QList>
 #include <QMainWindow>
+#include <QStringList>
 
 #include <memory>
 
@@ -20,7 +22,10 @@ class BatchCtrl;
 class BatchSession;
 class CmdLine;
 class CommandExecutor;
+class ErrPoints;
 class QCloseEvent;
+class StackLoading;
+class TiffData;
 
 class Body final : public QMainWindow, public Ui::Body
 {
@@ -44,6 +49,12 @@ public:
     int curX = 0;
     int curY = 0;
 
+    // The I1 and I0 stacks in arrival order; the window owns the images.
+    QList<TiffData*> i1Imgs;
+    QList<TiffData*> i0Imgs;
+    // The loading of both stacks, with their loader threads.
+    std::unique_ptr<StackLoading> stackLoading;
+
     // The second analyzer window; its button shows only when ShowAnalyzer2Button is set.
     std::unique_ptr<Analyzer2> analyzer2;
 
@@ -64,6 +75,11 @@ signals:
     void finishing();
     // Completion of a batch command, by its id; the batch interpreter advances on it.
     void finishBatchExec(int id);
+    // Load requests to the I1 and I0 loaders; loadNo is the load they belong to.
+    void loadI1Files(const QStringList& files, bool ignoreLive, int skip, int cutFirst, int cutLast,
+        ErrPoints* errPs, EX_CMD_ID id, int loadNo);
+    void loadI0Files(const QStringList& files, bool ignoreLive, int skip, int cutFirst, int cutLast,
+        ErrPoints* errPs, EX_CMD_ID id, int loadNo);
 
 public slots:
     // The batch command executor: cmd arrives queued from the interpreter, with its loop tokens
@@ -72,6 +88,17 @@ public slots:
     // Emits finishing unless it was emitted before. closeAllWindows, which finishing triggers,
     // closes this window again; the guard keeps that from emitting a second time.
     void finish();
+
+    // Loading the stacks. A new selection (newFile) replaces the stack, else its images are
+    // added behind it. loadedI1/loadedI0 take an image of the current load.
+    void readI1Files(const QStringList& files, bool newFile);
+    void readI0Files(const QStringList& files, bool newFile);
+    void loadedI1(TiffData* data, int fNo, int totalFiles);
+    void loadedI0(TiffData* data, int fNo, int totalFiles);
+    void finishedLoadI1Files();
+    void finishedLoadI0Files();
+    void clearI1Files();
+    void clearI0Files();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -85,6 +112,7 @@ private:
     void setupCrossViews();
     void setupStars();
     void setupBatch();
+    void setupDataFiles();
     void setupAnalyzer2();
     void runConfigBatch();
     void connectStars();

@@ -2,6 +2,7 @@
 
 #include "chcoord.h"
 #include "configstore.h"
+#include "mainwindowlog.h"
 
 SelectDataFilesAdditionalSetup::SelectDataFilesAdditionalSetup(QWidget* parent)
     : QFrame(parent)
@@ -26,7 +27,14 @@ SelectDataFilesAdditionalSetup::~SelectDataFilesAdditionalSetup() = default;
 
 void SelectDataFilesAdditionalSetup::errPsDefSelected(const QString& fname)
 {
-    // A failed load leaves the mask empty and off, and names the file in the debug log.
+    // No mask configured is the usual case, not a failure.
+    if (fname.isEmpty()) {
+        qCDebug(lcMainWindow) << "Can't Open" << fname;
+        errPs.clear();
+        ErrPsFile->clear();
+        return;
+    }
+    // A failed load leaves the mask empty and off, and names the file in the log.
     if (errPs.load(fname, false)) {
         ErrPsFile->setText(fname);
         errPs.setUse(UseErrPs->isChecked());

@@ -421,6 +421,17 @@
     </message>
 </context>
 <context>
+    <name>EOFSetup</name>
+    <message>
+        <source>XAFS Data File (*.dat)</source>
+        <translation>XAFS Data File (*.dat)</translation>
+    </message>
+    <message>
+        <source>Any Files (* *.*)</source>
+        <translation>Any Files (* *.*)</translation>
+    </message>
+</context>
+<context>
     <name>EShiftMapDialog</name>
     <message>
         <source>Energy Shift Map File (*.emp)</source>
@@ -571,6 +582,105 @@
     </message>
 </context>
 <context>
+    <name>EngOfFilesSetup</name>
+    <message>
+        <source>Frame</source>
+        <translation>フレーム</translation>
+    </message>
+    <message>
+        <source>Energy Cal. from File Name</source>
+        <translation>ファイル名からエネルギー算出</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>パターン</translation>
+    </message>
+    <message>
+        <source>Factor</source>
+        <translation>係数</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>{Reg. Exp]</source>
+        <translation>{正規表現]</translation>
+    </message>
+    <message>
+        <source>Energy Cal. from File No.</source>
+        <translation>ファイル番号からエネルギー算出</translation>
+    </message>
+    <message>
+        <source>Sel. Unit</source>
+        <translation>単位選択</translation>
+    </message>
+    <message>
+        <source>eV</source>
+        <translation>eV</translation>
+    </message>
+    <message>
+        <source>keV</source>
+        <translation>keV</translation>
+    </message>
+    <message>
+        <source>deg</source>
+        <translation>deg</translation>
+    </message>
+    <message>
+        <source>Even in</source>
+        <translation>等間隔</translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <translation>エネルギー</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>角度</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Delta</source>
+        <translation>刻み</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>Num</source>
+        <translation>点数</translation>
+    </message>
+    <message>
+        <source>8000</source>
+        <translation>8000</translation>
+    </message>
+    <message>
+        <source>9000</source>
+        <translation>9000</translation>
+    </message>
+    <message>
+        <source>1000</source>
+        <translation>1000</translation>
+    </message>
+    <message>
+        <source>Energy Cal. from Ref. File</source>
+        <translation>参照ファイルからエネルギー算出</translation>
+    </message>
+    <message>
+        <source>Correspond from End</source>
+        <translation>末尾から対応</translation>
+    </message>
+    <message>
+        <source>Sel.</source>
+        <translation>選択</translation>
+    </message>
+</context>
+<context>
     <name>FVView</name>
     <message>
         <source>Show FV</source>
@@ -649,6 +759,120 @@
     </message>
 </context>
 <context>
+    <name>SelectDataFiles</name>
+    <message>
+        <source>SelectDataFiles</source>
+        <translation>データファイル選択</translation>
+    </message>
+    <message>
+        <source>Data Select</source>
+        <translation>データ選択</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新規</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>クリア</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;The exporsure eime is used when the time is not recorded in image file.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;画像ファイルに露光時間が記録されていない場合に使う露光時間です。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Exp.</source>
+        <translation>露光</translation>
+    </message>
+    <message>
+        <source>50</source>
+        <translation>50</translation>
+    </message>
+    <message>
+        <source>[ms]</source>
+        <translation>[ms]</translation>
+    </message>
+    <message>
+        <source>Cut F.</source>
+        <translation>先頭除外</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>間引き</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>Cut L.</source>
+        <translation>末尾除外</translation>
+    </message>
+    <message>
+        <source>X ax.</source>
+        <translation>X軸</translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Add. Setup</source>
+        <translation>追加設定</translation>
+    </message>
+</context>
+<context>
+    <name>SelectDataFilesAdditionalSetup</name>
+    <message>
+        <source>Select Data Files Additional Setup</source>
+        <translation>データファイル選択の追加設定</translation>
+    </message>
+    <message>
+        <source>Show Latest Image on Load</source>
+        <translation>読込中に最新画像を表示</translation>
+    </message>
+    <message>
+        <source>Ignore  &apos;Live&apos; file</source>
+        <translation>&apos;Live&apos; ファイルを無視</translation>
+    </message>
+    <message>
+        <source>Set Dark Area</source>
+        <translation>ダーク領域設定</translation>
+    </message>
+    <message>
+        <source>Up Date</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>CLR</source>
+        <translation>消去</translation>
+    </message>
+    <message>
+        <source>Dark Area:</source>
+        <translation>ダーク領域:</translation>
+    </message>
+    <message>
+        <source>(-,-)-(-,-)</source>
+        <translation>(-,-)-(-,-)</translation>
+    </message>
+    <message>
+        <source>Select Err. Ps. Def.</source>
+        <translation>エラー点定義を選択</translation>
+    </message>
+    <message>
+        <source>Use Err Points Mask</source>
+        <translation>エラー点マスクを使用</translation>
+    </message>
+</context>
+<context>
     <name>SelectImgDialog</name>
     <message>
         <source>QMRN Files, IMG Files, Tiff Files (*.dat *.img *.tif *.tiff)</source>
@@ -657,6 +881,17 @@
     <message>
         <source>Any Files (* *.*)</source>
         <translation>Any Files (* *.*)</translation>
+    </message>
+</context>
+<context>
+    <name>StackLoading</name>
+    <message>
+        <source>I1 Data</source>
+        <translation>I1 データ</translation>
+    </message>
+    <message>
+        <source>I0 Data</source>
+        <translation>I0 データ</translation>
     </message>
 </context>
 <context>

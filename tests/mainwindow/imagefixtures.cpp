@@ -26,15 +26,16 @@ bool writeTiffImage(const QString& path, int w, int h, quint16 value)
     return writer.write(path, unsigned(w), h, samples.constData());
 }
 
-bool writeRawImage(const QString& path, int w, int h, quint16 value)
+bool writeRawImage(const QString& path, int w, int h, quint16 value, const QByteArray& comment)
 {
     QByteArray b(64, '\0');
     auto* d = reinterpret_cast<uchar*>(b.data());
     d[0] = 'I';
     d[1] = 'M';
-    qToLittleEndian<quint16>(0, d + 2); // no comment
+    qToLittleEndian<quint16>(quint16(comment.size()), d + 2);
     qToLittleEndian<quint16>(quint16(w), d + 4);
     qToLittleEndian<quint16>(quint16(h), d + 6);
+    b += comment;
     for (int i = 0; i < w * h; ++i) {
         uchar s[2];
         qToLittleEndian<quint16>(value, s);

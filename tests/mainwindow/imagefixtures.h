@@ -2,11 +2,14 @@
 // Image files for the loading tests, written into a directory the test owns: 16-bit TIFF, the
 // raw "IM" format and the text image format, each w x h with every sample equal to `value`.
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 bool writeTiffImage(const QString& path, int w, int h, quint16 value);
-bool writeRawImage(const QString& path, int w, int h, quint16 value);
+// The raw comment holds key=value pairs separated by ",", such as "ExposureTime=100 ms".
+bool writeRawImage(
+    const QString& path, int w, int h, quint16 value, const QByteArray& comment = QByteArray());
 bool writeTextImage(const QString& path, int w, int h, double value);
 bool writeBytesFile(const QString& path, const QByteArray& bytes);
 

@@ -11,6 +11,7 @@
 #include "crosssview.h"
 #include "globals.h"
 #include "imgdispa.h"
+#include "selectdatafiles.h"
 #include "starsstandin.h"
 #include "vpushbutton.h"
 #include "xafsfileselect.h"
@@ -212,8 +213,8 @@ private slots:
 
     void customWidgets()
     {
-        QCOMPARE(body->SelectI1Files->metaObject()->className(), "QFrame");
-        QCOMPARE(body->SelectI0Files->metaObject()->className(), "QFrame");
+        QVERIFY(qobject_cast<SelectDataFiles*>(body->SelectI1Files));
+        QVERIFY(qobject_cast<SelectDataFiles*>(body->SelectI0Files));
         QVERIFY(qobject_cast<ImgDispA*>(body->dispA));
         QVERIFY(qobject_cast<ColorBar*>(body->CBar));
         QVERIFY(qobject_cast<XafsFileSelect*>(body->TotalI0ofI1XAFS));

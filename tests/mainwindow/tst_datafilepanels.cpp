@@ -283,7 +283,7 @@ private slots:
     {
         theConfig = ConfigStore();
         {
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Can't Open")));
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Can't Open")));
             SelectDataFilesAdditionalSetup s;
             QVERIFY(s.ErrPsFile->text().isEmpty());
             QVERIFY(!s.errPs.use());

@@ -1,0 +1,235 @@
+#include "stackloading.h"
+
+#include "body.h"
+#include "imgdispa.h"
+#include "loadtiff.h"
+#include "selectdatafiles.h"
+#include "tiffdata.h"
+#include "workerthread.h"
+
+#include <QCoreApplication>
+
+StackLoading::StackLoading(Body& body)
+    : body(body)
+{
+    i1.panel = body.SelectI1Files;
+    i1.imgs = &body.i1Imgs;
+    i1.cmdId = EX_LOAD_I1_FILES;
+    i0.panel = body.SelectI0Files;
+    i0.imgs = &body.i0Imgs;
+    i0.cmdId = EX_LOAD_I0_FILES;
+}
+
+StackLoading::~StackLoading()
+{
+    // A stopped loader leaves its queue at the next file, so the threads end without reading
+    // the rest of it.
+    stopLoader(i1);
+    stopLoader(i0);
+    i1.thread.reset();
+    i0.thread.reset();
+    i1.loader = i0.loader = nullptr;
+    // Images already on their way here belong to the stopped loads: delivering them now
+    // deletes them instead of leaving them in discarded events.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    body.dispA->tiffData = nullptr;
+    deleteTiffDataList(body.i1Imgs);
+    deleteTiffDataList(body.i0Imgs);
+}
+
+QThread* StackLoading::i1LoadThread() const
+{
+    return i1.thread ? i1.thread->thread() : nullptr;
+}
+
+QThread* StackLoading::i0LoadThread() const
+{
+    return i0.thread ? i0.thread->thread() : nullptr;
+}
+
+void StackLoading::setupDataFiles()
+{
+    i1.panel->setTitle(tr("I1 Data"));
+    i0.panel->setTitle(tr("I0 Data"));
+
+    startLoader(i1, QStringLiteral("I1 loader"));
+    connect(&body, &Body::loadI1Files, i1.loader, &LoadTiff::loadTiffs);
+    connect(i1.loader, &LoadTiff::loaded, this, &StackLoading::loadedI1);
+    connect(i1.loader, &LoadTiff::finishLoadFiles, this, &StackLoading::i1LoadFinished);
+
+    startLoader(i0, QStringLiteral("I0 loader"));
+    connect(&body, &Body::loadI0Files, i0.loader, &LoadTiff::loadTiffs);
+    connect(i0.loader, &LoadTiff::loaded, this, &StackLoading::loadedI0);
+    connect(i0.loader, &LoadTiff::finishLoadFiles, this, &StackLoading::i0LoadFinished);
+
+    connect(this, &StackLoading::loadI1Files, &body, &Body::loadI1Files);
+    connect(this, &StackLoading::loadI0Files, &body, &Body::loadI0Files);
+    connect(this, &StackLoading::finishBatchExec, &body, &Body::finishBatchExec);
+
+    connect(i1.panel, &SelectDataFiles::filesSelected, &body, &Body::readI1Files);
+    connect(i0.panel, &SelectDataFiles::filesSelected, &body, &Body::readI0Files);
+    connect(i1.panel, &SelectDataFiles::clear, &body, &Body::clearI1Files);
+    connect(i0.panel, &SelectDataFiles::clear, &body, &Body::clearI0Files);
+}
+
+void StackLoading::startLoader(Stack& s, const QString& name)
+{
+    s.loader = new LoadTiff;
+    s.thread = std::make_unique<WorkerThread>(s.loader, name);
+    s.loadNo = s.loader->loadNumber();
+}
+
+// Only this object stops a loader, so the number it reads back is the one every later image
+// and completion of the stack must carry.
+void StackLoading::stopLoader(Stack& s)
+{
+    if (!s.loader)
+        return;
+    s.loader->stop();
+    s.loadNo = s.loader->loadNumber();
+}
+
+// The image view shows nothing before the images it may show are deleted.
+void StackLoading::dropImages(Stack& s)
+{
+    body.dispA->tiffData = nullptr;
+    body.dispA->map = nullptr;
+    body.dispA->update();
+    s.panel->clearFiles();
+    stopLoader(s);
+    deleteTiffDataList(*s.imgs);
+}
+
+void StackLoading::requestLoad(Stack& s, const QStringList& files, bool newFile)
+{
+    if (newFile)
+        dropImages(s);
+    const SelectDataFiles* p = s.panel;
+    const bool live = p->ignoreLive();
+    if (&s == &i1)
+        emit loadI1Files(
+            files, live, p->skip(), p->cutFirst(), p->cutLast(), s.panel->errPs(), s.cmdId, s.loadNo);
+    else
+        emit loadI0Files(
+            files, live, p->skip(), p->cutFirst(), p->cutLast(), s.panel->errPs(), s.cmdId, s.loadNo);
+}
+
+void StackLoading::readI1Files(const QStringList& files, bool newFile)
+{
+    requestLoad(i1, files, newFile);
+}
+
+void StackLoading::readI0Files(const QStringList& files, bool newFile)
+{
+    requestLoad(i0, files, newFile);
+}
+
+// Steps every arriving image takes; false when it was not taken (null, or of an older load,
+// then deleted).
+bool StackLoading::takeImage(Stack& s, TiffData* data, int fNo, int totalFiles, int loadNo)
+{
+    if (!data)
+        return false;
+    if (!isCurrent(s, loadNo)) {
+        delete data;
+        return false;
+    }
+    data->colorBar = body.CBar;
+    data->energy = s.panel->addFile(data->fileName, fNo, totalFiles);
+    s.imgs->append(data);
+    return true;
+}
+
+// While a load runs without ShowLatest the stack grows silently.
+bool StackLoading::refreshesPerImage(const Stack& s) const
+{
+    return !(s.loader && s.loader->isBusy() && !s.panel->showLatest());
+}
+
+void StackLoading::loadedI1(TiffData* data, int fNo, int totalFiles, int loadNo)
+{
+    if (!takeImage(i1, data, fNo, totalFiles, loadNo) || !refreshesPerImage(i1))
+        return;
+    refreshI1StackState();
+}
+
+void StackLoading::loadedI0(TiffData* data, int fNo, int totalFiles, int loadNo)
+{
+    takeImage(i0, data, fNo, totalFiles, loadNo);
+}
+
+// Size and offsets from the first image, the slider's range, the file list at the newest
+// entry (which shows it when ShowLatest is checked).
+void StackLoading::refreshI1StackState()
+{
+    const QList<TiffData*>& imgs = body.i1Imgs;
+    if (imgs.isEmpty())
+        return;
+    const TiffData* first = imgs.constFirst();
+    body.imgW = first->width;
+    body.imgH = first->height;
+    body.imgX0 = first->x0;
+    body.imgY0 = first->y0;
+    const int last = int(imgs.size()) - 1;
+    body.SeekBar->setMaximum(last);
+    i1.panel->Selected->setCurrentIndex(last);
+}
+
+void StackLoading::i1LoadFinished(EX_CMD_ID id, int loadNo)
+{
+    if (!isCurrent(i1, loadNo))
+        return;
+    emit finishBatchExec(id);
+    body.finishedLoadI1Files();
+}
+
+void StackLoading::i0LoadFinished(EX_CMD_ID id, int loadNo)
+{
+    if (!isCurrent(i0, loadNo))
+        return;
+    emit finishBatchExec(id);
+    body.finishedLoadI0Files();
+}
+
+void StackLoading::checkExposure(const Stack& s)
+{
+    const QList<TiffData*>& imgs = *s.imgs;
+    const double e0 = imgs.constFirst()->exposureMs;
+    bool allEqual = true;
+    for (const TiffData* d : imgs) {
+        if (d->exposureMs != e0) {
+            allEqual = false;
+            break;
+        }
+    }
+    s.panel->setExpTimeMS(e0, allEqual);
+}
+
+void StackLoading::finishedLoadI1Files()
+{
+    body.curX = body.curY = 0;
+    if (body.i1Imgs.isEmpty())
+        return;
+    checkExposure(i1);
+    // The last image may have arrived while the loader still reported busy and refreshed
+    // nothing.
+    refreshI1StackState();
+}
+
+void StackLoading::finishedLoadI0Files()
+{
+    body.curX = body.curY = 0;
+    if (body.i0Imgs.isEmpty())
+        return;
+    checkExposure(i0);
+}
+
+void StackLoading::clearI1Files()
+{
+    dropImages(i1);
+}
+
+void StackLoading::clearI0Files()
+{
+    dropImages(i0);
+}

@@ -1,0 +1,242 @@
+// Loading through the main window: the panels' selections, the two loader threads, the images
+// as they arrive, the end of each load and its relay to the batch interpreter, stale images of
+// a stopped load, and teardown in the middle of a load.
+
+#include "body.h"
+#include "colorbar.h"
+#include "configstore.h"
+#include "globals.h"
+#include "imagefixtures.h"
+#include "imgdispa.h"
+#include "loadtiff.h"
+#include "selectdatafiles.h"
+#include "stackloading.h"
+#include "tiffdata.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <thread>
+
+class TestStackLoading final : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<Body> body;
+    int serial = 0;
+
+    QStringList tiffs(int n, int w = 6, int h = 5)
+    {
+        QStringList names;
+        for (int i = 0; i < n; ++i) {
+            names.append(dir.filePath(QStringLiteral("img%1.tif").arg(++serial)));
+            if (!writeTiffImage(names.last(), w, h, quint16(100 + i)))
+                qFatal("cannot write fixture");
+        }
+        return names;
+    }
+    // Energies 8000 + file number, so every image shows which file of its request it was.
+    static void energiesByNumber(SelectDataFiles* p)
+    {
+        p->setEngByCalc(true);
+        p->setEvenInEng(true);
+        p->setEngCalcStart(8000);
+        p->setEngCalcDelta(1);
+    }
+    static QStringList names(const QList<TiffData*>& imgs)
+    {
+        QStringList n;
+        for (const TiffData* d : imgs)
+            n.append(d->fileName);
+        return n;
+    }
+    static QList<double> energies(const QList<TiffData*>& imgs)
+    {
+        QList<double> e;
+        for (const TiffData* d : imgs)
+            e.append(d->energy);
+        return e;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(dir.isValid()); }
+    void init()
+    {
+        initGlobals();
+        theConfig = ConfigStore();
+        body = std::make_unique<Body>();
+        energiesByNumber(body->SelectI1Files);
+        energiesByNumber(body->SelectI0Files);
+    }
+    void cleanup() { body.reset(); }
+
+    void wiring()
+    {
+        QCOMPARE(body->SelectI1Files->Select->text(), QStringLiteral("I1 Data"));
+        QCOMPARE(body->SelectI0Files->Select->text(), QStringLiteral("I0 Data"));
+        QCOMPARE(body->SelectI0Files->eofSetup->windowTitle(), QStringLiteral("I0 Data"));
+        QVERIFY(body->stackLoading->i1LoadThread()->isRunning());
+        QVERIFY(body->stackLoading->i0LoadThread()->isRunning());
+        QCOMPARE(body->stackLoading->i1Loader()->thread(), body->stackLoading->i1LoadThread());
+        QVERIFY(body->stackLoading->i0LoadThread() != body->stackLoading->i1LoadThread());
+        for (const char* name : { "ErrPoints*", "TiffData*", "EX_CMD_ID" })
+            QVERIFY2(QMetaType::fromName(name).isValid(), name);
+        QVERIFY(body->i1Imgs.isEmpty());
+        QCOMPARE(body->imgW, -1);
+    }
+
+    // The road of a selection: request, images with colour bar and energy, the file list, the
+    // stack's size, then the completion to the batch interpreter before the end of the load.
+    void selectionLoadsTheStack_data()
+    {
+        QTest::addColumn<bool>("showLatest");
+        QTest::newRow("show latest") << true;
+        QTest::newRow("silently") << false;
+    }
+    void selectionLoadsTheStack()
+    {
+        QFETCH(bool, showLatest);
+        SelectDataFiles* panel = body->SelectI1Files;
+        panel->setShowLatest(showLatest);
+        panel->setSkip(2);
+        panel->setCutF(1);
+        const QStringList files = tiffs(8, 7, 3);
+        QStringList expTimeAtRelay;
+        QSignalSpy done(body.get(), &Body::finishBatchExec);
+        connect(
+            body.get(), &Body::finishBatchExec, this, [&] { expTimeAtRelay.append(panel->ExpTime->text()); });
+        emit panel->fileDialog->filesSelected(files);
+        QVERIFY(done.wait(20000));
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done.at(0).at(0).toInt(), int(EX_LOAD_I1_FILES));
+        QCOMPARE(expTimeAtRelay, QStringList { QStringLiteral("50") }); // the end of the load ran after
+
+        QCOMPARE(names(body->i1Imgs), (QStringList { files[1], files[3], files[5], files[7] }));
+        QCOMPARE(energies(body->i1Imgs), (QList<double> { 8001, 8003, 8005, 8007 }));
+        for (const TiffData* d : std::as_const(body->i1Imgs))
+            QCOMPARE(d->colorBar, static_cast<ColorMapping*>(body->CBar));
+        QCOMPARE(panel->Selected->count(), 4);
+        QCOMPARE(panel->Count->text(), QStringLiteral("4"));
+        QCOMPARE(panel->Selected->itemData(3).toDouble(), 8007.0);
+        QCOMPARE(panel->Selected->currentIndex(), 3);
+        QCOMPARE(body->imgW, 7);
+        QCOMPARE(body->imgH, 3);
+        QCOMPARE(body->SeekBar->maximum(), 3);
+        QCOMPARE(panel->ExpTime->text(), QStringLiteral("100"));
+        QCOMPARE(panel->ExpTime->styleSheet(), QStringLiteral("background-color: rgb(255, 255, 255);"));
+        QVERIFY(body->i0Imgs.isEmpty());
+    }
+
+    void exposureTimesAreChecked()
+    {
+        QStringList files;
+        for (const char* t : { "100 ms", "100 ms", "100.0001 ms" }) {
+            files.append(dir.filePath(QStringLiteral("exp%1.img").arg(++serial)));
+            QVERIFY(writeRawImage(files.last(), 4, 4, 10, QByteArray("ExposureTime=") + t));
+        }
+        QSignalSpy done(body.get(), &Body::finishBatchExec);
+        body->readI0Files(files, true);
+        QVERIFY(done.wait(20000));
+        QCOMPARE(done.at(0).at(0).toInt(), int(EX_LOAD_I0_FILES));
+        QCOMPARE(body->i0Imgs.size(), 3);
+        QCOMPARE(body->SelectI0Files->ExpTime->text(), QStringLiteral("100"));
+        QCOMPARE(body->SelectI0Files->ExpTime->styleSheet(),
+            QStringLiteral("background-color: rgb(255, 192, 192);"));
+        QCOMPARE(body->imgW, -1); // the I0 stack sets no image size
+    }
+
+    // An unreadable file: one image fewer, the others keep their numbers and energies.
+    void unreadableFileAndAdd()
+    {
+        QStringList files = tiffs(4);
+        QVERIFY(writeBytesFile(files[1], "no image"));
+        QSignalSpy done(body.get(), &Body::finishBatchExec);
+        body->readI1Files(files, true);
+        QVERIFY(done.wait(20000));
+        QCOMPARE(energies(body->i1Imgs), (QList<double> { 8000, 8002, 8003 }));
+        QCOMPARE(body->SelectI1Files->Count->text(), QStringLiteral("3"));
+        for (int i = 0; i < body->SelectI1Files->Selected->count(); ++i)
+            QVERIFY(body->SelectI1Files->Selected->itemText(i) != files[1]);
+
+        // "Add": behind the first, numbered from its own list.
+        const QStringList more = tiffs(2);
+        body->readI1Files(more, false);
+        QVERIFY(done.wait(20000));
+        QCOMPARE(energies(body->i1Imgs), (QList<double> { 8000, 8002, 8003, 8000, 8001 }));
+        QCOMPARE(body->SeekBar->maximum(), 4);
+
+        // Nothing to read still completes once.
+        body->SelectI1Files->setCutF(5);
+        body->readI1Files(more, false);
+        QVERIFY(done.wait(20000));
+        QCOMPARE(done.size(), 3);
+        QCOMPARE(body->i1Imgs.size(), 5);
+
+        body->SelectI1Files->Clear->click();
+        QVERIFY(body->i1Imgs.isEmpty());
+        QCOMPARE(body->SelectI1Files->Count->text(), QStringLiteral("0"));
+        QCOMPARE(done.size(), 3); // a clear reports nothing of its own
+    }
+
+    // A new selection while a load runs: no image of the old selection joins the new stack,
+    // and only the new load completes.
+    void newSelectionMidLoad()
+    {
+        const QStringList old = tiffs(3);
+        HeldFile held(dir.filePath(QStringLiteral("held%1.tif").arg(++serial)));
+        QVERIFY(held.isValid());
+        QSignalSpy done(body.get(), &Body::finishBatchExec);
+        body->readI1Files(
+            { old[0], dir.filePath(QStringLiteral("held%1.tif").arg(serial)), old[1], old[2] }, true);
+        QVERIFY(held.waitForReader());
+        QVERIFY(QTest::qWaitFor([&] { return body->i1Imgs.size() == 1; }, 20000));
+        const int oldLoad = body->stackLoading->i1LoadNumber();
+
+        const QStringList fresh = tiffs(2);
+        body->readI1Files(fresh, true);
+        QVERIFY(body->i1Imgs.isEmpty());
+        QVERIFY(body->dispA->tiffData == nullptr);
+        // An image the stopped loader sent before the stop, arriving now.
+        auto* late = new TiffData;
+        late->fileName = old[0];
+        body->stackLoading->loadedI1(late, 0, 4, oldLoad);
+        QVERIFY(body->i1Imgs.isEmpty());
+        held.release();
+
+        QVERIFY(done.wait(20000));
+        QTest::qWait(50);
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(names(body->i1Imgs), fresh);
+        QCOMPARE(energies(body->i1Imgs), (QList<double> { 8000, 8001 }));
+        QCOMPARE(body->SelectI1Files->Count->text(), QStringLiteral("2"));
+    }
+
+    // Closing the window while a file is being read and an image waits in the event queue:
+    // the threads end first, the waiting image is deleted with the rest.
+    void teardownMidLoad()
+    {
+        QStringList files = tiffs(1);
+        const QString heldName = dir.filePath(QStringLiteral("held%1.tif").arg(++serial));
+        HeldFile held(heldName);
+        QVERIFY(held.isValid());
+        files.append(heldName);
+        files += tiffs(20);
+        body->readI1Files(files, true);
+        body->readI0Files(tiffs(30), true);
+        // No event of this thread is handled from here on: the first image stays queued.
+        QVERIFY(held.waitForReader());
+        std::thread releaser([&held] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            held.release();
+        });
+        body->close();
+        body.reset();
+        releaser.join();
+    }
+};
+
+QTEST_MAIN(TestStackLoading)
+#include "tst_stackloading.moc"
