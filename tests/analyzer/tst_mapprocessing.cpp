@@ -431,7 +431,8 @@ private slots:
             if (ac.inGrid()) {
                 const double got = cellAt(cor, ac.curX, ac.curY);
                 QVERIFY2(got == c || (std::isnan(got) && std::isnan(c)),
-                    qPrintable(QStringLiteral("(%1, %2): %3 vs %4").arg(ac.curX).arg(ac.curY).arg(got).arg(c)));
+                    qPrintable(
+                        QStringLiteral("(%1, %2): %3 vs %4").arg(ac.curX).arg(ac.curY).arg(got).arg(c)));
                 const double th = cellAt(corTh, ac.curX, ac.curY);
                 QVERIFY(th == (c < 0.3 ? 0.0 : c) || (std::isnan(th) && std::isnan(c)));
             }
