@@ -39,7 +39,8 @@ public:
     std::unique_ptr<QImage> shownImage; // the picture the view shows
     int procW = 0;
     int procH = 0;
-    TiffData* procImage = nullptr; // not owned
+    // Not owned. Dereferenced only inside setImgData: the stacks may delete it afterwards.
+    TiffData* procImage = nullptr;
     std::unique_ptr<ProcGrid> edgeGrid;
     std::unique_ptr<ProcGrid> binGrid;
     std::unique_ptr<ProcGrid> refGrid;
