@@ -230,3 +230,22 @@ ClimbResult hillClimb(const ProcGrid* ref, const ProcGrid* bin, const QPoint& st
     res.similarity.value = best;
     return res;
 }
+
+bool storeImageShift(const QList<TiffData*>& stack, int index, int sx, int sy)
+{
+    if (index < 0 || index >= stack.size() || !stack.at(index))
+        return false;
+    stack.at(index)->dx = sx;
+    stack.at(index)->dy = sy;
+    return true;
+}
+
+void clearImageShifts(const QList<TiffData*>& stack)
+{
+    for (TiffData* img : stack) {
+        if (img) {
+            img->dx = 0;
+            img->dy = 0;
+        }
+    }
+}

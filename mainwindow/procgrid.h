@@ -10,6 +10,7 @@
 #include "colormapping.h"
 
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QtGlobal>
 
@@ -95,3 +96,9 @@ struct ClimbResult {
     QPoint shift; // the start shift when nothing was compared
 };
 ClimbResult hillClimb(const ProcGrid* ref, const ProcGrid* bin, const QPoint& start);
+
+// The shift of the image at index of stack := (sx, sy), replacing the one it had; false, with
+// nothing changed, when index designates no image.
+bool storeImageShift(const QList<TiffData*>& stack, int index, int sx, int sy);
+// The shift of every image of stack := (0, 0).
+void clearImageShifts(const QList<TiffData*>& stack);

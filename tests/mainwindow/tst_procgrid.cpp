@@ -271,6 +271,25 @@ private slots:
         QCOMPARE(hillClimb(&ref, &bin, QPoint(1, 0)).shift, QPoint(1, 0));
     }
 
+    void shiftsOfTheStack()
+    {
+        MemoryStack stack;
+        stack.add(4, 4, [](int, int) { return 1.0; });
+        stack.add(4, 4, [](int, int) { return 1.0; });
+        QVERIFY(storeImageShift(stack.images, 1, 3, -2));
+        // A found shift replaces the stored one instead of adding to it.
+        QVERIFY(storeImageShift(stack.images, 1, 1, 1));
+        QCOMPARE(stack.images.at(1)->dx, 1);
+        QCOMPARE(stack.images.at(1)->dy, 1);
+        QVERIFY(!storeImageShift(stack.images, 2, 5, 5));
+        QVERIFY(!storeImageShift(stack.images, -1, 5, 5));
+        QVERIFY(!storeImageShift({}, 0, 5, 5));
+        QCOMPARE(stack.images.at(0)->dx, 0);
+        clearImageShifts(stack.images);
+        QCOMPARE(stack.images.at(1)->dx, 0);
+        QCOMPARE(stack.images.at(1)->dy, 0);
+    }
+
     void copyIsIndependent()
     {
         ProcGrid a = square(3, 3, QRect(0, 0, 1, 1));
