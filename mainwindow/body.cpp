@@ -1,6 +1,6 @@
 #include "body.h"
 
-#include "analyzeproc.h"
+#include "analyzer.h"
 #include "analyzer2.h"
 #include "batchsession.h"
 #include "colortables.h"
@@ -27,6 +27,7 @@ Body::Body(QWidget* parent)
     setupStars();
     setupBatch();
     setupDataFiles();
+    setupAnalyzer();
     setupAnalyzer2();
     runConfigBatch();
     connectStars();
@@ -38,6 +39,7 @@ Body::~Body()
 {
     stopWorkers();
     deleteSubWindows();
+    deleteOwnedWindows();
     deleteKeptWindows();
 }
 
@@ -68,7 +70,7 @@ void Body::loadEdgeTable()
 // Every type that travels in a queued signal must be known before the first one is sent.
 void Body::registerMetaTypes()
 {
-    registerAnalysisMetaTypes();
+    registerAnalyzerMetaTypes();
     registerBatchMetaTypes();
     registerLoaderMetaTypes();
 }
@@ -105,6 +107,15 @@ void Body::setupBatch()
     batchCtrl = batchSession->batchCtrl();
     connect(BatchCtrlB, &QPushButton::clicked, batchCtrl, &QWidget::show);
     batchSession->connectExecutor(this);
+}
+
+// The analyzer creates the analysis thread; its spectrum window is shown from the start.
+void Body::setupAnalyzer()
+{
+    analyzer = std::make_unique<Analyzer>();
+    connect(ShowAnalyzer, &QPushButton::clicked, analyzer.get(), &Analyzer::show);
+    analysisRunning = false;
+    analyzer->showXv();
 }
 
 void Body::setupAnalyzer2()
@@ -194,6 +205,12 @@ void Body::deleteSubWindows()
 {
     qDeleteAll(subWindows);
     subWindows.clear();
+}
+
+// The analyzer ends its analysis thread before it releases the maps and rows.
+void Body::deleteOwnedWindows()
+{
+    analyzer.reset();
 }
 
 void Body::deleteKeptWindows()

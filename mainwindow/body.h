@@ -17,6 +17,7 @@
 
 #include <memory>
 
+class Analyzer;
 class Analyzer2;
 class BatchCtrl;
 class BatchSession;
@@ -54,6 +55,11 @@ public:
     QList<TiffData*> i0Imgs;
     // The loading of both stacks, with their loader threads.
     std::unique_ptr<StackLoading> stackLoading;
+
+    // The analyzer window, which owns the analysis thread and every result map; deleted by the
+    // destructor after the spectrum windows.
+    std::unique_ptr<Analyzer> analyzer;
+    bool analysisRunning = false; // a 2D analysis runs
 
     // The second analyzer window; its button shows only when ShowAnalyzer2Button is set.
     std::unique_ptr<Analyzer2> analyzer2;
@@ -113,6 +119,7 @@ private:
     void setupStars();
     void setupBatch();
     void setupDataFiles();
+    void setupAnalyzer();
     void setupAnalyzer2();
     void runConfigBatch();
     void connectStars();
@@ -120,6 +127,7 @@ private:
     // Teardown, in the order the destructor runs it.
     void stopWorkers();
     void deleteSubWindows();
+    void deleteOwnedWindows();
     void deleteKeptWindows();
 
     std::unique_ptr<CommandExecutor> executor;

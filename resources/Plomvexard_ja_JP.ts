@@ -41,6 +41,353 @@
     </message>
 </context>
 <context>
+    <name>Analyzer</name>
+    <message>
+        <source>Analyzer</source>
+        <translation>解析ウィンドウ</translation>
+    </message>
+    <message>
+        <source>2D Analysis</source>
+        <translation>2D 解析</translation>
+    </message>
+    <message>
+        <source>Analyze</source>
+        <translation>解析</translation>
+    </message>
+    <message>
+        <source>0%</source>
+        <translation>0%</translation>
+    </message>
+    <message>
+        <source>Disp. on Time</source>
+        <translation>逐次表示</translation>
+    </message>
+    <message>
+        <source>Exec. Gen dEge Map</source>
+        <translation>dEdge マップ生成を実行</translation>
+    </message>
+    <message>
+        <source>Show dEge Map</source>
+        <translation>dEdge マップ表示</translation>
+    </message>
+    <message>
+        <source>dEdge at Cursor</source>
+        <translation>カーソル位置の dEdge</translation>
+    </message>
+    <message>
+        <source>[eV]</source>
+        <translation>[eV]</translation>
+    </message>
+    <message>
+        <source>Mid Point</source>
+        <translation>中点</translation>
+    </message>
+    <message>
+        <source>Mid Ratio (a)</source>
+        <translation>中点比 (a)</translation>
+    </message>
+    <message>
+        <source>(Mid = ( Post - Pre ) * a + Pre</source>
+        <translation>(中点 = ( Post - Pre ) * a + Pre</translation>
+    </message>
+    <message>
+        <source>Comp. with</source>
+        <translation>比較対象</translation>
+    </message>
+    <message>
+        <source>Seek Min. Params: Comp. Range</source>
+        <translation>最小値探索パラメータ: 比較範囲</translation>
+    </message>
+    <message>
+        <source>Init. Step</source>
+        <translation>初期ステップ</translation>
+    </message>
+    <message>
+        <source>Min. Step</source>
+        <translation>最小ステップ</translation>
+    </message>
+    <message>
+        <source>Comp. Target</source>
+        <translation>比較ターゲット</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>Step at</source>
+        <translation>ステップ位置</translation>
+    </message>
+    <message>
+        <source>(Step Gen Params: </source>
+        <translation>(ステップ生成パラメータ: </translation>
+    </message>
+    <message>
+        <source>SW</source>
+        <translation>幅</translation>
+    </message>
+    <message>
+        <source>dE</source>
+        <translation>dE</translation>
+    </message>
+    <message>
+        <source>[eV] )</source>
+        <translation>[eV] )</translation>
+    </message>
+    <message>
+        <source>Exec. LCF / MLCF Analysis</source>
+        <translation>LCF / MLCF 解析を実行</translation>
+    </message>
+    <message>
+        <source>(</source>
+        <translation>(</translation>
+    </message>
+    <message>
+        <source>as Old</source>
+        <translation>旧方式</translation>
+    </message>
+    <message>
+        <source>)</source>
+        <translation>)</translation>
+    </message>
+    <message>
+        <source>MLCF</source>
+        <translation>MLCF</translation>
+    </message>
+    <message>
+        <source>Show Zansa Map</source>
+        <translation>残差マップ表示</translation>
+    </message>
+    <message>
+        <source>Zansa at Cursor</source>
+        <translation>カーソル位置の残差</translation>
+    </message>
+    <message>
+        <source>Fitting Range: </source>
+        <translation>フィッティング範囲: </translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>Reference Spectra</source>
+        <translation>参照スペクトル</translation>
+    </message>
+    <message>
+        <source>Add Ref</source>
+        <translation>参照追加</translation>
+    </message>
+    <message>
+        <source>Show View</source>
+        <translation>ビュー表示</translation>
+    </message>
+    <message>
+        <source>Image Type:</source>
+        <translation>画像タイプ:</translation>
+    </message>
+    <message>
+        <source>Ratio</source>
+        <translation>比</translation>
+    </message>
+    <message>
+        <source>Max.</source>
+        <translation>最大</translation>
+    </message>
+    <message>
+        <source>Min.</source>
+        <translation>最小</translation>
+    </message>
+    <message>
+        <source>DMut</source>
+        <translation>DMut</translation>
+    </message>
+    <message>
+        <source>Fixed Scale</source>
+        <translation>固定スケール</translation>
+    </message>
+    <message>
+        <source>Upper Limit V.</source>
+        <translation>上限値</translation>
+    </message>
+    <message>
+        <source>Element Analysis</source>
+        <translation>元素解析</translation>
+    </message>
+    <message>
+        <source>Target Element Names</source>
+        <translation>ターゲット元素名</translation>
+    </message>
+    <message>
+        <source>Sort by A. No.</source>
+        <translation>原子番号順</translation>
+    </message>
+    <message>
+        <source>Set STD</source>
+        <translation>標準に設定</translation>
+    </message>
+    <message>
+        <source>Correlation</source>
+        <translation>相関</translation>
+    </message>
+    <message>
+        <source>Cor. Th.</source>
+        <translation>相関閾値</translation>
+    </message>
+    <message>
+        <source>Show Res. Elems A.</source>
+        <translation>元素解析結果表示</translation>
+    </message>
+    <message>
+        <source>Show Map of</source>
+        <translation>表示マップ</translation>
+    </message>
+    <message>
+        <source>dMut of The Elem.</source>
+        <translation>元素の dMut</translation>
+    </message>
+    <message>
+        <source>N. dMut of The Elem.</source>
+        <translation>元素の規格化 dMut</translation>
+    </message>
+    <message>
+        <source>Cor. Th</source>
+        <translation>相関 (閾値処理)</translation>
+    </message>
+    <message>
+        <source>Mut+</source>
+        <translation>Mut+</translation>
+    </message>
+    <message>
+        <source>Mut-</source>
+        <translation>Mut-</translation>
+    </message>
+    <message>
+        <source>ROI</source>
+        <translation>ROI</translation>
+    </message>
+    <message>
+        <source>N.ROI</source>
+        <translation>規格化 ROI</translation>
+    </message>
+    <message>
+        <source>ReCalc Cor.</source>
+        <translation>相関再計算</translation>
+    </message>
+    <message>
+        <source>Residual Absorption Analysis</source>
+        <translation>残留吸収解析</translation>
+    </message>
+    <message>
+        <source>Res = mut(</source>
+        <translation>残り = mut(</translation>
+    </message>
+    <message>
+        <source> [eV])- dmut x</source>
+        <translation> [eV])- dmut x</translation>
+    </message>
+    <message>
+        <source>Show dmut</source>
+        <translation>dmut 表示</translation>
+    </message>
+    <message>
+        <source>Show the Rest</source>
+        <translation>残り表示</translation>
+    </message>
+    <message>
+        <source>Show Ratio</source>
+        <translation>比表示</translation>
+    </message>
+    <message>
+        <source>Feature Val. Analysis</source>
+        <translation>特徴値解析</translation>
+    </message>
+    <message>
+        <source>Show FV Map</source>
+        <translation>特徴値マップ表示</translation>
+    </message>
+    <message>
+        <source>Melbrant.F.V</source>
+        <translation>Melbrant 特徴値</translation>
+    </message>
+    <message>
+        <source>Step[eV]</source>
+        <translation>ステップ[eV]</translation>
+    </message>
+    <message>
+        <source>Elim Reg[eV].</source>
+        <translation>除外領域[eV]</translation>
+    </message>
+    <message>
+        <source>dM</source>
+        <translation>dM</translation>
+    </message>
+    <message>
+        <source>dE12</source>
+        <translation>dE12</translation>
+    </message>
+    <message>
+        <source>E2-E1</source>
+        <translation>E2-E1</translation>
+    </message>
+    <message>
+        <source>Sum Up</source>
+        <translation>積算</translation>
+    </message>
+    <message>
+        <source>Select Map 1</source>
+        <translation>マップ 1 選択</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>取込</translation>
+    </message>
+    <message>
+        <source>Select Map 2</source>
+        <translation>マップ 2 選択</translation>
+    </message>
+    <message>
+        <source>Map1</source>
+        <translation>マップ1</translation>
+    </message>
+    <message>
+        <source>Map2</source>
+        <translation>マップ2</translation>
+    </message>
+    <message>
+        <source>Processed</source>
+        <translation>処理結果</translation>
+    </message>
+    <message>
+        <source>Process Maps</source>
+        <translation>マップ処理</translation>
+    </message>
+    <message>
+        <source>Process</source>
+        <translation>処理</translation>
+    </message>
+    <message>
+        <source>Sub.</source>
+        <translation>減算</translation>
+    </message>
+    <message>
+        <source>Mask</source>
+        <translation>マスク</translation>
+    </message>
+    <message>
+        <source>Div.</source>
+        <translation>除算</translation>
+    </message>
+    <message>
+        <source>Analyzing Spectrum</source>
+        <translation>解析中のスペクトル</translation>
+    </message>
+    <message>
+        <source>Select Ref%1</source>
+        <translation>参照%1 選択</translation>
+    </message>
+</context>
+<context>
     <name>Analyzer2</name>
     <message>
         <source>Analyzer2</source>

@@ -1,6 +1,7 @@
 // A freshly built main window: the form as designed, the process-wide colour bar, the image
 // state, and closing.
 
+#include "analyzer.h"
 #include "analyzer2.h"
 #include "batchctrl.h"
 #include "body.h"
@@ -15,13 +16,17 @@
 #include "starsstandin.h"
 #include "vpushbutton.h"
 #include "xafsfileselect.h"
+#include "xafsview.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QMetaType>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 
 #include <memory>
@@ -333,6 +338,33 @@ private slots:
         QVERIFY(!body->batchCtrl->isVisible());
         body->BatchCtrlB->click();
         QVERIFY(body->batchCtrl->isVisible());
+    }
+
+    // The analyzer window is top-level, runs its analysis thread from construction on, shows its
+    // spectrum window at once and itself on ShowAnalyzer; the window's end ends the thread.
+    void analyzerWindow()
+    {
+        Analyzer* a = body->analyzer.get();
+        QVERIFY(a);
+        QVERIFY(a->parent() == nullptr);
+        QVERIFY(!body->analysisRunning);
+        QVERIFY(a->xafsView()->isVisible());
+        QVERIFY(!a->isVisible());
+        body->ShowAnalyzer->click();
+        QVERIFY(a->isVisible());
+        QPointer<QThread> thread = a->proc->thread();
+        QVERIFY(thread && thread->isRunning());
+        body.reset();
+        QVERIFY(thread.isNull());
+    }
+
+    // The names the queued signals and the batch executor use are known once the window exists.
+    void metaTypeNames()
+    {
+        for (const char* name : { "XafsSpectrum", "SuggestElm", "QVector<LCFReferencd*>",
+                 "QVector<ElemCtrl*>", "XafsSpectrum*", "CmdLine", "AElemsConds*", "EX_CMD_ID",
+                 "FeatureValue", "QList<LCFRefInput>", "QList<ElemCondInput>", "ElemsBackground" })
+            QVERIFY2(QMetaType::fromName(name).isValid(), name);
     }
 
     void secondAnalyzerButton_data()

@@ -2,6 +2,7 @@
 // main window, every window shown, the main window closed as a user closes it, exit code 0
 // and no thread left behind.
 
+#include "../analyzer/analyzerfixture.h"
 #include "../testargs.h"
 #include "batchctrl.h"
 #include "batchdispatcher.h"
@@ -26,6 +27,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <memory>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -87,6 +89,7 @@ struct RunRecord {
     int windowsShown = 0;
     QString showAnalyzerText;
     QString setAllText;
+    QString analyzeText;
     QString dPreEText;
     QString suggestingElmText;
     QString batchLog;
@@ -135,16 +138,19 @@ private slots:
         QTest::addColumn<QStringList>("extraArgs");
         QTest::addColumn<QString>("showAnalyzer");
         QTest::addColumn<QString>("setAll");
-        QTest::newRow("English with -e") << QStringList { QStringLiteral("-e") }
-                                         << QStringLiteral("Show Analyzer") << QStringLiteral("Set All");
-        QTest::newRow("Japanese without")
-            << QStringList {} << QStringLiteral("解析ウィンドウ表示") << QStringLiteral("全体に適用");
+        QTest::addColumn<QString>("analyze");
+        QTest::newRow("English with -e")
+            << QStringList { QStringLiteral("-e") } << QStringLiteral("Show Analyzer")
+            << QStringLiteral("Set All") << QStringLiteral("Analyze");
+        QTest::newRow("Japanese without") << QStringList {} << QStringLiteral("解析ウィンドウ表示")
+                                          << QStringLiteral("全体に適用") << QStringLiteral("解析");
     }
     void languages()
     {
         QFETCH(QStringList, extraArgs);
         QFETCH(QString, showAnalyzer);
         QFETCH(QString, setAll);
+        QFETCH(QString, analyze);
         writeConfig(QByteArray());
         RunRecord r;
         run(extraArgs, {}, r);
@@ -153,6 +159,7 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.showAnalyzerText, showAnalyzer);
         QCOMPARE(r.setAllText, setAll);
+        QCOMPARE(r.analyzeText, analyze);
         // Values read the same in both languages.
         QCOMPARE(r.dPreEText, QStringLiteral("-20"));
         QCOMPARE(r.suggestingElmText, QStringLiteral("Cu"));
@@ -216,6 +223,32 @@ private slots:
         QVERIFY(r.batchThread.isNull());
     }
 
+    // Closing while the analysis worker has answers to give: every finished spectrum asks for
+    // the next one, so requests are always in flight when the window closes.
+    void closeWhileWorkerAnswers()
+    {
+        writeConfig(QByteArray());
+        auto answered = std::make_shared<int>(0);
+        Scenario s;
+        s.drive = [answered](Body& body) {
+            Analyzer& a = *body.analyzer;
+            a.setTargetElements(QStringLiteral("Cu Fe"));
+            selectModes(a, { a.Sel2DAMLCFA, a.Sel2DADEdgeA, a.Sel2DAElemA, a.Sel2DARAA, a.Sel2DFVA });
+            QObject::connect(&a, &Analyzer::finished, &a, [&a, answered] {
+                ++*answered;
+                a.analyzeSpectrum(edgeSpectrum(8979), SuggestElm());
+            });
+            a.analyzeSpectrum(edgeSpectrum(8979), SuggestElm());
+        };
+        s.ready = [answered](Body& body) { return *answered >= 3 && body.analyzer->pendingCount() > 0; };
+        RunRecord r;
+        run({ QStringLiteral("-e") }, s, r);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(*answered >= 3);
+    }
+
     // The batch command that quits closes every window, the shown ones included, as the
     // user's close does.
     void batchQuitEndsTheApplication()
@@ -258,6 +291,7 @@ private:
         r.exitCode = runApplication(args.argc(), args.argv(), [&r, &scenario](Body& body) {
             r.showAnalyzerText = body.ShowAnalyzer->text();
             r.setAllText = body.CBarAll->rotatedText();
+            r.analyzeText = body.analyzer->AskAnalyze->text();
             r.dPreEText = body.DPreE->text();
             r.suggestingElmText = body.SuggestingElm->text();
             r.seekImageId = exCmdId(CmdLine(QStringLiteral("seek_image")));
