@@ -1,0 +1,44 @@
+#include "analysis2drun.h"
+
+#include "correlation.h"
+#include "mainwindowlog.h"
+
+bool Analysis2DRun::start(const AnalyzeCond& area, const RunModes& m, const MapSources& src)
+{
+    aCond = area;
+    modes = m;
+    maps = RunMaps();
+    prepareRunMaps(maps, modes, src, aCond);
+    running = toPointOnImage(aCond);
+    if (!running)
+        qCDebug(lcMainWindow).noquote() << "2D analysis: no point on the image" << analyzeCondText(area);
+    return running;
+}
+
+void Analysis2DRun::record(const PointResults& r, const QList<bool>& lcfInUse, FVSamples* fvSamples) const
+{
+    recordPointResults(maps, modes, lcfInUse, r, aCond, fvSamples);
+}
+
+Analysis2DRun::Step Analysis2DRun::advance()
+{
+    Step step;
+    if (!running)
+        return step;
+    const int row = aCond.curY;
+    if (!aCond.next() || !toPointOnImage(aCond)) {
+        running = false;
+        step.progress = QString::asprintf("%5.2f", 100.0);
+        return step;
+    }
+    step.more = true;
+    step.newRow = aCond.curY != row;
+    if (step.newRow)
+        step.progress = progressText(aCond.curY, aCond.y0, aCond.y1);
+    return step;
+}
+
+void Analysis2DRun::render() const
+{
+    renderRunMaps(maps, modes);
+}
