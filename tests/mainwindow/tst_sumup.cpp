@@ -1,6 +1,7 @@
 // Sum-up without the main window: the range panel, the sum over the listed images, and the
 // image file it writes.
 #include "analyzed2dres.h"
+#include "analyzer.h"
 #include "colormapping.h"
 #include "mapfixtures.h"
 #include "sumup.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -175,6 +177,24 @@ private slots:
         QVERIFY(QFileInfo(folder).isDir());
         QCOMPARE(QImage(path).size(), QSize(5, 4));
         theColorBar = nullptr;
+    }
+
+    // The panel in the analyzer window's place for it: found there by name, its ranges read
+    // through it, the sum written into the analyzer's own sum map.
+    void inTheAnalyzer()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        Analyzer a;
+        auto* panel = new SumUpCtrl;
+        a.setSumUpPanel(panel);
+        QCOMPARE(a.findChild<SumUpCtrl*>(QStringLiteral("SumUpC")), panel);
+        panel->SumUpFrom->setText(QStringLiteral("1"));
+        panel->AddSumUp->click();
+        QList<TiffData*> stack = powerStack(3);
+        sumUpMap(stack, qobject_cast<SumUpCtrl*>(a.SumUpC)->ranges(), areaOf(4, 3, 0, 0, QRectF(0, 0, 4, 3)),
+            a.sumUpMap);
+        QCOMPARE(a.sumUpMap.values[5], 6.0); // images 1 and 2
+        deleteTiffDataList(stack);
     }
 };
 
