@@ -1,4 +1,5 @@
 #include "tiffdata.h"
+#include "tiffreadback.h"
 #include "tiffwriter.h"
 
 #include <QDir>
@@ -6,53 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <tiffio.h>
-
 #include <vector>
-
-namespace
-{
-
-struct ReadBack {
-    bool ok = false;
-    uint32_t w = 0, h = 0, rowsPerStrip = 0;
-    uint16_t bps = 0, spp = 0, photometric = 0, compression = 0, orientation = 0;
-    tstrip_t strips = 0;
-    std::vector<tmsize_t> stripBytes;
-    std::vector<quint16> samples;
-};
-
-// Reads a written file back with libtiff itself, strip by strip.
-ReadBack readBack(const QString& path)
-{
-    ReadBack r;
-    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "r");
-    if (!tif)
-        return r;
-    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &r.w);
-    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &r.h);
-    TIFFGetField(tif, TIFFTAG_ROWSPERSTRIP, &r.rowsPerStrip);
-    TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &r.bps);
-    TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &r.spp);
-    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &r.photometric);
-    TIFFGetField(tif, TIFFTAG_COMPRESSION, &r.compression);
-    TIFFGetField(tif, TIFFTAG_ORIENTATION, &r.orientation);
-    r.strips = TIFFNumberOfStrips(tif);
-    r.samples.resize(size_t(r.w) * r.h);
-    auto* p = reinterpret_cast<unsigned char*>(r.samples.data());
-    r.ok = true;
-    for (tstrip_t s = 0; s < r.strips && r.h > 0; ++s) {
-        const tmsize_t n = TIFFReadEncodedStrip(tif, s, p, -1);
-        if (n < 0)
-            r.ok = false;
-        r.stripBytes.push_back(n);
-        p += n;
-    }
-    TIFFClose(tif);
-    return r;
-}
-
-} // namespace
 
 class TestTiffWriter final : public QObject
 {
