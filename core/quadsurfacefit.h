@@ -12,6 +12,11 @@ public:
     void add(double x, double y, double z);
     // Solves into coef; false (and coef all 0) when the system is singular.
     bool solve();
+    // The surface of the last solve at (x, y).
+    double at(double x, double y) const
+    {
+        return coef[0] * x * x + coef[1] * y * y + coef[2] * x * y + coef[3] * x + coef[4] * y + coef[5];
+    }
 
     double coef[6] = {}; // x², y², x·y, x, y, 1
 

@@ -45,6 +45,10 @@ private slots:
         QVERIFY(f.solve());
         for (int i = 0; i < 6; i++)
             QVERIFY2(std::fabs(f.coef[i] - coef[i]) < 1e-9, qPrintable(QString::number(i)));
+        // The solved surface reproduces the samples, also between and beyond them.
+        for (double x : { 0.0, 1.5, 3.0, size + 2.0 })
+            for (double y : { 0.0, 2.5, size - 1.0 })
+                QVERIFY(std::fabs(f.at(x, y) - surfaces[surface](x, y)) < 1e-7);
     }
 
     void clearForgetsSamples()
