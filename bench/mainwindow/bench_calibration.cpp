@@ -1,0 +1,173 @@
+// Calibrating every pixel (analyze bin 0) of a generated 256 x 256 stack of 100 energies whose
+// edge moves smoothly over the image, with dMidx and with inner P.: the per-point work in one
+// direct loop (box spectrum, shift, map write), and the same points walked by CalibRun stepped
+// in a plain loop (its bookkeeping without any event loop). Every recovered shift is checked
+// against the generated one; the largest error and the RMS error are reported.
+
+#include "analyzed2dres.h"
+#include "calibration.h"
+#include "tiffdata.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+constexpr int Side = 256;
+constexpr int Energies = 100;
+constexpr double E0 = 8980.0; // standard's edge, eV
+constexpr double EStart = 8930.0;
+constexpr double EStep = 1.0;
+
+// The generated shift of pixel (x, y): a smooth hill and valley of +-3 eV.
+double shiftAt(int x, int y)
+{
+    return 3.0 * std::sin(2 * M_PI * x / Side) * std::cos(2 * M_PI * y / Side);
+}
+
+double mu(double e, double edge)
+{
+    return 0.3 + 1e-4 * (e - EStart) + 0.5 + std::atan((e - edge) / 3.0) / M_PI;
+}
+
+struct Stack {
+    QList<TiffData*> images;
+    Stack()
+    {
+        for (int i = 0; i < Energies; ++i) {
+            auto* d = new TiffData;
+            d->storage = TiffData::StorageFloat;
+            d->width = Side;
+            d->height = Side;
+            d->energy = EStart + i * EStep;
+            for (int y = 0; y < Side; ++y) {
+                auto* row = new float[Side];
+                for (int x = 0; x < Side; ++x)
+                    row[x] = float(1e4 * std::exp(-mu(d->energy, E0 + shiftAt(x, y))));
+                d->rows.append(row);
+            }
+            images.append(d);
+        }
+    }
+    ~Stack() { deleteTiffDataList(images); }
+
+    // mu = ln(N / I1) of the box at (x, y), as the main window builds a point's spectrum
+    // without I0 and dark images.
+    Spectrum at(int x, int y, int hw, int vw) const
+    {
+        Spectrum s;
+        const double n = double(2 * hw + 1) * (2 * vw + 1);
+        for (const TiffData* d : images) {
+            const double v = d->sumAround(x, y, hw, vw);
+            s.append(d->energy, v * n > 0 ? std::log(n / v) : 1.0);
+        }
+        return s;
+    }
+};
+
+const Stack& stack()
+{
+    static const Stack s;
+    return s;
+}
+
+XafsSpectrum standard()
+{
+    Spectrum s;
+    for (int i = 0; i < Energies; ++i) {
+        const double e = EStart + i * EStep;
+        s.append(e, mu(e, E0));
+    }
+    return XafsSpectrum(s, QStringLiteral("std"), 1, 0, SuggestElm());
+}
+
+CalibConds conds(CalibType type)
+{
+    CalibConds c;
+    c.type = type;
+    return c;
+}
+
+AnalyzeCond wholeImage()
+{
+    AnalyzeCond c;
+    c.set(Side, Side, 0, 0, QRectF(0, 0, Side, Side), -1, -1);
+    return c;
+}
+
+// Compares the map with the generated shifts; false (with the reason) when a shift is off by
+// more than the tolerance of the type.
+bool checkShifts(benchmark::State& state, const Analyzed2DRes& map, CalibType type)
+{
+    double worst = 0, sq = 0;
+    for (int y = 0; y < Side; ++y) {
+        for (int x = 0; x < Side; ++x) {
+            const double e = map.values[y * Side + x] - shiftAt(x, y);
+            worst = std::max(worst, std::fabs(e));
+            sq += e * e;
+        }
+    }
+    state.counters["max_err_eV"] = worst;
+    state.counters["rms_err_eV"] = std::sqrt(sq / (Side * Side));
+    // dMidx follows the edge to a fraction of the energy step; inner P. to its smallest step.
+    const double tolerance = type == CalibType::DMidx ? 0.05 : 0.1;
+    if (!(worst <= tolerance)) {
+        state.SkipWithError("recovered shifts differ from the generated ones");
+        return false;
+    }
+    return true;
+}
+
+// Argument 0: the type (0 dMidx, 1 inner P.); argument 1: 0 the direct loop, 1 CalibRun.
+void BM_Calibrate(benchmark::State& state)
+{
+    const CalibType type = CalibType(state.range(0));
+    const bool viaRun = state.range(1) != 0;
+    const Stack& st = stack();
+    const XafsSpectrum stdSpec = standard();
+    const CalibConds c = conds(type);
+    const CalibRun::PointSpectrum at = [&](int x, int y) { return st.at(x, y, 0, 0); };
+    Analyzed2DRes map(QStringLiteral("a2d esm"));
+    for (auto _ : state) {
+        if (viaRun) {
+            CalibRun run;
+            if (!run.start(wholeImage(), stdSpec, c, map))
+                state.SkipWithError("refused");
+            while (run.step(at, map, {}) == CalibRun::Step::More) { }
+            benchmark::DoNotOptimize(run.finish(map, false));
+            continue;
+        }
+        map.setAnalyzeCond(wholeImage());
+        for (int y = 0; y < Side; ++y)
+            for (int x = 0; x < Side; ++x)
+                map.setData(x, y, 0, 0, calibShift(at(x, y), stdSpec, c));
+    }
+    state.counters["pixels/s"]
+        = benchmark::Counter(double(state.iterations()) * Side * Side, benchmark::Counter::kIsRate);
+    checkShifts(state, map, type);
+}
+BENCHMARK(BM_Calibrate)
+    ->ArgsProduct({ { int(CalibType::DMidx), int(CalibType::InnerP) }, { 0, 1 } })
+    ->ArgNames({ "innerP", "calibRun" })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
