@@ -6,10 +6,14 @@
 #include "colortables.h"
 #include "commandexecutor.h"
 #include "configstore.h"
+#include "darkareas.h"
 #include "elementtables.h"
 #include "globals.h"
+#include "imagedisplay.h"
+#include "imageoverlay.h"
 #include "loadtiff.h"
 #include "mainwindowlog.h"
+#include "spectrumatcursor.h"
 #include "stackloading.h"
 
 #include <QCloseEvent>
@@ -21,14 +25,23 @@ Body::Body(QWidget* parent)
     loadEdgeTable();
     registerMetaTypes();
     setupUi(this);
+    createViewWorkflows();
     setupColorBar();
+    setupColorBarLinks();
+    setupDispGroup();
     initImageState();
     setupCrossViews();
     setupStars();
+    setupSuggestedElement();
     setupBatch();
+    setupXafsView();
     setupDataFiles();
+    setupNavigation();
     setupAnalyzer();
     setupAnalyzer2();
+    setupCheckVals();
+    setupBackground();
+    setupPositionFields();
     runConfigBatch();
     connectStars();
 }
@@ -150,6 +163,8 @@ void Body::setupDataFiles()
 {
     stackLoading = std::make_unique<StackLoading>(*this);
     stackLoading->setupDataFiles();
+    darkAreas->setupDataFiles();
+    cursorSpectrum->connectTotalI0Files();
 }
 
 void Body::readI1Files(const QStringList& files, bool newFile)
@@ -205,6 +220,7 @@ void Body::deleteSubWindows()
 {
     qDeleteAll(subWindows);
     subWindows.clear();
+    xafsView = nullptr;
 }
 
 // The analyzer ends its analysis thread before it releases the maps and rows.

@@ -6,8 +6,10 @@
 // lines, the messaging connection last); the workflows live in classes of their own and the
 // slots here only forward to them.
 
+#include "analyzed2dres.h"
 #include "client.h"
 #include "cmdtables.h"
+#include "spectrum.h"
 #include "stars.h"
 #include "ui_body.h"
 
@@ -23,10 +25,17 @@ class BatchCtrl;
 class BatchSession;
 class CmdLine;
 class CommandExecutor;
+class DarkAreas;
+class ImageDisplay;
 class ErrPoints;
+class ImageOverlay;
 class QCloseEvent;
+class QPainter;
+class SpectrumAtCursor;
 class StackLoading;
 class TiffData;
+class XafsView;
+struct SuggestElm;
 
 class Body final : public QMainWindow, public Ui::Body
 {
@@ -61,6 +70,31 @@ public:
     std::unique_ptr<Analyzer> analyzer;
     bool analysisRunning = false; // a 2D analysis runs
 
+    // The energy-shift map ("a2d esm"), one shift in eV per image pixel.
+    Analyzed2DRes eShiftMap { QStringLiteral("a2d esm") };
+    // The spectrum window "Spectrum at the position" (in subWindows).
+    XafsView* xafsView = nullptr;
+    // Display and navigation, the spectrum at the cursor, the dark image and areas, the
+    // overlay and readouts.
+    std::unique_ptr<ImageDisplay> display;
+    std::unique_ptr<SpectrumAtCursor> cursorSpectrum;
+    std::unique_ptr<DarkAreas> darkAreas;
+    std::unique_ptr<ImageOverlay> overlay;
+
+    // Spectra of the box of half widths hw, vw around (ix, iy): the absorption spectrum and
+    // the raw I1 sums; profiles of the shown image; the energy shift at a point; the suggested
+    // element and the bin fields.
+    Spectrum genXafsSpectrum(int ix, int iy, int hw, int vw);
+    Spectrum genRawSpectrum(int ix, int iy, int hw, int vw) const;
+    Spectrum genHProfile(int iy, int along, int across, bool isI1) const;
+    Spectrum genVProfile(int ix, int along, int across, bool isI1) const;
+    double energyShiftAt(int ix, int iy) const;
+    SuggestElm suggestElm() const;
+    int vHWidth() const;
+    int vVWidth() const;
+    int aHWidth() const;
+    int aVWidth() const;
+
     // The second analyzer window; its button shows only when ShowAnalyzer2Button is set.
     std::unique_ptr<Analyzer2> analyzer2;
 
@@ -86,6 +120,8 @@ signals:
         ErrPoints* errPs, EX_CMD_ID id, int loadNo);
     void loadI0Files(const QStringList& files, bool ignoreLive, int skip, int cutFirst, int cutLast,
         ErrPoints* errPs, EX_CMD_ID id, int loadNo);
+    // The cursor box of the spectrum just shown.
+    void currentPosition(int ix, int iy, int hw, int vw);
 
 public slots:
     // The batch command executor: cmd arrives queued from the interpreter, with its loop tokens
@@ -106,6 +142,46 @@ public slots:
     void clearI1Files();
     void clearI0Files();
 
+    // Display and navigation.
+    void showData(int no);
+    void seekImage(int imgNo);
+    void prev();
+    void next();
+    void sliderMoved(int idx);
+    void dispImgSelected(bool);
+    void cBarUpdating();
+    void cBarUpdated();
+    void setupResAnalysisImage();
+    // The spectrum at the cursor.
+    void showXafsSpectrum(double x, double y);
+    void showXafsSpectrum();
+    void selectedBG(const QString& fname);
+    void clearedBG();
+    void newTotalI0ofI1File(const QString& fname);
+    void newTotalI0ofI0File(const QString& fname);
+    void newElmSuggested();
+    void newEdgeSuggested(int);
+    // The dark image and the dark areas.
+    void selectedDark(const QString& fname);
+    void clearDark();
+    void setI0DarkArea();
+    void setI1DarkArea();
+    void clearUpdateI0DarkArea();
+    void clearUpdateI1DarkArea();
+    void updateI0DarkArea();
+    void updateI1DarkArea();
+    void clearI0DarkArea();
+    void clearI1DarkArea();
+    // Overlay, readouts and remembered positions.
+    void draw(QPainter* p);
+    void onMouseMovedInDispA();
+    void showAnalyzedVals();
+    void newCurPos();
+    void savePos();
+    void rememberPos();
+    void deletePos();
+    void updatePosLbl();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -114,13 +190,22 @@ private:
     void loadEdgeTable();
     void registerMetaTypes();
     void setupColorBar();
+    void createViewWorkflows();
+    void setupColorBarLinks();
+    void setupDispGroup();
     void initImageState();
     void setupCrossViews();
     void setupStars();
+    void setupSuggestedElement();
     void setupBatch();
+    void setupXafsView();
     void setupDataFiles();
+    void setupNavigation();
     void setupAnalyzer();
     void setupAnalyzer2();
+    void setupCheckVals();
+    void setupBackground();
+    void setupPositionFields();
     void runConfigBatch();
     void connectStars();
 

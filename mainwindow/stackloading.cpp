@@ -1,11 +1,15 @@
 #include "stackloading.h"
 
+#include "analyzer.h"
 #include "body.h"
+#include "darkareas.h"
 #include "imgdispa.h"
 #include "loadtiff.h"
 #include "selectdatafiles.h"
 #include "tiffdata.h"
 #include "workerthread.h"
+#include "workflowlinks.h"
+#include "xafsview.h"
 
 #include <QCoreApplication>
 
@@ -98,12 +102,28 @@ void StackLoading::dropImages(Stack& s)
     s.panel->clearFiles();
     stopLoader(s);
     deleteTiffDataList(*s.imgs);
+    body.darkAreas->stackDropped(&s == &i1);
+}
+
+// While a new stack grows, the spectra drawn re-fit their energy range; the end of the load
+// leaves the range fitted last.
+void StackLoading::setAutoXRange(bool f)
+{
+    if (body.xafsView)
+        body.xafsView->autoXRange = f;
+    if (Analyzer* a = analyzerOf(body)) {
+        if (XafsView* v = a->xafsView())
+            v->autoXRange = f;
+    }
 }
 
 void StackLoading::requestLoad(Stack& s, const QStringList& files, bool newFile)
 {
-    if (newFile)
+    if (newFile) {
         dropImages(s);
+        if (&s == &i1)
+            setAutoXRange(true);
+    }
     const SelectDataFiles* p = s.panel;
     const bool live = p->ignoreLive();
     if (&s == &i1)
@@ -150,17 +170,23 @@ void StackLoading::loadedI1(TiffData* data, int fNo, int totalFiles, int loadNo)
 {
     if (!takeImage(i1, data, fNo, totalFiles, loadNo) || !refreshesPerImage(i1))
         return;
-    refreshI1StackState();
+    // The size comes first, so that the first image already has a spectrum at the cursor.
+    refreshI1StackSize();
+    body.showXafsSpectrum();
+    const int last = int(body.i1Imgs.size()) - 1;
+    if (i1.panel->showLatest())
+        body.showData(last);
+    i1.panel->Selected->setCurrentIndex(last);
 }
 
 void StackLoading::loadedI0(TiffData* data, int fNo, int totalFiles, int loadNo)
 {
-    takeImage(i0, data, fNo, totalFiles, loadNo);
+    if (takeImage(i0, data, fNo, totalFiles, loadNo) && refreshesPerImage(i0))
+        body.showXafsSpectrum();
 }
 
-// Size and offsets from the first image, the slider's range, the file list at the newest
-// entry (which shows it when ShowLatest is checked).
-void StackLoading::refreshI1StackState()
+// Size and offsets from the first image and the slider's range.
+void StackLoading::refreshI1StackSize()
 {
     const QList<TiffData*>& imgs = body.i1Imgs;
     if (imgs.isEmpty())
@@ -170,9 +196,15 @@ void StackLoading::refreshI1StackState()
     body.imgH = first->height;
     body.imgX0 = first->x0;
     body.imgY0 = first->y0;
-    const int last = int(imgs.size()) - 1;
-    body.SeekBar->setMaximum(last);
-    i1.panel->Selected->setCurrentIndex(last);
+    body.SeekBar->setMaximum(int(imgs.size()) - 1);
+}
+
+// The file list at the newest entry, which shows it when ShowLatest is checked.
+void StackLoading::refreshI1StackState()
+{
+    refreshI1StackSize();
+    if (!body.i1Imgs.isEmpty())
+        i1.panel->Selected->setCurrentIndex(int(body.i1Imgs.size()) - 1);
 }
 
 void StackLoading::i1LoadFinished(EX_CMD_ID id, int loadNo)
@@ -207,21 +239,26 @@ void StackLoading::checkExposure(const Stack& s)
 
 void StackLoading::finishedLoadI1Files()
 {
-    body.curX = body.curY = 0;
-    if (body.i1Imgs.isEmpty())
-        return;
-    checkExposure(i1);
     // The last image may have arrived while the loader still reported busy and refreshed
     // nothing.
     refreshI1StackState();
+    body.curX = body.curY = 0;
+    body.showXafsSpectrum();
+    setAutoXRange(false);
+    if (body.i1Imgs.isEmpty())
+        return;
+    checkExposure(i1);
+    body.clearUpdateI1DarkArea();
 }
 
 void StackLoading::finishedLoadI0Files()
 {
     body.curX = body.curY = 0;
+    body.showXafsSpectrum();
     if (body.i0Imgs.isEmpty())
         return;
     checkExposure(i0);
+    body.clearUpdateI0DarkArea();
 }
 
 void StackLoading::clearI1Files()

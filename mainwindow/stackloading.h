@@ -87,7 +87,9 @@ private:
     bool isCurrent(const Stack& s, int loadNo) const { return loadNo == s.loadNo; }
     bool refreshesPerImage(const Stack& s) const;
     void checkExposure(const Stack& s);
+    void refreshI1StackSize();
     void refreshI1StackState();
+    void setAutoXRange(bool f);
 
     Body& body;
     Stack i1;

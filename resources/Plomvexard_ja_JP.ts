@@ -743,6 +743,18 @@
         <source>Set All</source>
         <translation>全体に適用</translation>
     </message>
+    <message>
+        <source>Spectrum at the position</source>
+        <translation>カーソル位置のスペクトル</translation>
+    </message>
+    <message>
+        <source>BG File</source>
+        <translation>BG ファイル</translation>
+    </message>
+    <message>
+        <source>BG Specturm</source>
+        <translation>BG スペクトル</translation>
+    </message>
 </context>
 <context>
     <name>CalibCtrl</name>

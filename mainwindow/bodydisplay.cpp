@@ -1,0 +1,300 @@
+// The main window's display, cursor-spectrum, dark and overlay slots and construction steps:
+// each forwards to the workflow that owns the behaviour.
+
+#include "body.h"
+
+#include "analyzer.h"
+#include "darkareas.h"
+#include "imagedisplay.h"
+#include "imageoverlay.h"
+#include "spectrumatcursor.h"
+#include "workflowlinks.h"
+
+Analyzer* analyzerOf(Body& body)
+{
+    return body.analyzer.get();
+}
+
+bool analysisRunningIn(const Body& body)
+{
+    return body.analysisRunning;
+}
+
+int cursorFitType(const Body&)
+{
+    return 1;
+}
+
+// The workflows read the form, so they come right after it.
+void Body::createViewWorkflows()
+{
+    display = std::make_unique<ImageDisplay>(*this);
+    cursorSpectrum = std::make_unique<SpectrumAtCursor>(*this);
+    darkAreas = std::make_unique<DarkAreas>(*this);
+    overlay = std::make_unique<ImageOverlay>(*this);
+}
+
+void Body::setupColorBarLinks()
+{
+    display->setupColorBarLinks();
+}
+
+void Body::setupDispGroup()
+{
+    display->setupDispGroup();
+}
+
+void Body::setupSuggestedElement()
+{
+    cursorSpectrum->setupSuggestedElement();
+}
+
+void Body::setupXafsView()
+{
+    cursorSpectrum->setupXafsView();
+}
+
+void Body::setupNavigation()
+{
+    display->setupNavigation();
+}
+
+void Body::setupCheckVals()
+{
+    overlay->setupCheckVals();
+}
+
+void Body::setupBackground()
+{
+    cursorSpectrum->setupBackground();
+}
+
+void Body::setupPositionFields()
+{
+    overlay->setupPositionFields();
+}
+
+Spectrum Body::genXafsSpectrum(int ix, int iy, int hw, int vw)
+{
+    return cursorSpectrum->genXafsSpectrum(ix, iy, hw, vw);
+}
+
+Spectrum Body::genRawSpectrum(int ix, int iy, int hw, int vw) const
+{
+    return cursorSpectrum->genRawSpectrum(ix, iy, hw, vw);
+}
+
+Spectrum Body::genHProfile(int iy, int along, int across, bool isI1) const
+{
+    return cursorSpectrum->genHProfile(iy, along, across, isI1);
+}
+
+Spectrum Body::genVProfile(int ix, int along, int across, bool isI1) const
+{
+    return cursorSpectrum->genVProfile(ix, along, across, isI1);
+}
+
+double Body::energyShiftAt(int ix, int iy) const
+{
+    return cursorSpectrum->energyShiftAt(ix, iy);
+}
+
+SuggestElm Body::suggestElm() const
+{
+    return cursorSpectrum->suggestElm();
+}
+
+int Body::vHWidth() const
+{
+    return cursorSpectrum->vHWidth();
+}
+
+int Body::vVWidth() const
+{
+    return cursorSpectrum->vVWidth();
+}
+
+int Body::aHWidth() const
+{
+    return cursorSpectrum->aHWidth();
+}
+
+int Body::aVWidth() const
+{
+    return cursorSpectrum->aVWidth();
+}
+
+void Body::showData(int no)
+{
+    display->showData(no);
+}
+
+void Body::seekImage(int imgNo)
+{
+    display->showData(imgNo);
+}
+
+void Body::prev()
+{
+    display->prev();
+}
+
+void Body::next()
+{
+    display->next();
+}
+
+void Body::sliderMoved(int idx)
+{
+    display->sliderMoved(idx);
+}
+
+void Body::dispImgSelected(bool)
+{
+    display->dispImgSelected();
+}
+
+void Body::cBarUpdating()
+{
+    display->cBarUpdating();
+}
+
+void Body::cBarUpdated()
+{
+    display->cBarUpdated();
+}
+
+void Body::setupResAnalysisImage()
+{
+    display->setupResAnalysisImage();
+}
+
+void Body::showXafsSpectrum(double x, double y)
+{
+    cursorSpectrum->showXafsSpectrum(x, y);
+}
+
+void Body::showXafsSpectrum()
+{
+    cursorSpectrum->showXafsSpectrum();
+}
+
+void Body::selectedBG(const QString& fname)
+{
+    cursorSpectrum->selectedBG(fname);
+}
+
+void Body::clearedBG()
+{
+    cursorSpectrum->clearedBG();
+}
+
+void Body::newTotalI0ofI1File(const QString& fname)
+{
+    cursorSpectrum->newTotalI0ofI1File(fname);
+}
+
+void Body::newTotalI0ofI0File(const QString& fname)
+{
+    cursorSpectrum->newTotalI0ofI0File(fname);
+}
+
+void Body::newElmSuggested()
+{
+    cursorSpectrum->newElmSuggested();
+}
+
+void Body::newEdgeSuggested(int)
+{
+    cursorSpectrum->newElmSuggested();
+}
+
+void Body::selectedDark(const QString& fname)
+{
+    darkAreas->selectedDark(fname);
+}
+
+void Body::clearDark()
+{
+    darkAreas->clearDark();
+}
+
+void Body::setI0DarkArea()
+{
+    darkAreas->setI0DarkArea();
+}
+
+void Body::setI1DarkArea()
+{
+    darkAreas->setI1DarkArea();
+}
+
+void Body::clearUpdateI0DarkArea()
+{
+    darkAreas->clearUpdateI0DarkArea();
+}
+
+void Body::clearUpdateI1DarkArea()
+{
+    darkAreas->clearUpdateI1DarkArea();
+}
+
+void Body::updateI0DarkArea()
+{
+    darkAreas->updateI0DarkArea();
+}
+
+void Body::updateI1DarkArea()
+{
+    darkAreas->updateI1DarkArea();
+}
+
+void Body::clearI0DarkArea()
+{
+    darkAreas->clearI0DarkArea();
+}
+
+void Body::clearI1DarkArea()
+{
+    darkAreas->clearI1DarkArea();
+}
+
+void Body::draw(QPainter* p)
+{
+    overlay->draw(p);
+}
+
+void Body::onMouseMovedInDispA()
+{
+    overlay->onMouseMovedInDispA();
+}
+
+void Body::showAnalyzedVals()
+{
+    overlay->showAnalyzedVals();
+}
+
+void Body::newCurPos()
+{
+    overlay->newCurPos();
+}
+
+void Body::savePos()
+{
+    overlay->savePos();
+}
+
+void Body::rememberPos()
+{
+    overlay->rememberPos();
+}
+
+void Body::deletePos()
+{
+    overlay->deletePos();
+}
+
+void Body::updatePosLbl()
+{
+    overlay->updatePosLbl();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Display and navigation of the main window's image view: the four display modes, showing an
+// image of the shown stack, stepping through it with Prev, Next and the slider, recolouring
+// the images for the colour bar's limits, and the links of the view's zoom, reset, mouse and
+// drawing signals.
+//
+// In a map mode (energy-shift map, result map) an image number from the slider, a batch seek or
+// a newly loaded image only moves the slider and the number; the map stays shown until another
+// mode is chosen.
+
+#include <QButtonGroup>
+#include <QList>
+
+class Body;
+class SelectDataFiles;
+class TiffData;
+
+// The display modes: the id of the checked button of the mode group.
+enum DISP_IMG_ID {
+    DISP_I1_IMAGE = 0, // ShowData
+    DISP_I0_IMAGE = 1, // ShowI0
+    DISP_ESHIFT_MAP = 2, // ShowShiftMap
+    DISP_RES_MAP = 3, // ShowResAnalysis
+};
+
+class ImageDisplay final
+{
+public:
+    explicit ImageDisplay(Body& body);
+
+    // Construction: the colour bar's links, the mode buttons, the navigation links.
+    void setupColorBarLinks();
+    void setupDispGroup();
+    void setupNavigation();
+
+    void showData(int no);
+    void prev();
+    void next();
+    void sliderMoved(int idx);
+    void dispImgSelected();
+    void cBarUpdating();
+    void cBarUpdated();
+    // Regenerates the image of the analyzer's current result map, when there is one.
+    void setupResAnalysisImage();
+
+    // The mode of the checked button; -1 with none checked.
+    int mode() const;
+    // The list shown: the I1 stack and panel in "Data" mode, the I0 ones in every other mode.
+    bool showsI1() const;
+    SelectDataFiles* shownPanel() const;
+    const QList<TiffData*>& shownList() const;
+    // The image at the shown panel's current entry; null when there is none.
+    TiffData* shownImage() const;
+
+    QButtonGroup dispGroup;
+
+private:
+    void regenerateShownMap();
+
+    Body& body;
+};

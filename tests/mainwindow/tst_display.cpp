@@ -1,0 +1,490 @@
+// Display, the spectrum at the cursor, the dark image and areas, and the overlay on a real main
+// window, driven by synthesised pointer events and by the widgets' own signals.
+
+#include "body.h"
+#include "colorbar.h"
+#include "configstore.h"
+#include "cursorspectrum.h"
+#include "cursortext.h"
+#include "darkareas.h"
+#include "globals.h"
+#include "imagedisplay.h"
+#include "imagefixtures.h"
+#include "imgdispa.h"
+#include "memoryimages.h"
+#include "selectdatafiles.h"
+#include "spectrumatcursor.h"
+#include "tiffdata.h"
+#include "viewwindow.h"
+#include "xafsview.h"
+
+#include <QFile>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace
+{
+
+constexpr int W = 40;
+constexpr int H = 30;
+
+double i1Value(int x, int y)
+{
+    return 1000 + 10 * x + y;
+}
+
+void energiesByNumber(SelectDataFiles* p)
+{
+    p->setEngByCalc(true);
+    p->setEvenInEng(true);
+    p->setEngCalcStart(8000);
+    p->setEngCalcDelta(1);
+}
+
+} // namespace
+
+class TestDisplay final : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<Body> body;
+
+    // n I1 images (sample 1000 + 10 x + y, plus 100 per image) and m I0 images of 5000,
+    // delivered as the loaders deliver them.
+    void loadStacks(int n, int m)
+    {
+        for (int i = 0; i < n; ++i) {
+            TiffData* d = memoryImage(W, H, [i](int x, int y) { return i1Value(x, y) + 100 * i; });
+            d->fileName = QStringLiteral("i1_%1.tif").arg(i);
+            body->loadedI1(d, i, n);
+        }
+        for (int i = 0; i < m; ++i) {
+            TiffData* d = flatImage(W, H, 5000);
+            d->fileName = QStringLiteral("i0_%1.tif").arg(i);
+            body->loadedI0(d, i, m);
+        }
+        body->finishedLoadI1Files();
+        body->finishedLoadI0Files();
+    }
+    void sendMouse(QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::NoButton)
+    {
+        const Qt::MouseButtons buttons
+            = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+        QMouseEvent ev(
+            type, QPointF(pos), body->dispA->mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(body->dispA, &ev);
+    }
+    // The image pixel the view shows at widget pixel pos.
+    QPoint imagePixel(QPoint pos) const
+    {
+        const ImgDispA* v = body->dispA;
+        const QPointF p = imagePointAt(v->viewW, pos.x(), pos.y(), v->width(), v->height());
+        return QPoint(int(p.x()), int(p.y()));
+    }
+    void showWindow()
+    {
+        body->show();
+        QVERIFY(QTest::qWaitForWindowExposed(body.get()));
+        body->dispA->resetImageViewWindow();
+        body->dispA->repaint();
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(dir.isValid()); }
+    void init()
+    {
+        initGlobals();
+        theConfig = ConfigStore();
+        body = std::make_unique<Body>();
+        energiesByNumber(body->SelectI1Files);
+        energiesByNumber(body->SelectI0Files);
+    }
+    void cleanup() { body.reset(); }
+
+    void construction()
+    {
+        QCOMPARE(body->display->mode(), int(DISP_I1_IMAGE));
+        QCOMPARE(body->display->dispGroup.button(DISP_ESHIFT_MAP), body->ShowShiftMap);
+        QCOMPARE(body->display->dispGroup.button(DISP_RES_MAP), body->ShowResAnalysis);
+        QCOMPARE(body->CBarAll->rotatedText(), QStringLiteral("Set All"));
+        QCOMPARE(body->xafsView->windowTitle(), QStringLiteral("Spectrum at the position"));
+        QVERIFY(body->subWindows.contains(body->xafsView));
+        QVERIFY(body->xafsView->toStars_->isHidden());
+        QCOMPARE(body->cursorSpectrum->bgSelect.windowTitle(), QStringLiteral("BG File"));
+        QCOMPARE(body->cursorSpectrum->bgView.windowTitle(), QStringLiteral("BG Specturm"));
+        QVERIFY(!body->cursorSpectrum->bgView.Normalized->isChecked());
+        QCOMPARE(body->SuggestingEeV->text(), suggestedEdgeEnergy(QStringLiteral("Cu"), 0));
+        QVERIFY(body->SuggestingEeV->text() != QStringLiteral("0"));
+        QCOMPARE(body->TotalI0ofI1XAFS->Select->maximumWidth(), 50);
+        QVERIFY(!body->darkAreas->darkImg);
+        // The element and edge fields drive the edge energy.
+        body->SuggestingElm->setText(QStringLiteral("Fe"));
+        emit body->SuggestingElm->editingFinished();
+        QCOMPARE(body->SuggestingEeV->text(), suggestedEdgeEnergy(QStringLiteral("Fe"), 0));
+        body->SuggestingEdge->setCurrentIndex(1);
+        QCOMPARE(body->SuggestingEeV->text(), suggestedEdgeEnergy(QStringLiteral("Fe"), 1));
+        body->SuggestingElm->setText(QStringLiteral("Qq"));
+        emit body->SuggestingElm->editingFinished();
+        QCOMPARE(body->SuggestingEeV->text(), suggestedEdgeEnergy(QStringLiteral("Fe"), 1));
+        QCOMPARE(body->suggestElm().z, -1);
+    }
+
+    void networkButtonFromConfig_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("1") << QStringLiteral("1") << true;
+        QTest::newRow("01") << QStringLiteral("01") << true;
+        QTest::newRow("not a number") << QStringLiteral("on") << false;
+    }
+    void networkButtonFromConfig()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, shown);
+        body.reset();
+        theConfig.set(QStringLiteral("SHOW_SEND_TO_STARS_ON_XAFS_VIEW"), value, QString(), QString());
+        body = std::make_unique<Body>();
+        QCOMPARE(!body->xafsView->toStars_->isHidden(), shown);
+    }
+
+    // The loads show the newest image, set the size and rebuild the spectrum at (0, 0).
+    void loadsRefreshTheCursor()
+    {
+        QSignalSpy positions(body.get(), &Body::currentPosition);
+        body->SelectI1Files->setShowLatest(true);
+        loadStacks(3, 3);
+        QCOMPARE(body->imgW, W);
+        QCOMPARE(body->imgH, H);
+        QCOMPARE(body->SeekBar->maximum(), 2);
+        QCOMPARE(body->dispA->tiffData, body->i1Imgs.at(2));
+        QCOMPARE(body->ImgNo->text(), QStringLiteral("2"));
+        QVERIFY(positions.size() >= 6);
+        QCOMPARE(positions.last(), (QVariantList { 0, 0, 10, 10 }));
+        QCOMPARE(body->PosX->text(), QStringLiteral("   0"));
+        QVERIFY(!body->xafsView->autoXRange);
+        // The spectrum at the cursor is the box spectrum of the window's inputs.
+        const Spectrum s = body->genXafsSpectrum(0, 0, 10, 10);
+        QCOMPARE(s.count(), 3);
+        QCOMPARE(body->genRawSpectrum(0, 0, 10, 10).count(), 3);
+        // A new selection sets the automatic x range again.
+        body->readI1Files(QStringList(), true);
+        QVERIFY(body->xafsView->autoXRange);
+        QVERIFY(body->i1Imgs.isEmpty());
+    }
+
+    // A pointer move over the view rebuilds the spectrum, the profiles and the readouts.
+    void pointerMoveRebuilds()
+    {
+        loadStacks(4, 4);
+        showWindow();
+        QSignalSpy positions(body.get(), &Body::currentPosition);
+        QSignalSpy updated(body->xafsView, &XafsView::updated);
+        const QPoint at(body->dispA->width() / 3, body->dispA->height() / 2);
+        const QPoint px = imagePixel(at);
+        QVERIFY(px.x() > 0 && px.x() < W && px.y() > 0 && px.y() < H);
+        sendMouse(QEvent::MouseMove, at);
+        QCOMPARE(body->curX, px.x());
+        QCOMPARE(body->curY, px.y());
+        QCOMPARE(positions.size(), 1);
+        QCOMPARE(positions.last(), (QVariantList { px.x(), px.y(), 10, 10 }));
+        QVERIFY(updated.size() >= 2);
+        QCOMPARE(body->PosX->text(), QString::asprintf("% 4d", px.x()));
+        QCOMPARE(body->PosY->text(), QString::asprintf("% 4d", px.y()));
+        QCOMPARE(body->EShiftOnTbl->text(), QStringLiteral(" 0.000"));
+        QCOMPARE(body->HCross->profile.count(), W);
+        QCOMPARE(body->HCross->marker, px.x());
+        QCOMPARE(body->VCross->profile.count(), H);
+        QCOMPARE(body->VCross->marker, px.y());
+        QCOMPARE(body->VCross->profile.points.first().x(), double(H));
+        // The shown image is the I1 list's current entry, the newest one.
+        const TiffData* shown = body->display->shownImage();
+        QVERIFY(shown);
+        QCOMPARE(body->Value->text(), readoutText(shown->pixel(px.x(), px.y())));
+        QVERIFY(body->Value->text().contains(QLatin1Char(',')));
+        // A dark image adds its readout.
+        QVERIFY(writeTiffImage(dir.filePath(QStringLiteral("dark.tif")), W, H, 7));
+        body->selectedDark(dir.filePath(QStringLiteral("dark.tif")));
+        sendMouse(QEvent::MouseMove, at + QPoint(1, 0));
+        QCOMPARE(body->DarkValue->text(), QStringLiteral("7"));
+    }
+
+    // A right press sends the spectrum at the cursor, then remembers the cursor.
+    void rightPressSendsThenRemembers()
+    {
+        loadStacks(2, 2);
+        showWindow();
+        body->showXafsSpectrum(12, 7);
+        QStringList order;
+        connect(
+            body->xafsView, &XafsView::sendXafsDataToStars, this, [&] { order << QStringLiteral("send"); });
+        connect(body->PosSelect->model(), &QAbstractItemModel::rowsInserted, this,
+            [&] { order << QStringLiteral("remember"); });
+        sendMouse(QEvent::MouseButtonPress, QPoint(10, 10), Qt::RightButton);
+        sendMouse(QEvent::MouseButtonRelease, QPoint(10, 10), Qt::RightButton);
+        QCOMPARE(order, (QStringList { QStringLiteral("send"), QStringLiteral("remember") }));
+        QCOMPARE(body->PosSelect->itemText(0), QStringLiteral("[A00]   12    7"));
+        QCOMPARE(body->PosLbl->text(), QStringLiteral("A01"));
+        // Painting the remembered boxes and labels runs over the image.
+        body->dispA->repaint();
+    }
+
+    void modeButtons()
+    {
+        body->SelectI1Files->setShowLatest(true);
+        loadStacks(3, 2);
+        TiffData* i1Shown = body->dispA->tiffData;
+        QCOMPARE(i1Shown, body->i1Imgs.at(2));
+        int runs = 0;
+        connect(body->ShowShiftMap, &QRadioButton::toggled, this, [&] { ++runs; });
+        body->ShowShiftMap->setChecked(true);
+        QVERIFY(body->dispA->showOverLayer);
+        QCOMPARE(body->dispA->map, &body->eShiftMap);
+        // A map mode keeps its map when an image number arrives (slider, seek, new image).
+        body->seekImage(1);
+        QVERIFY(body->dispA->showOverLayer);
+        QCOMPARE(body->SeekBar->value(), 1);
+        QCOMPARE(body->ImgNo->text(), QStringLiteral("1"));
+        QCOMPARE(body->dispA->tiffData, i1Shown);
+        // "Res. Analysis" without a map: overlay on, nothing drawn.
+        body->ShowResAnalysis->setChecked(true);
+        QVERIFY(body->dispA->showOverLayer);
+        QVERIFY(!body->dispA->map);
+        body->dispA->repaint();
+        // Back to "Data": overlay off, the current I1 entry shown.
+        body->ShowData->setChecked(true);
+        QVERIFY(!body->dispA->showOverLayer);
+        QCOMPARE(body->dispA->tiffData, body->i1Imgs.at(body->SelectI1Files->Selected->currentIndex()));
+        QCOMPARE(runs, 2);
+        // I0 mode shows the I0 list's current entry.
+        body->ShowI0->setChecked(true);
+        QCOMPARE(body->dispA->tiffData, body->i0Imgs.at(body->SelectI0Files->Selected->currentIndex()));
+    }
+
+    void showDataOutOfRange()
+    {
+        loadStacks(2, 0);
+        body->showData(1);
+        TiffData* shown = body->dispA->tiffData;
+        QCOMPARE(shown, body->i1Imgs.at(1));
+        QCOMPARE(body->ImgNo->toolTip(), QStringLiteral("i1_1.tif"));
+        for (int no : { 2, -1 }) {
+            body->showData(no);
+            QCOMPARE(body->ImgNo->text(), QString::number(no));
+            QCOMPARE(body->dispA->tiffData, shown);
+        }
+    }
+
+    void prevNextAndSlider()
+    {
+        loadStacks(3, 2);
+        QComboBox* i1 = body->SelectI1Files->Selected;
+        QComboBox* i0 = body->SelectI0Files->Selected;
+        i1->setCurrentIndex(0);
+        body->prev();
+        QCOMPARE(i1->currentIndex(), 0);
+        body->SelectI1Files->setShowLatest(false);
+        TiffData* shown = body->dispA->tiffData;
+        body->next();
+        QCOMPARE(i1->currentIndex(), 1);
+        QCOMPARE(body->dispA->tiffData, shown); // ShowLatest off: the list only
+        body->SelectI1Files->setShowLatest(true);
+        body->next();
+        QCOMPARE(i1->currentIndex(), 2);
+        QCOMPARE(body->dispA->tiffData, body->i1Imgs.at(2));
+        body->next();
+        QCOMPARE(i1->currentIndex(), 2);
+        // I0 mode: the I0 list steps, the view keeps its image.
+        body->ShowI0->setChecked(true);
+        shown = body->dispA->tiffData;
+        i0->setCurrentIndex(0);
+        body->next();
+        QCOMPARE(i0->currentIndex(), 1);
+        QCOMPARE(body->dispA->tiffData, shown);
+        // The slider past the I0 stack leaves the marker and the view alone.
+        body->sliderMoved(1);
+        QCOMPARE(body->xafsView->imageEnergy, body->i0Imgs.at(1)->energy);
+        QCOMPARE(body->dispA->tiffData, body->i0Imgs.at(1));
+        body->sliderMoved(2);
+        QCOMPARE(body->xafsView->imageEnergy, body->i0Imgs.at(1)->energy);
+        QCOMPARE(body->dispA->tiffData, body->i0Imgs.at(1));
+        QCOMPARE(body->SeekBar->value(), 2);
+    }
+
+    // Dragging a limit recolours the shown image; "Set All" every image of the stack.
+    void colourBar()
+    {
+        body->SelectI1Files->setShowLatest(true);
+        body->cBarUpdated(); // no images: the debug line and a repaint only
+        loadStacks(3, 0);
+        for (TiffData* d : body->i1Imgs)
+            d->image.reset();
+        body->CBar->setLimits(0.2, 0.8);
+        emit body->CBar->cBarUpdating();
+        QVERIFY(body->i1Imgs.at(2)->image);
+        QVERIFY(!body->i1Imgs.at(0)->image);
+        QTest::mouseClick(body->CBarAll, Qt::LeftButton);
+        for (TiffData* d : body->i1Imgs)
+            QVERIFY(d->image);
+    }
+
+    void positionFields()
+    {
+        loadStacks(2, 2);
+        body->PosX->setText(QStringLiteral("12.7"));
+        body->PosY->setText(QStringLiteral("5"));
+        emit body->PosX->editingFinished();
+        QCOMPARE(body->curX, 12);
+        QCOMPARE(body->curY, 5);
+        QCOMPARE(body->PosX->text(), QStringLiteral("  12"));
+        // Out of the image, not a number, beyond every int: that coordinate stays.
+        const struct {
+            const char* x;
+            const char* y;
+            int curX, curY;
+        } cases[] = { { "40", "3", 12, 3 }, { "nan", "4", 12, 4 }, { "1e30", "-1", 12, 4 },
+            { "-1e30", "29", 12, 29 }, { "39", "abc", 39, 0 } };
+        for (const auto& c : cases) {
+            body->PosX->setText(QString::fromLatin1(c.x));
+            body->PosY->setText(QString::fromLatin1(c.y));
+            emit body->PosY->editingFinished();
+            QCOMPARE(body->curX, c.curX);
+            QCOMPARE(body->curY, c.curY);
+        }
+        // Remember, move away, recall, delete.
+        body->showXafsSpectrum(23, 7);
+        QTest::mouseClick(body->PosMem, Qt::LeftButton);
+        body->showXafsSpectrum(1.9, 2.2);
+        QCOMPARE(body->curX, 1);
+        body->PosSelect->setCurrentIndex(0);
+        QTest::mouseClick(body->PosGo, Qt::LeftButton);
+        QCOMPARE(body->curX, 23);
+        QCOMPARE(body->curY, 7);
+        body->PosSelect->addItem(QStringLiteral("[X] a b"));
+        body->PosSelect->setCurrentIndex(1);
+        QTest::mouseClick(body->PosGo, Qt::LeftButton);
+        QCOMPARE(body->curX, 0);
+        QCOMPARE(body->curY, 0);
+        QTest::mouseClick(body->PosDel, Qt::LeftButton);
+        QCOMPARE(body->PosSelect->count(), 1);
+        // A pointer far outside keeps a cursor outside the image: empty spectrum, no crash.
+        body->showXafsSpectrum(1e300, -qInf());
+        QCOMPARE(body->curX, INT_MAX);
+        QCOMPARE(body->curY, INT_MIN);
+        body->showXafsSpectrum(qQNaN(), 3);
+        QCOMPARE(body->curX, INT_MAX);
+        QCOMPARE(body->curY, 3);
+        body->vHWidth_->setText(QStringLiteral("-2147483648"));
+        body->showXafsSpectrum(5, 5);
+        body->show();
+        body->dispA->repaint();
+    }
+
+    void positionsNeedAnImage()
+    {
+        body->PosX->setText(QStringLiteral("3"));
+        emit body->PosX->editingFinished();
+        QCOMPARE(body->curX, 0);
+        body->PosSelect->addItem(QStringLiteral("[A00] 3 3"));
+        body->rememberPos();
+        QCOMPARE(body->curX, 0);
+    }
+
+    void darkImageAndAreas()
+    {
+        loadStacks(3, 2);
+        const QString darkFile = dir.filePath(QStringLiteral("dark.tif"));
+        QVERIFY(writeTiffImage(darkFile, W, H, 40));
+        body->DarkExpTime->setText(QStringLiteral("1"));
+        body->darkAreas->darkDialog.fileSelected(darkFile);
+        QVERIFY(body->darkAreas->darkImg);
+        QCOMPARE(body->DarkFileName->text(), QStringLiteral("dark.tif"));
+        QCOMPARE(body->DarkExpTime->text(), QStringLiteral("100"));
+        // The I1 dark area takes the view's selection and gives it back.
+        ImgDispA* v = body->dispA;
+        v->oldSelectedArea = QRectF(0, 0, 5, 5);
+        v->selectedArea = QRectF(2, 3, 4, 4);
+        emit body->SelectI1Files->setDarkArea();
+        QVERIFY(body->darkAreas->i1DarkAreaOn);
+        QCOMPARE(body->darkAreas->i1DarkArea, QRectF(2, 3, 4, 4));
+        QCOMPARE(v->selectedArea, QRectF(0, 0, 5, 5));
+        QCOMPARE(body->darkAreas->i1DarkVals.size(), 3);
+        // Mean of 1000 + 10 x + y over x 2 .. 6, y 3 .. 7 less the dark 40.
+        QCOMPARE(body->darkAreas->i1DarkVals.at(0), 1000.0 + 40 + 5 - 40);
+        QCOMPARE(body->darkAreas->i1DarkVals.at(1), 1100.0 + 40 + 5 - 40);
+        // A new dark image leaves the values until "Update".
+        QVERIFY(writeTiffImage(darkFile, W, H, 10));
+        body->selectedDark(darkFile);
+        QCOMPARE(body->darkAreas->i1DarkVals.at(0), 1005.0);
+        emit body->SelectI1Files->updateDarkArea();
+        QCOMPARE(body->darkAreas->i1DarkVals.at(0), 1035.0);
+        // The spectrum subtracts both terms: dark-area value x 441 and the scaled dark sum.
+        body->UseI0->setChecked(false);
+        body->SelectI1Files->ExpTime->setText(QStringLiteral("100"));
+        const Spectrum s = body->genXafsSpectrum(20, 15, 10, 10);
+        const TiffData* first = body->i1Imgs.at(0);
+        const double s1 = first->sumAround(20, 15, 10, 10);
+        const double dark = body->darkAreas->darkImg->sumAround(20, 15, 10, 10);
+        QCOMPARE(s.points.at(0).y(), absorption(s1 - (1035.0 * 441 + dark / 100 * 100), 441, false));
+        // A new selection drops the values of the old images; the new ones get their own.
+        body->readI1Files(QStringList(), true);
+        QVERIFY(body->darkAreas->i1DarkVals.isEmpty());
+        body->loadedI1(flatImage(W, H, 500), 0, 1);
+        body->genXafsSpectrum(3, 3, 1, 1);
+        QCOMPARE(body->darkAreas->i1DarkVals, (QList<double> { 490.0 }));
+        // Clearing stops the area; a dark exposure of 0 leaves the dark image out.
+        emit body->SelectI1Files->clearDarkArea();
+        QVERIFY(!body->darkAreas->i1DarkAreaOn);
+        QVERIFY(body->darkAreas->i1DarkVals.isEmpty());
+        body->DarkExpTime->setText(QStringLiteral("0"));
+        QCOMPARE(body->genXafsSpectrum(3, 3, 1, 1).points.at(0).y(), std::log(9.0 / 4500));
+        QTest::mouseClick(body->ClearDark, Qt::LeftButton);
+        QVERIFY(!body->darkAreas->darkImg);
+        QCOMPARE(body->DarkFileName->text(), QString());
+        // An unreadable dark file leaves no dark image.
+        body->selectedDark(dir.filePath(QStringLiteral("missing.tif")));
+        QVERIFY(!body->darkAreas->darkImg);
+    }
+
+    void totalI0AndBackground()
+    {
+        loadStacks(3, 0);
+        const QString f = dir.filePath(QStringLiteral("total.dat"));
+        QFile file(f);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("9809 test\nD= 3.13551\nOffset 0 0 0 0\n1 14.0 1 2000 100\n2 13.9 1 3000 100\n");
+        file.close();
+        body->TotalI0ofI1XAFS->load(f);
+        QCOMPARE(body->cursorSpectrum->totalI0ofI1.count(), 2);
+        body->UseI0->setChecked(false);
+        const Spectrum s = body->genXafsSpectrum(5, 5, 0, 0);
+        QCOMPARE(s.points.at(0).y(), std::log(2000 / i1Value(5, 5)));
+        QCOMPARE(s.points.at(1).y(), std::log(3000 / (i1Value(5, 5) + 100)));
+        QCOMPARE(s.points.at(2).y(), 1.0);
+        body->TotalI0ofI0XAFS->load(f);
+        QCOMPARE(body->cursorSpectrum->totalI0ofI0.count(), 2);
+        // The background spectrum is shown only.
+        body->cursorSpectrum->bgSelect.load(f);
+        QVERIFY(body->cursorSpectrum->useBG);
+        body->cursorSpectrum->bgSelect.clear();
+        QVERIFY(!body->cursorSpectrum->useBG);
+        body->cursorSpectrum->bgSelect.load(dir.filePath(QStringLiteral("missing.dat")));
+        QVERIFY(!body->cursorSpectrum->useBG);
+    }
+
+    // The I0 panel's ShowLatest decides whether an arriving I0 image rebuilds the spectrum.
+    void i0ImagesRebuildTheSpectrum()
+    {
+        loadStacks(2, 0);
+        QSignalSpy positions(body.get(), &Body::currentPosition);
+        body->loadedI0(flatImage(W, H, 100), 0, 1);
+        QCOMPARE(positions.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestDisplay)
+#include "tst_display.moc"
