@@ -44,5 +44,6 @@ TiffData* memoryImage(int w, int h, const std::function<double(int, int)>& value
 
 TiffData* flatImage(int w, int h, double v, double e)
 {
-    return memoryImage(w, h, [v](int, int) { return v; }, e);
+    return memoryImage(
+        w, h, [v](int, int) { return v; }, e);
 }

@@ -1,6 +1,7 @@
 // Display, the spectrum at the cursor, the dark image and areas, and the overlay on a real main
 // window, driven by synthesised pointer events and by the widgets' own signals.
 
+#include "analyzer.h"
 #include "body.h"
 #include "colorbar.h"
 #include "configstore.h"
@@ -250,10 +251,11 @@ private slots:
         QCOMPARE(body->SeekBar->value(), 1);
         QCOMPARE(body->ImgNo->text(), QStringLiteral("1"));
         QCOMPARE(body->dispA->tiffData, i1Shown);
-        // "Res. Analysis" without a map: overlay on, nothing drawn.
+        // "Res. Analysis": overlay on with the analyzer's current map (none drawn while it has
+        // no image).
         body->ShowResAnalysis->setChecked(true);
         QVERIFY(body->dispA->showOverLayer);
-        QVERIFY(!body->dispA->map);
+        QCOMPARE(body->dispA->map, body->analyzer->currentResMap());
         body->dispA->repaint();
         // Back to "Data": overlay off, the current I1 entry shown.
         body->ShowData->setChecked(true);
