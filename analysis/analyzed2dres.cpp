@@ -84,6 +84,21 @@ void Analyzed2DRes::freeImage()
 {
     image.reset(); // the image reads imgBits, so it goes first
     imgBits.reset();
+    bitsFormat = bitsW = bitsH = 0;
+}
+
+bool Analyzed2DRes::ensureImageBuffer()
+{
+    if (imgBits && bitsFormat == imgFormat && bitsW == area.w && bitsH == area.h)
+        return true;
+    freeImage();
+    imgBits.reset(allocImageBuffer(imgFormat, area.w, area.h));
+    if (!imgBits)
+        return false;
+    bitsFormat = imgFormat;
+    bitsW = area.w;
+    bitsH = area.h;
+    return true;
 }
 
 void Analyzed2DRes::remakeGrids()
@@ -169,7 +184,9 @@ void Analyzed2DRes::displayRange(double& lo, double& hi) const
 
 void Analyzed2DRes::genImg()
 {
-    freeImage();
+    // Every pixel is written again, so the last render's buffer is reused: a fresh one costs
+    // more to map in than to fill. The image over it is new, as its pixels are.
+    image.reset();
     imgValid = false;
     // One snapshot for the whole map, so a limit moving meanwhile never splits the image.
     const ColorMapping::Snapshot bar = theColorBar ? theColorBar->snapshot() : ColorMapping::Snapshot();
@@ -177,21 +194,17 @@ void Analyzed2DRes::genImg()
     if (bar.format == FormatGrey || bar.format == FormatHeat)
         imgFormat = bar.format;
     const double* grid = displayedGrid();
-    if (grid && hasGrids()) {
-        imgBits.reset(allocImageBuffer(imgFormat, area.w, area.h));
-        if (imgBits) {
-            double lo, hi;
-            displayRange(lo, hi);
-            const qint64 stride = scanlineBytes(imgFormat, area.w);
-            for (qint64 r = 0; r < area.h; ++r) {
-                unsigned char* out = imgBits.get() + r * stride;
-                const double* row = grid + r * area.w;
-                for (int c = 0; c < area.w; ++c)
-                    out = bar.writePixel((row[c] - lo) / (hi - lo), out);
-            }
-            image.reset(newImageOnBuffer(imgFormat, imgBits.get(), area.w, area.h));
-            imgValid = image != nullptr;
-        }
+    // A bar of another format writes no pixel: the image stays black, in a zeroed buffer.
+    if (!grid || !hasGrids() || imgFormat != bar.format)
+        freeImage();
+    if (grid && hasGrids() && ensureImageBuffer()) {
+        double lo, hi;
+        displayRange(lo, hi);
+        const qint64 stride = scanlineBytes(imgFormat, area.w);
+        for (qint64 r = 0; r < area.h; ++r)
+            bar.writeRow(grid + r * area.w, area.w, lo, hi, imgBits.get() + r * stride);
+        image.reset(newImageOnBuffer(imgFormat, imgBits.get(), area.w, area.h));
+        imgValid = image != nullptr;
     }
     surface.solve();
 }
@@ -468,8 +481,7 @@ void Analyzed2DRes::copyFrom(const Analyzed2DRes* other)
         }
     }
     if (hasGrids() && other->imgBits) {
-        imgBits.reset(allocImageBuffer(imgFormat, area.w, area.h));
-        if (imgBits) {
+        if (ensureImageBuffer()) {
             std::memcpy(imgBits.get(), other->imgBits.get(),
                 static_cast<size_t>(scanlineBytes(imgFormat, area.w)) * area.h);
             image.reset(newImageOnBuffer(imgFormat, imgBits.get(), area.w, area.h));

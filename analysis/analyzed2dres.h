@@ -90,8 +90,15 @@ public slots:
 private:
     void remakeGrids();
     void freeImage();
+    // A buffer of the image's layout in imgBits, allocated when there is none for it yet.
+    bool ensureImageBuffer();
     void pushScaleToColorBar();
     double cell(const double* grid, qint64 x, qint64 y) const { return grid[y * area.w + x]; }
     template <typename Visit> void walkGridPoints(const char* label, Visit visit) const;
     template <typename Replace> void writeProcessed(Replace replace);
+
+    // The layout imgBits was allocated for: format, width, height.
+    int bitsFormat = 0;
+    int bitsW = 0;
+    int bitsH = 0;
 };

@@ -16,6 +16,8 @@ namespace
 
 // Points of a row taken together by the map walk.
 constexpr int ChunkPoints = 256;
+// Doubles in a cache line.
+constexpr int CellsPerLine = 8;
 
 // Sums from which ds / sqrt(dd·ss) loses nothing: the squares neither overflow nor sink into
 // subnormals, and neither does their product.
@@ -72,17 +74,28 @@ struct RatioSource {
         return values && x >= 0 && y >= 0 && x < w && y < h ? values[y * w + x] : 0.0;
     }
 
+    // Asks for the cache line of cell x of row y (x may run past the row into the next ones)
+    // ahead of its read; nothing outside the grid.
+    void prefetch(int y, qint64 x) const
+    {
+#if defined(__GNUC__)
+        const qint64 i = y * w + x;
+        if (values && y >= 0 && x >= 0 && i < w * h)
+            __builtin_prefetch(values + i);
+#else
+        Q_UNUSED(y);
+        Q_UNUSED(x);
+#endif
+    }
+
     // Adds d² to dd[j] and d·s to ds[j] for the k points (xs[j], y), d = at(xs[j], y). The
     // columns increase, so those inside the grid are one run; contiguous: xs[j] = xs[0] + j.
     void addTerms(int y, const int* xs, int k, bool contiguous, double* dd, double* ds) const
     {
         int jLo = 0, jHi = 0;
         if (values && y >= 0 && y < h) {
-            while (jLo < k && xs[jLo] < 0)
-                jLo++;
-            jHi = jLo;
-            while (jHi < k && xs[jHi] < w)
-                jHi++;
+            jLo = int(std::lower_bound(xs, xs + k, 0) - xs);
+            jHi = int(std::lower_bound(xs + jLo, xs + k, w) - xs);
         }
         // A cell outside the grid adds 0·s (not-a-number for an infinite s), as one point would.
         const double zero = 0.0 * s;
@@ -198,6 +211,12 @@ void fillCorrelationMaps(const AnalyzeCond& area, const QList<CorrelationRow>& u
                 src.addTerms(y, xs, k, ac.stepX == 1, dd, ds);
             quotients(ds, dd, ss, c, k);
             for (int j = 0; j < k; j++) {
+                // The writes keep memory idle: meanwhile the next chunk's cells are fetched, so
+                // its reads need not wait for them. Adjacent points only, a line at a time.
+                if (ac.stepX == 1 && j % CellsPerLine == 0) {
+                    for (const RatioSource& src : sources)
+                        src.prefetch(y, xs[j] + qint64(ChunkPoints));
+                }
                 if (!plainRange(dd[j], ss)) {
                     // Rare: sums out of the plain range, or no value at all.
                     for (int i = 0; i < n; i++)

@@ -4,6 +4,7 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 
 ColorBarPointer theColorBar;
@@ -54,6 +55,51 @@ unsigned char* ColorMapping::Snapshot::writePixel(double t, unsigned char* out) 
         out[1] = e[1];
         out[2] = e[2];
         return out + 3;
+    }
+    return out;
+}
+
+unsigned char* ColorMapping::Snapshot::writeRow(
+    const double* v, int n, double lo, double hi, unsigned char* out) const
+{
+    const double span = upperLimit - lowerLimit;
+    const bool heat = format == FormatHeat;
+    // Equal limits and other formats are rare: the pixel rule as it stands.
+    if (span == 0.0 || (!heat && format != FormatGrey)) {
+        for (int i = 0; i < n; ++i)
+            out = writePixel((v[i] - lo) / (hi - lo), out);
+        return out;
+    }
+    // The steps of stretch and of the table lookups, in the same operations, so every pixel
+    // gets the same entry. Indices a chunk at a time, in a loop the compiler can vectorise.
+    const double range = hi - lo;
+    const double scale = heat ? 766.0 : 256.0;
+    const int last = heat ? 766 : 255;
+    constexpr int Chunk = 256;
+    int index[Chunk];
+    for (int start = 0; start < n; start += Chunk) {
+        const int k = std::min(Chunk, n - start);
+        const double* c = v + start;
+        for (int j = 0; j < k; ++j) {
+            double s = ((c[j] - lo) / range - lowerLimit) / span;
+            // Not-a-number and below 0 give 0 (a -0 gives entry 0 either way), above 1 gives 1;
+            // s * scale then lies in [0, scale] and truncates as scaledIndex does.
+            s = s > 0.0 ? s : 0.0;
+            s = s < 1.0 ? s : 1.0;
+            const int e = static_cast<int>(s * scale);
+            index[j] = e < last ? e : last;
+        }
+        if (heat) {
+            for (int j = 0; j < k; ++j, out += 3) {
+                const unsigned char* e = HeatLut[index[j]];
+                out[0] = e[0];
+                out[1] = e[1];
+                out[2] = e[2];
+            }
+        } else {
+            for (int j = 0; j < k; ++j)
+                *out++ = GreyLut[index[j]];
+        }
     }
     return out;
 }

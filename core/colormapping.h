@@ -40,6 +40,9 @@ public:
         // Writes the table entry of t at out (1 byte grey, 3 bytes heat) and returns out
         // advanced past it; other formats write nothing and return out.
         unsigned char* writePixel(double t, unsigned char* out) const;
+        // writePixel((v[i] - lo) / (hi - lo)) for i = 0 .. n - 1 in turn, the same bytes, without
+        // a call per pixel: for images of a million pixels rendered while the user waits.
+        unsigned char* writeRow(const double* v, int n, double lo, double hi, unsigned char* out) const;
         // The GreyLut entry that writePixel writes for t in the grey format.
         int greyIndex(double t) const { return greyLutIndex(stretch(t)); }
         QColor colorOfValue(double t) const;

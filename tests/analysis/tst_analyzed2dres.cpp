@@ -253,6 +253,37 @@ private slots:
         QCOMPARE(greyAt(*m, 4, 0), 255);
     }
 
+    // A render over the last one's pixels leaves nothing of them: new values, a new format, a
+    // bar of another format (a black image), and a new image each time for views that cache.
+    void genImgRendersAgain()
+    {
+        auto m = pixelMap(3, 2);
+        m->setData(0, 0, 0, 0, 0.0);
+        m->setData(2, 1, 0, 0, 1.0);
+        m->genImg();
+        QCOMPARE(greyAt(*m, 2, 1), 255);
+        const qint64 firstKey = m->img()->cacheKey();
+
+        m->setData(2, 1, 0, 0, 0.5);
+        m->setData(1, 0, 0, 0, 2.0);
+        m->genImg();
+        QVERIFY(m->img()->cacheKey() != firstKey);
+        QCOMPARE(greyAt(*m, 2, 1), 64);
+        QCOMPARE(greyAt(*m, 1, 0), 255);
+
+        bar.setFormat(FormatHeat);
+        m->genImg();
+        QCOMPARE(m->img()->pixelColor(1, 0), QColor(255, 255, 255));
+        QCOMPARE(m->img()->pixelColor(2, 1), QColor(191, 0, 0));
+
+        bar.setFormat(4);
+        m->genImg();
+        QCOMPARE(m->img()->format(), QImage::Format_RGB888);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                QCOMPARE(m->img()->pixelColor(x, y), QColor(0, 0, 0));
+    }
+
     // Degenerate ranges and non-finite cells render defined pixels.
     void genImgDegenerate_data()
     {

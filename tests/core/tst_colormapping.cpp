@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 class TestColorMapping final : public QObject
 {
@@ -53,6 +54,74 @@ private slots:
         else if (format == 13)
             QCOMPARE(QColor(out[0], out[1], out[2]), colour);
         QCOMPARE(int(out[3]), 7);
+    }
+
+    // A row rendered at once gives the bytes of the pixel rule applied pixel by pixel: every
+    // table boundary with its neighbours on both sides, the ends, non-finite values, and value
+    // ranges and limits of every kind (equal, reversed, infinite, another format).
+    void rowMatchesPixels_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<double>("lower");
+        QTest::addColumn<double>("upper");
+        QTest::addColumn<double>("lo");
+        QTest::addColumn<double>("hi");
+        const double inf = std::numeric_limits<double>::infinity();
+        for (const int format : { 24, 13 }) {
+            const char* f = format == 24 ? "grey" : "heat";
+            QTest::addRow("%s, plain", f) << format << 0.0 << 1.0 << 0.0 << 1.0;
+            QTest::addRow("%s, limits 0.25-0.75", f) << format << 0.25 << 0.75 << 0.0 << 1.0;
+            QTest::addRow("%s, reversed limits", f) << format << 1.0 << 0.0 << 0.0 << 1.0;
+            QTest::addRow("%s, limits past the ends", f) << format << -0.3 << 1.7 << 0.0 << 1.0;
+            QTest::addRow("%s, equal limits", f) << format << 0.5 << 0.5 << 0.0 << 1.0;
+            QTest::addRow("%s, value range -3 to 8", f) << format << 0.0 << 1.0 << -3.0 << 8.0;
+            QTest::addRow("%s, reversed value range", f) << format << 0.0 << 1.0 << 1.0 << 0.0;
+            QTest::addRow("%s, empty value range", f) << format << 0.0 << 1.0 << 0.5 << 0.5;
+            QTest::addRow("%s, infinite value range", f) << format << 0.0 << 1.0 << -inf << inf;
+            QTest::addRow("%s, NaN limit", f) << format << qQNaN() << 1.0 << 0.0 << 1.0;
+        }
+        QTest::addRow("other format") << 4 << 0.0 << 1.0 << 0.0 << 1.0;
+    }
+    void rowMatchesPixels()
+    {
+        QFETCH(int, format);
+        QFETCH(double, lower);
+        QFETCH(double, upper);
+        QFETCH(double, lo);
+        QFETCH(double, hi);
+        const double inf = std::numeric_limits<double>::infinity();
+        QList<double> v = { qQNaN(), inf, -inf, -0.0, 0.0, 1.0, -1e300, 1e300, 0.5, 2.0, -2.0 };
+        for (const double entries : { 256.0, 766.0 }) {
+            for (int i = -2; i <= int(entries) + 2; ++i) {
+                const double t = i / entries;
+                v << std::nextafter(t, -inf) << t << std::nextafter(t, inf);
+            }
+        }
+        // Values spread over the value ranges of the rows, too.
+        for (int i = 0; i <= 1100; ++i)
+            v << -3.5 + i / 100.0;
+
+        ColorMapping::Snapshot s;
+        s.format = format;
+        s.lowerLimit = lower;
+        s.upperLimit = upper;
+        const int bytes = format == 24 ? 1 : (format == 13 ? 3 : 0);
+        // One spare byte past the end shows that the row writes nothing further.
+        QList<unsigned char> expected(v.size() * bytes + 1, 7);
+        QList<unsigned char> row(v.size() * bytes + 1, 7);
+        unsigned char* out = expected.data();
+        for (const double x : std::as_const(v))
+            out = s.writePixel((x - lo) / (hi - lo), out);
+        QCOMPARE(out, expected.data() + v.size() * bytes);
+        QCOMPARE(s.writeRow(v.constData(), int(v.size()), lo, hi, row.data()), row.data() + v.size() * bytes);
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            if (row[i] != expected[i])
+                QFAIL(qPrintable(QStringLiteral("byte %1 (value %2): %3, pixel by pixel %4")
+                                     .arg(i)
+                                     .arg(v[i / qMax(bytes, 1)], 0, 'g', 17)
+                                     .arg(row[i])
+                                     .arg(expected[i])));
+        }
     }
 
     void defaultsAndValueRange()
