@@ -3,6 +3,7 @@
 #include "analyzer.h"
 #include "analyzer2.h"
 #include "batchsession.h"
+#include "calibworkflow.h"
 #include "colortables.h"
 #include "commandexecutor.h"
 #include "configstore.h"
@@ -37,6 +38,7 @@ Body::Body(QWidget* parent)
     setupXafsView();
     setupDataFiles();
     setupNavigation();
+    setupCalibCtrl();
     setupAnalyzer();
     setupAnalyzer2();
     setupCheckVals();
@@ -127,6 +129,7 @@ void Body::setupAnalyzer()
 {
     analyzer = std::make_unique<Analyzer>();
     connect(ShowAnalyzer, &QPushButton::clicked, analyzer.get(), &Analyzer::show);
+    connect(analyzer.get(), &Analyzer::loadMap, this, &Body::loadMap, Qt::UniqueConnection);
     analysisRunning = false;
     analyzer->showXv();
 }
@@ -226,6 +229,7 @@ void Body::deleteSubWindows()
 // The analyzer ends its analysis thread before it releases the maps and rows.
 void Body::deleteOwnedWindows()
 {
+    calibration.reset();
     analyzer.reset();
 }
 

@@ -9,6 +9,7 @@
 #include "analyzed2dres.h"
 #include "client.h"
 #include "cmdtables.h"
+#include "empheader.h"
 #include "spectrum.h"
 #include "stars.h"
 #include "ui_body.h"
@@ -23,6 +24,7 @@ class Analyzer;
 class Analyzer2;
 class BatchCtrl;
 class BatchSession;
+class CalibWorkflow;
 class CmdLine;
 class CommandExecutor;
 class DarkAreas;
@@ -32,6 +34,7 @@ class ImageOverlay;
 class QCloseEvent;
 class QPainter;
 class SpectrumAtCursor;
+class QTextStream;
 class StackLoading;
 class TiffData;
 class XafsView;
@@ -94,6 +97,8 @@ public:
     int vVWidth() const;
     int aHWidth() const;
     int aVWidth() const;
+    // The energy calibration, the calibration panel and the map file.
+    std::unique_ptr<CalibWorkflow> calibration;
 
     // The second analyzer window; its button shows only when ShowAnalyzer2Button is set.
     std::unique_ptr<Analyzer2> analyzer2;
@@ -181,6 +186,16 @@ public slots:
     void rememberPos();
     void deletePos();
     void updatePosLbl();
+    // The energy calibration and the energy-shift map file.
+    void newStdFile();
+    void clearShiftMap();
+    void normalizeEShift();
+    void saveEMap(const QString& fname);
+    void saveEMap(const QString& fname, const Analyzed2DRes& map);
+    void loadEMap(const QString& fname);
+    // Answers within the call (the analyzer's map reads rely on it) and reports 142.
+    void loadMap(const QString& fname, Analyzed2DRes& map, EMPHeader& empH);
+    EMPHeader loadMapHeader(QTextStream& in);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -201,6 +216,7 @@ private:
     void setupXafsView();
     void setupDataFiles();
     void setupNavigation();
+    void setupCalibCtrl();
     void setupAnalyzer();
     void setupAnalyzer2();
     void setupCheckVals();

@@ -4,6 +4,7 @@
 #include "body.h"
 
 #include "analyzer.h"
+#include "calibworkflow.h"
 #include "darkareas.h"
 #include "imagedisplay.h"
 #include "imageoverlay.h"
@@ -20,9 +21,9 @@ bool analysisRunningIn(const Body& body)
     return body.analysisRunning;
 }
 
-int cursorFitType(const Body&)
+int cursorFitType(const Body& body)
 {
-    return 1;
+    return body.calibration ? body.calibration->targetFitType() : 1;
 }
 
 // The workflows read the form, so they come right after it.

@@ -101,6 +101,12 @@ void XafsView::setRawSpectrum(const Spectrum& s)
     update();
 }
 
+void XafsView::setStdSpectrum(const XafsSpectrum& s)
+{
+    stdSpectrum = s;
+    update();
+}
+
 void XafsView::addOtherSpectrum(XafsSpectrum* s)
 {
     otherSpectra.append(s);

@@ -52,6 +52,8 @@ public:
     void setRawSpectrum(const Spectrum& s);
     // s is not owned and must outlive the view; its index is its colour and file number.
     void addOtherSpectrum(XafsSpectrum* s);
+    // The calibration standard, drawn beside the main spectrum; copied in.
+    void setStdSpectrum(const XafsSpectrum& s);
 
     // The energy range shown and the one "S.R." restores.
     double viewXFrom() const { return viewX0; }
@@ -108,7 +110,7 @@ private:
     Spectrum rawSpectrum;
     XafsSpectrum mainSpectrum;
     double viewX0 = 0, fullX0 = 0, viewX1 = 1, fullX1 = 1;
-    XafsSpectrum stdSpectrum; // no operation assigns it yet: drawn and saved when it has points
+    XafsSpectrum stdSpectrum; // drawn and saved when it has points
     QList<XafsSpectrum*> otherSpectra;
     FFTHelper fft;
     std::unique_ptr<_FileDialog> saveDialog;

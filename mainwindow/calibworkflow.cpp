@@ -1,0 +1,130 @@
+#include "calibworkflow.h"
+
+#include "analyzed2dres.h"
+#include "body.h"
+#include "calibctrl.h"
+#include "cmdtables.h"
+#include "empfile.h"
+#include "globals.h"
+#include "mainwindowlog.h"
+#include "xafsview.h"
+
+#include <QTextStream>
+
+CalibWorkflow::CalibWorkflow(Body& body)
+    : body(body)
+{
+}
+
+CalibWorkflow::~CalibWorkflow() = default;
+
+void CalibWorkflow::setupCalibCtrl()
+{
+    body.eShiftMap.no = 0;
+    calibCtrl = std::make_unique<CalibCtrl>();
+    connect(body.OpenCalibCtrl, &QPushButton::clicked, calibCtrl.get(), &QWidget::show);
+    connect(calibCtrl.get(), &CalibCtrl::newStdFileLoaded, &body, &Body::newStdFile);
+    connect(calibCtrl.get(), &CalibCtrl::saveEMap, &body, qOverload<const QString&>(&Body::saveEMap));
+    connect(calibCtrl.get(), &CalibCtrl::loadEMap, &body, &Body::loadEMap);
+    connect(calibCtrl.get(), &CalibCtrl::clearMap, &body, &Body::clearShiftMap);
+    connect(body.NormalizeEShift, &QPushButton::clicked, &body, &Body::normalizeEShift);
+    body.dispA->showOverLayer = !body.ShowData->isChecked() && !body.ShowI0->isChecked();
+}
+
+int CalibWorkflow::targetFitType() const
+{
+    return calibCtrl && calibCtrl->TargetBGVictreen->isChecked() ? 0 : 1;
+}
+
+void CalibWorkflow::newStdFile()
+{
+    if (!calibCtrl->stdSpectrum)
+        return;
+    calibStd = *calibCtrl->stdSpectrum;
+    if (body.xafsView)
+        body.xafsView->setStdSpectrum(calibStd);
+}
+
+void CalibWorkflow::clearShiftMap()
+{
+    body.eShiftMap.clear();
+    calibCtrl->showMapGeometry(0, 0, 0, 0);
+    body.eMapX0 = body.eMapY0 = 0;
+    body.dispA->update();
+}
+
+void CalibWorkflow::normalizeEShift()
+{
+    debugWithTime(QStringLiteral("Start Normalize E Shift"));
+    body.eShiftMap.deglitch2(40);
+    body.eShiftMap.copyProc2Data();
+    body.eShiftMap.genImg();
+    body.dispA->update();
+    debugWithTime(QStringLiteral("End Normalize E Shift  "));
+}
+
+void CalibWorkflow::saveEMap(const QString& fname)
+{
+    saveEMap(fname, body.eShiftMap);
+}
+
+void CalibWorkflow::saveEMap(const QString& fname, const Analyzed2DRes& map)
+{
+    Emp::EMPWriteInput in;
+    in.e0 = Emp::edgeEnergyInUse(calibCtrl->edgeEnergy(), eMapSourceEdge);
+    in.spacing = calibCtrl->crystalSpacing();
+    in.xOffset = calibCtrl->xOffset();
+    in.yOffset = calibCtrl->yOffset();
+    in.cond = calibCond;
+    in.stdFileName = calibCtrl->SelectStd->Selected->text();
+    debugWithTime(QStringLiteral("EMap Write Start : "));
+    if (!Emp::saveEMP(fname, in, map, nullptr))
+        return;
+    debugWithTime(QStringLiteral("EMap Write End   : "));
+    calibCtrl->EMPFileName->setText(fname);
+}
+
+void CalibWorkflow::loadEMap(const QString& fname)
+{
+    qCDebug(lcMainWindow).noquote() << QStringLiteral("loading emap") << fname;
+    EMPHeader empH;
+    loadMap(fname, body.eShiftMap, empH);
+}
+
+void CalibWorkflow::loadMap(const QString& fname, Analyzed2DRes& map, EMPHeader& empH)
+{
+    Emp::EMPReadRequest req;
+    req.panelEdgeEnergy = calibCtrl->edgeEnergy();
+    req.checkSize = calibCtrl->CheckSize->isChecked();
+    req.imgW = body.imgW;
+    req.imgH = body.imgH;
+    Emp::EMPMap data;
+    const bool ok = Emp::loadEMPFile(fname, req, data, nullptr);
+    empH = data.header;
+    if (ok) {
+        if (data.setsImageSize) {
+            body.imgW = data.header.width;
+            body.imgH = data.header.height;
+        }
+        Emp::applyEMP(data, map);
+        // The offsets, fields and raster describe the main window's own map; an operand map
+        // the analyzer reads leaves them.
+        if (&map == &body.eShiftMap) {
+            calibCtrl->showMapGeometry(
+                data.header.width, data.header.height, data.header.xOffset, data.header.yOffset);
+            body.eMapX0 = data.header.xOffset;
+            body.eMapY0 = data.header.yOffset;
+            calibCond = data.cond;
+            eMapSourceEdge = data.e0;
+        }
+        map.genImg();
+        body.dispA->update();
+        calibCtrl->EMPFileName->setText(fname);
+    }
+    emit body.finishBatchExec(EX_CALIB_LOAD_MAP);
+}
+
+EMPHeader CalibWorkflow::loadMapHeader(QTextStream& in)
+{
+    return Emp::readEMPHeader(in);
+}

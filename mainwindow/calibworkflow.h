@@ -1,0 +1,68 @@
+#pragma once
+// The main window's side of the energy calibration: the calibration panel and its links, the
+// standard spectrum in use, the raster of the last calibration or map file, and the reading,
+// writing, clearing and smoothing of the energy-shift map (Body::eShiftMap). The map file is
+// read whole before anything changes, so a refused file leaves map, panel fields and offsets
+// as they were. Everything runs on the GUI thread.
+
+#include "analyzecond.h"
+#include "calibration.h"
+#include "empheader.h"
+#include "xafsspectrum.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class Analyzed2DRes;
+class Body;
+class CalibCtrl;
+class QTextStream;
+
+class CalibWorkflow final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CalibWorkflow(Body& body);
+    ~CalibWorkflow() override;
+
+    // Makes the panel (hidden, no parent) and the links that need no display.
+    void setupCalibCtrl();
+    CalibCtrl* panel() const { return calibCtrl.get(); }
+    // Fit type of the spectra taken from the stacks: 0 (Victoreen lines) when the panel asks
+    // for them for the targets, else 1 (straight lines).
+    int targetFitType() const;
+
+    // The panel's new standard becomes the one in use.
+    void newStdFile();
+    // Empties the map; the geometry fields and the map offsets go to 0.
+    void clearShiftMap();
+    // Replaces the map's glitches (shifts more than 40 eV off its mean) by their neighbours.
+    void normalizeEShift();
+
+    // Writes body's map, or the given one, as an ".emp" file; EMPFileName names the file when
+    // it was written.
+    void saveEMap(const QString& fname);
+    void saveEMap(const QString& fname, const Analyzed2DRes& map);
+    void loadEMap(const QString& fname);
+    // Reads the file into map when it is accepted, empH as far as it was read (its valid says
+    // whether the map was taken); reports 142 to the batch before it returns, on every outcome.
+    void loadMap(const QString& fname, Analyzed2DRes& map, EMPHeader& empH);
+    EMPHeader loadMapHeader(QTextStream& in);
+
+    // The standard in use: the panel's last one that loaded (edge energy 0 before).
+    XafsSpectrum calibStd;
+    // The raster of the last calibration or map file: the geometry the file describes.
+    AnalyzeCond calibCond;
+    // The edge energy the map's shifts were found at: the standard's at a calibration, the
+    // file's (or the panel's) at a load. A save takes the panel's edge energy when it is
+    // positive, else this one.
+    double eMapSourceEdge = 0;
+    CalibRun calibRun;
+
+private:
+    Body& body;
+    std::unique_ptr<CalibCtrl> calibCtrl;
+};

@@ -1,0 +1,254 @@
+// The main window's calibration panel and energy-shift map file: the panel and its links, the
+// map saved and read back through the window, one batch report per read, refused files that
+// change nothing, the analyzer's map reads, clearing and smoothing the map.
+
+#include "analyzed2dres.h"
+#include "analyzer.h"
+#include "body.h"
+#include "calibctrl.h"
+#include "calibworkflow.h"
+#include "cmdtables.h"
+#include "configstore.h"
+#include "globals.h"
+#include "xafsfileselect.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+
+// A smooth shift over the grid, a few eV across it.
+double shiftAt(int x, int y)
+{
+    return 0.25 * x - 0.125 * y + 0.01 * x * y - 1.5;
+}
+
+// Fills the window's map over a w x h raster of single-pixel blocks with shiftAt.
+void fillShiftMap(Body& body, int w, int h)
+{
+    AnalyzeCond c;
+    c.set(w, h, 0, 0, QRectF(0, 0, w, h), -1, -1);
+    body.calibration->calibCond = c;
+    body.eShiftMap.setAnalyzeCond(c);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            body.eShiftMap.setData(x, y, 0, 0, shiftAt(x, y));
+}
+
+double mapAt(const Analyzed2DRes& map, int x, int y)
+{
+    return map.values[size_t(x + map.cond.w * y)];
+}
+
+void writeText(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+}
+
+} // namespace
+
+class TestCalibWorkflow final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        setCommandTablesInit(&initExCmdTables);
+        QVERIFY(dir.isValid());
+    }
+    void init()
+    {
+        initGlobals();
+        theConfig = ConfigStore();
+        body = std::make_unique<Body>();
+        panel = body->calibration->panel();
+    }
+    void cleanup() { body.reset(); }
+
+    void panelAndLinks()
+    {
+        QVERIFY(panel);
+        QVERIFY(panel->parent() == nullptr);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(body->eShiftMap.no, 0);
+        QCOMPARE(body->eShiftMap.name, QStringLiteral("a2d esm"));
+        body->OpenCalibCtrl->click();
+        QVERIFY(panel->isVisible());
+    }
+
+    // Saved and read back through the window: every shift to six significant digits, the
+    // geometry and offsets from the file, one report of 142.
+    void saveAndLoad()
+    {
+        fillShiftMap(*body, 7, 5);
+        panel->setEdgeEV(QStringLiteral("8979"));
+        panel->showMapGeometry(7, 5, 12, -3);
+        const QString path = dir.filePath(QStringLiteral("round"));
+        body->saveEMap(path);
+        QCOMPARE(panel->EMPFileName->text(), path);
+        QVERIFY(QFile::exists(path + QStringLiteral(".emp")));
+
+        body->clearShiftMap();
+        QCOMPARE(panel->Width->text(), QStringLiteral("0"));
+        QCOMPARE(panel->XOffset->text(), QStringLiteral("0"));
+        QVERIFY(!body->eShiftMap.values);
+
+        QSignalSpy done(body.get(), &Body::finishBatchExec);
+        body->loadEMap(path + QStringLiteral(".emp"));
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(done.at(0).at(0).toInt(), 142);
+        QCOMPARE(body->eShiftMap.cond.w, 7);
+        QCOMPARE(body->eShiftMap.cond.h, 5);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                QVERIFY2(std::fabs(mapAt(body->eShiftMap, x, y) - shiftAt(x, y))
+                        <= 1e-5 * (1 + std::fabs(shiftAt(x, y))),
+                    qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        QCOMPARE(body->eMapX0, 12);
+        QCOMPARE(body->eMapY0, -3);
+        QCOMPARE(panel->Width->text(), QStringLiteral("7"));
+        QCOMPARE(panel->YOffset->text(), QStringLiteral("-3"));
+        QCOMPARE(panel->EMPFileName->text(), path + QStringLiteral(".emp"));
+        QVERIFY(body->eShiftMap.imgValid);
+    }
+
+    // A file that is refused leaves map, fields, offsets and raster as they were, and still
+    // reports 142 once.
+    void refusedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("not a map") << QByteArray("hello\n");
+        QTest::newRow("no end marker") << QByteArray("###PMKT\nWidth [pix]             : 2\n");
+        QTest::newRow("data ends early") << QByteArray("###PMKT\n"
+                                                       "Std Edge Energy [eV]    : 8979\n"
+                                                       "Spacing [nm]            : 3.1355316\n"
+                                                       "X Offset [pix]          : 99\n"
+                                                       "Width [pix]             : 2\n"
+                                                       "Height [pix]            : 2\n"
+                                                       "##-----------------\n"
+                                                       "0 0 0\n");
+        QTest::newRow("missing file") << QByteArray();
+    }
+    void refusedFiles()
+    {
+        QFETCH(QByteArray, text);
+        fillShiftMap(*body, 4, 3);
+        panel->setEdgeEV(QStringLiteral("8979"));
+        panel->showMapGeometry(4, 3, 5, 6);
+        body->eMapX0 = 5;
+        body->eMapY0 = 6;
+        const QString good = dir.filePath(QStringLiteral("good.emp"));
+        body->saveEMap(good);
+        QSignalSpy done(body.get(), &Body::finishBatchExec);
+        body->loadEMap(good);
+        QCOMPARE(done.count(), 1);
+        const AnalyzeCond before = body->calibration->calibCond;
+
+        const QString bad = dir.filePath(QStringLiteral("bad.emp"));
+        QFile::remove(bad);
+        if (!text.isEmpty())
+            writeText(bad, text);
+        EMPHeader h;
+        body->loadMap(bad, body->eShiftMap, h);
+        QCOMPARE(done.count(), 2);
+        QCOMPARE(done.at(1).at(0).toInt(), 142);
+        QVERIFY(!h.valid);
+        QCOMPARE(body->eShiftMap.cond.w, 4);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x)
+                QVERIFY(std::fabs(mapAt(body->eShiftMap, x, y) - shiftAt(x, y)) < 1e-4);
+        QCOMPARE(panel->Width->text(), QStringLiteral("4"));
+        QCOMPARE(panel->XOffset->text(), QStringLiteral("5"));
+        QCOMPARE(body->eMapX0, 5);
+        QCOMPARE(body->eMapY0, 6);
+        QCOMPARE(body->calibration->calibCond.w, before.w);
+        QCOMPARE(body->calibration->calibCond.x1, before.x1);
+        QCOMPARE(panel->EMPFileName->text(), good);
+    }
+
+    // The analyzer's operand maps are read within its call; the window's own map, offsets and
+    // fields stay.
+    void analyzerReadsAMap()
+    {
+        fillShiftMap(*body, 3, 2);
+        panel->setEdgeEV(QStringLiteral("8979"));
+        panel->showMapGeometry(3, 2, 7, 8);
+        body->eMapX0 = 1;
+        const QString path = dir.filePath(QStringLiteral("operand.emp"));
+        body->saveEMap(path);
+
+        Analyzed2DRes operand(QStringLiteral("operand"));
+        EMPHeader h;
+        QSignalSpy done(body.get(), &Body::finishBatchExec);
+        emit body->analyzer->loadMap(path, operand, h);
+        QVERIFY(h.valid);
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(operand.cond.w, 3);
+        QVERIFY(std::fabs(mapAt(operand, 2, 1) - shiftAt(2, 1)) < 1e-4);
+        QCOMPARE(body->eMapX0, 1);
+        QCOMPARE(panel->XOffset->text(), QStringLiteral("7"));
+    }
+
+    // A save with no edge energy to take the angles at would lose every shift: refused, the
+    // old file and the shown name kept.
+    void saveWithoutEdgeEnergy()
+    {
+        fillShiftMap(*body, 2, 2);
+        panel->EMPFileName->setText(QStringLiteral("before"));
+        const QString path = dir.filePath(QStringLiteral("noedge.emp"));
+        writeText(path, "old");
+        body->saveEMap(path);
+        QCOMPARE(panel->EMPFileName->text(), QStringLiteral("before"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("old"));
+    }
+
+    // "NES" replaces a shift far off the map's mean by its neighbours' mean.
+    void normalizeButton()
+    {
+        fillShiftMap(*body, 5, 5);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 5; ++x)
+                body->eShiftMap.setData(x, y, 0, 0, 2.0);
+        body->eShiftMap.setData(2, 2, 0, 0, 500.0);
+        body->NormalizeEShift->click();
+        QVERIFY(std::fabs(mapAt(body->eShiftMap, 2, 2) - 2.0) < 1e-9);
+        QVERIFY(body->eShiftMap.imgValid);
+    }
+
+    // A standard that loads becomes the one in use; one that does not keeps it.
+    void standardInUse()
+    {
+        const QString path = dir.filePath(QStringLiteral("std.dat"));
+        QByteArray text;
+        for (double e = 8900; e <= 9100; e += 1.0)
+            text += QByteArray::number(e, 'g', 10) + ' '
+                + QByteArray::number(0.7 + std::atan((e - 8980.5) / 3.0) / M_PI, 'g', 10) + '\n';
+        writeText(path, text);
+        panel->loadStd(path);
+        QVERIFY(std::fabs(body->calibration->calibStd.midx - 8980.5) < 0.05);
+        const QString missing = dir.filePath(QStringLiteral("missing.dat"));
+        QTest::ignoreMessage(
+            QtWarningMsg, qPrintable(QStringLiteral("Can not load the standard spectrum : ") + missing));
+        panel->loadStd(missing);
+        QVERIFY(std::fabs(body->calibration->calibStd.midx - 8980.5) < 0.05);
+    }
+
+private:
+    QTemporaryDir dir;
+    std::unique_ptr<Body> body;
+    CalibCtrl* panel = nullptr;
+};
+
+QTEST_MAIN(TestCalibWorkflow)
+#include "tst_calibworkflow.moc"
