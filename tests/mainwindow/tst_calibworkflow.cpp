@@ -43,7 +43,7 @@ void fillShiftMap(Body& body, int w, int h)
 
 double mapAt(const Analyzed2DRes& map, int x, int y)
 {
-    return map.values[size_t(x + map.cond.w * y)];
+    return map.values[size_t(x + map.area.w * y)];
 }
 
 void writeText(const QString& path, const QByteArray& text)
@@ -106,8 +106,8 @@ private slots:
         body->loadEMap(path + QStringLiteral(".emp"));
         QCOMPARE(done.count(), 1);
         QCOMPARE(done.at(0).at(0).toInt(), 142);
-        QCOMPARE(body->eShiftMap.cond.w, 7);
-        QCOMPARE(body->eShiftMap.cond.h, 5);
+        QCOMPARE(body->eShiftMap.area.w, 7);
+        QCOMPARE(body->eShiftMap.area.h, 5);
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 7; ++x)
                 QVERIFY2(std::fabs(mapAt(body->eShiftMap, x, y) - shiftAt(x, y))
@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(done.count(), 2);
         QCOMPARE(done.at(1).at(0).toInt(), 142);
         QVERIFY(!h.valid);
-        QCOMPARE(body->eShiftMap.cond.w, 4);
+        QCOMPARE(body->eShiftMap.area.w, 4);
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 4; ++x)
                 QVERIFY(std::fabs(mapAt(body->eShiftMap, x, y) - shiftAt(x, y)) < 1e-4);
@@ -192,7 +192,7 @@ private slots:
         emit body->analyzer->loadMap(path, operand, h);
         QVERIFY(h.valid);
         QCOMPARE(done.count(), 1);
-        QCOMPARE(operand.cond.w, 3);
+        QCOMPARE(operand.area.w, 3);
         QVERIFY(std::fabs(mapAt(operand, 2, 1) - shiftAt(2, 1)) < 1e-4);
         QCOMPARE(body->eMapX0, 1);
         QCOMPARE(panel->XOffset->text(), QStringLiteral("7"));
