@@ -1,6 +1,5 @@
 #include "mapfixtures.h"
 
-#include "tiffdata.h"
 
 AnalyzeCond areaOf(int w, int h, int hx, int hy, const QRectF& area)
 {
@@ -17,19 +16,4 @@ std::unique_ptr<Analyzed2DRes> makeMap(int w, int h, const std::function<double(
         for (int x = 0; x < w; x++)
             map->values[qint64(y) * w + x] = value(x, y);
     return map;
-}
-
-TiffData* makeFloatImage(int w, int h, const std::function<double(int, int)>& value)
-{
-    auto* t = new TiffData;
-    t->storage = TiffData::StorageFloat;
-    t->width = w;
-    t->height = h;
-    for (int y = 0; y < h; ++y) {
-        auto* row = new float[size_t(w)];
-        for (int x = 0; x < w; ++x)
-            row[x] = float(value(x, y));
-        t->rows.append(row);
-    }
-    return t;
 }

@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-class TiffData;
 
 // The raster over area (x, y, width, height) of a w x h image with half-widths hx, hy and the
 // default steps.
@@ -18,6 +17,3 @@ AnalyzeCond areaOf(int w, int h, int hx, int hy, const QRectF& area);
 
 // A map over a w x h grid whose cell (x, y) holds value(x, y).
 std::unique_ptr<Analyzed2DRes> makeMap(int w, int h, const std::function<double(int, int)>& value);
-
-// A float image of w x h pixels whose pixel (x, y) holds value(x, y); owned by the caller.
-TiffData* makeFloatImage(int w, int h, const std::function<double(int, int)>& value);

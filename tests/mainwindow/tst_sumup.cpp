@@ -4,6 +4,7 @@
 #include "analyzer.h"
 #include "colormapping.h"
 #include "mapfixtures.h"
+#include "memoryimages.h"
 #include "sumup.h"
 #include "sumupctrl.h"
 #include "tiffdata.h"
@@ -28,7 +29,7 @@ QList<TiffData*> powerStack(int n)
 {
     QList<TiffData*> stack;
     for (int j = 0; j < n; j++)
-        stack.append(makeFloatImage(4, 3, [j](int, int) { return double(1 << j); }));
+        stack.append(newMemoryImage(4, 3, [j](int, int) { return double(1 << j); }));
     return stack;
 }
 
@@ -131,7 +132,7 @@ private slots:
     // Bin 1 x 1 over a 6 x 3 area: two points, each with the 3 x 3 box sum of its own block.
     void binnedPoints()
     {
-        QList<TiffData*> stack { makeFloatImage(6, 3, [](int x, int) { return x; }) };
+        QList<TiffData*> stack { newMemoryImage(6, 3, [](int x, int) { return x; }) };
         Analyzed2DRes map(QStringLiteral("Sum Up Img"));
         sumUpMap(stack, { { 0, 1, 0 } }, areaOf(6, 3, 1, 1, QRectF(0, 0, 6, 3)), map);
         QCOMPARE(map.values[0], 9.0); // columns 0 .. 2
