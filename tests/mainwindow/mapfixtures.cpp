@@ -1,6 +1,5 @@
 #include "mapfixtures.h"
 
-
 AnalyzeCond areaOf(int w, int h, int hx, int hy, const QRectF& area)
 {
     AnalyzeCond ac;

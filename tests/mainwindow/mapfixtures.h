@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-
 // The raster over area (x, y, width, height) of a w x h image with half-widths hx, hy and the
 // default steps.
 AnalyzeCond areaOf(int w, int h, int hx, int hy, const QRectF& area);
