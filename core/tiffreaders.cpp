@@ -503,15 +503,19 @@ bool TiffData::readText(const QString& fname)
     QString line;
     for (int i = 0; i < count; ++i)
         in.readLineInto(&line);
+    bool ended = false;
     for (qint32 r = 0; r < height; ++r) {
         void* buffer = nullptr;
         if (!appendRow(buffer))
             return fail();
         auto* row = static_cast<float*>(buffer);
         for (qint32 c = 0; c < width; ++c) {
-            // Missing pixel lines read as empty lines: 0.
-            if (!in.readLineInto(&line))
-                line.clear();
+            // Missing pixel lines read as 0; once the file has ended nothing is left to parse.
+            if (ended || !in.readLineInto(&line)) {
+                ended = true;
+                row[c] = 0.0f;
+                continue;
+            }
             QString item;
             QString rest = nextItem(line, item);
             rest = nextItem(rest, item);

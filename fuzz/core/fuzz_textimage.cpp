@@ -11,9 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString path
         = writeInput(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
     TiffData t;
-    // A few header lines may name any size; missing pixel lines read 0, so skip what a run
-    // should not fill.
-    if (t.readTextHeader(path) >= 0 && qint64(t.width) * t.height > MaxFuzzPixels)
+    // A few header lines may name any size; every pixel is a line to parse, so text images
+    // stay smaller than the binary formats' limit to keep each input well inside the timeout.
+    if (t.readTextHeader(path) >= 0 && qint64(t.width) * t.height > MaxFuzzPixels / 16)
         return 0;
     const bool loaded = t.load(path, nullptr);
     checkImage(t, loaded);
