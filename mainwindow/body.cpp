@@ -1,5 +1,6 @@
 #include "body.h"
 
+#include "analysis2dworkflow.h"
 #include "analyzer.h"
 #include "analyzer2.h"
 #include "batchsession.h"
@@ -14,6 +15,7 @@
 #include "imageoverlay.h"
 #include "loadtiff.h"
 #include "mainwindowlog.h"
+#include "mapstatistics.h"
 #include "spectrumatcursor.h"
 #include "stackloading.h"
 
@@ -41,6 +43,9 @@ Body::Body(QWidget* parent)
     setupCalibCtrl();
     setupAnalyzer();
     setupAnalyzer2();
+    setupDeglitch();
+    setupSumUp();
+    setupStats();
     setupCheckVals();
     setupBackground();
     setupPositionFields();
@@ -130,7 +135,8 @@ void Body::setupAnalyzer()
     analyzer = std::make_unique<Analyzer>();
     connect(ShowAnalyzer, &QPushButton::clicked, analyzer.get(), &Analyzer::show);
     connect(analyzer.get(), &Analyzer::loadMap, this, &Body::loadMap, Qt::UniqueConnection);
-    analysisRunning = false;
+    analysis2D = std::make_unique<Analysis2DWorkflow>(*this);
+    analysis2D->setupAnalyzer();
     analyzer->showXv();
 }
 

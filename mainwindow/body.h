@@ -20,6 +20,8 @@
 
 #include <memory>
 
+class Analysis2DWorkflow;
+class AnalyzeCond;
 class Analyzer;
 class Analyzer2;
 class BatchCtrl;
@@ -31,6 +33,8 @@ class DarkAreas;
 class ImageDisplay;
 class ErrPoints;
 class ImageOverlay;
+class MapStatistics;
+class SumUpCtrl;
 class QCloseEvent;
 class QPainter;
 class SpectrumAtCursor;
@@ -72,6 +76,15 @@ public:
     // destructor after the spectrum windows.
     std::unique_ptr<Analyzer> analyzer;
     bool analysisRunning = false; // a 2D analysis runs
+    // The 2D analysis: its raster, its maps and the point in flight.
+    std::unique_ptr<Analysis2DWorkflow> analysis2D;
+    // The raster of the view's selection (or visible window) at the analyze bin; false, ac
+    // unchanged, without an I1 image.
+    bool fillAnalyzeCond(AnalyzeCond& ac);
+    // Builds the spectrum of ac's current point and hands it to the analyzer window.
+    void analyzeAPoint(AnalyzeCond& ac);
+    // The toggle as a batch command calls it: the call gets exactly one completion report.
+    void start2DAnalysisFromBatch();
 
     // The energy-shift map ("a2d esm"), one shift in eV per image pixel.
     Analyzed2DRes eShiftMap { QStringLiteral("a2d esm") };
@@ -99,6 +112,11 @@ public:
     int aVWidth() const;
     // The energy calibration, the calibration panel and the map file.
     std::unique_ptr<CalibWorkflow> calibration;
+
+    // The statistics window with the range it reports; the sum-up panel inside the analyzer
+    // window (owned by it).
+    std::unique_ptr<MapStatistics> statistics;
+    SumUpCtrl* sumUpPanel = nullptr;
 
     // The second analyzer window; its button shows only when ShowAnalyzer2Button is set.
     std::unique_ptr<Analyzer2> analyzer2;
@@ -196,6 +214,20 @@ public slots:
     // Answers within the call (the analyzer's map reads rely on it) and reports 142.
     void loadMap(const QString& fname, Analyzed2DRes& map, EMPHeader& empH);
     EMPHeader loadMapHeader(QTextStream& in);
+    // The 2D analysis. start2DAnalysis is the window's toggle (the batch calls
+    // start2DAnalysisFromBatch); stop2DAnalysis its stop half.
+    bool askAnalyzeCond(AnalyzeCond& ac);
+    void start2DAnalysis();
+    void stop2DAnalysis();
+    void analyzeASpectrumFinished();
+    void recordResForAPoint();
+    void generateResImages();
+    void selectedNewRef();
+    void deglitch();
+    // Statistics of the shown map, the range the statistics window reports, the sum-up.
+    void showStatistics();
+    void selectedRangeInStats();
+    void doSumUp();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -219,6 +251,9 @@ private:
     void setupCalibCtrl();
     void setupAnalyzer();
     void setupAnalyzer2();
+    void setupDeglitch();
+    void setupSumUp();
+    void setupStats();
     void setupCheckVals();
     void setupBackground();
     void setupPositionFields();

@@ -9,6 +9,7 @@
 #include "imagedisplay.h"
 #include "imgdispa.h"
 #include "mainwindowlog.h"
+#include "mapstatistics.h"
 #include "selectdatafiles.h"
 #include "spectrumatcursor.h"
 #include "tiffdata.h"
@@ -94,6 +95,13 @@ void ImageOverlay::draw(QPainter* p)
         p->drawRect(screenRect(c, dark.i1DarkArea));
     }
     body.CBar->update();
+    if (MapStatistics* stats = body.statistics.get()) {
+        stats->drawRange(
+            p, [&c](double rx, double ry, double rw, double rh) { return screenRect(c, rx, ry, rw, rh); });
+        // The statistics follow the shown map; they report (and repaint) only on a change.
+        if (!analysisRunningIn(body))
+            stats->showStatistics();
+    }
     drawRemembered(p, hw, vw);
 }
 

@@ -1,5 +1,6 @@
 #include "stackloading.h"
 
+#include "analysis2dworkflow.h"
 #include "analyzer.h"
 #include "body.h"
 #include "darkareas.h"
@@ -103,6 +104,8 @@ void StackLoading::dropImages(Stack& s)
     stopLoader(s);
     deleteTiffDataList(*s.imgs);
     body.darkAreas->stackDropped(&s == &i1);
+    if (&s == &i1 && body.analysis2D)
+        body.analysis2D->i1StackDropped();
 }
 
 // While a new stack grows, the spectra drawn re-fit their energy range; the end of the load

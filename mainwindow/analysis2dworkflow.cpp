@@ -1,0 +1,212 @@
+#include "analysis2dworkflow.h"
+
+#include "analysis2dsources.h"
+#include "analyzer.h"
+#include "body.h"
+#include "imgdispa.h"
+#include "mainwindowlog.h"
+#include "tiffdata.h"
+#include "workflowlinks.h"
+#include "xafsspectrum.h"
+
+namespace
+{
+
+constexpr int RunDoneId = 116; // analyzer_exec_LCF: what every 2D start reports
+
+} // namespace
+
+Analysis2DWorkflow::Analysis2DWorkflow(Body& body)
+    : body(body)
+{
+}
+
+// Direct links: the area request is answered within the call, the points follow each other on
+// the GUI thread.
+void Analysis2DWorkflow::setupAnalyzer()
+{
+    Analyzer* a = body.analyzer.get();
+    QObject::connect(a, &Analyzer::askAnalyzeCond, &body, &Body::askAnalyzeCond, Qt::DirectConnection);
+    QObject::connect(a, &Analyzer::askAnalyze, &body, &Body::start2DAnalysis, Qt::DirectConnection);
+    QObject::connect(a, &Analyzer::finished, &body, &Body::analyzeASpectrumFinished, Qt::DirectConnection);
+    QObject::connect(a, &Analyzer::changedSelection, &body, &Body::selectedNewRef, Qt::DirectConnection);
+    setRunning(false);
+}
+
+void Analysis2DWorkflow::setupDeglitch()
+{
+    QObject::connect(body.DeGlitch, &QPushButton::clicked, &body, &Body::deglitch);
+}
+
+bool Analysis2DWorkflow::fillAnalyzeCond(AnalyzeCond& ac) const
+{
+    if (body.i1Imgs.isEmpty())
+        return false;
+    const TiffData* first = body.i1Imgs.constFirst();
+    const ImgDispA* view = body.dispA;
+    const QRectF area = view->selected ? view->selectedArea : view->viewW;
+    ac.set(first->width, first->height, body.aHWidth(), body.aVWidth(), area, -1, -1);
+    return true;
+}
+
+void Analysis2DWorkflow::toggle(Caller caller)
+{
+    if (run_.running) {
+        stop(caller);
+        return;
+    }
+    if (start()) {
+        startedByBatch = caller == Caller::Batch;
+        if (run_.running)
+            analyzeAPoint(run_.aCond);
+        else
+            complete(); // no point of the raster lies on the image
+    } else if (caller == Caller::Batch) {
+        reportDone();
+    }
+}
+
+void Analysis2DWorkflow::stop(Caller caller)
+{
+    if (!run_.running)
+        return;
+    endInterrupted();
+    if (caller == Caller::Batch)
+        reportDone();
+}
+
+// False when refused: nothing changes then.
+bool Analysis2DWorkflow::start()
+{
+    Analyzer* a = body.analyzer.get();
+    AnalyzeCond area;
+    if (!a || body.i1Imgs.isEmpty() || !fillAnalyzeCond(area))
+        return false;
+    // Without a request per spectrum no answer would ever come and the run would wait forever.
+    if (a->requestsPerSpectrum() == 0) {
+        qCDebug(lcMainWindow) << "2D analysis not started: no analysis mode is checked";
+        return false;
+    }
+    setRunning(true);
+    a->setProgress(0);
+    a->initAnalyzeSpectrum();
+    const RunModes modes = runModesOf(*a);
+    if (modes.dEdge && a->DEdgeCWStep->isChecked())
+        a->genDEdgeStep();
+    run_.start(area, modes, mapSourcesOf(*a));
+    return true;
+}
+
+void Analysis2DWorkflow::setRunning(bool f)
+{
+    body.analysisRunning = f;
+    if (Analyzer* a = body.analyzer.get()) {
+        if (a->inRun() != f)
+            a->setContAccess(f);
+    }
+}
+
+void Analysis2DWorkflow::analyzeAPoint(const AnalyzeCond& ac)
+{
+    Analyzer* a = body.analyzer.get();
+    if (!a)
+        return;
+    const int x = ac.curX;
+    const int y = ac.curY;
+    const double t = body.energyShiftAt(x, y);
+    const SuggestElm sElm = body.suggestElm();
+    const Spectrum raw = body.genXafsSpectrum(x, y, body.vHWidth(), body.vVWidth());
+    const XafsSpectrum s(raw, QStringLiteral("Body-AaP"), cursorFitType(body), t, sElm);
+    a->analyzeSpectrum(s, sElm);
+}
+
+void Analysis2DWorkflow::pointFinished()
+{
+    // The end of a live analysis at the cursor, or the point in flight of a stopped run.
+    if (!run_.running)
+        return;
+    recordResForAPoint();
+    const Analysis2DRun::Step step = run_.advance();
+    if (!step.more) {
+        complete();
+        return;
+    }
+    Analyzer* a = body.analyzer.get();
+    if (step.newRow && a->DispOnTime->isChecked())
+        generateResImages();
+    if (!step.progress.isEmpty())
+        a->Progress->setText(step.progress);
+    analyzeAPoint(run_.aCond);
+}
+
+void Analysis2DWorkflow::recordResForAPoint()
+{
+    Analyzer* a = body.analyzer.get();
+    if (!a)
+        return;
+    run_.record(pointResultsOf(*a), lcfRowsInUse(*a), &a->fvSamples);
+}
+
+void Analysis2DWorkflow::generateResImages()
+{
+    Analyzer* a = body.analyzer.get();
+    if (!a)
+        return;
+    run_.render();
+    if (run_.modes.fv)
+        a->updateFVMap();
+    body.dispA->map = a->currentResMap();
+}
+
+void Analysis2DWorkflow::selectedNewRef()
+{
+    body.dispImgSelected(true);
+}
+
+void Analysis2DWorkflow::deglitch()
+{
+    Analyzer* a = body.analyzer.get();
+    Analyzed2DRes* m = a ? a->currentResMap() : nullptr;
+    if (!m)
+        return;
+    m->setDeglitchConds(body.DeGlitchFactor->text().toDouble(), body.DeGlitchRatio->text().toDouble());
+    m->selectProcImg(true);
+    m->deglitch();
+    body.update();
+    body.dispA->update();
+}
+
+void Analysis2DWorkflow::i1StackDropped()
+{
+    if (run_.running)
+        endInterrupted();
+}
+
+// The last point is recorded (or the raster had none on the image): render, report.
+void Analysis2DWorkflow::complete()
+{
+    run_.stop();
+    generateResImages();
+    body.dispA->update();
+    setRunning(false);
+    body.analyzer->setProgress(100);
+    startedByBatch = false;
+    reportDone();
+}
+
+// Stopped before its end: nothing recorded, rendered or shown; a batch call that started the
+// run gets its report now.
+void Analysis2DWorkflow::endInterrupted()
+{
+    run_.stop();
+    setRunning(false);
+    if (startedByBatch) {
+        startedByBatch = false;
+        reportDone();
+    }
+}
+
+void Analysis2DWorkflow::reportDone()
+{
+    emit body.finishBatchExec(RunDoneId);
+}

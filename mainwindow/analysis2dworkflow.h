@@ -1,0 +1,60 @@
+#pragma once
+// The 2D analysis as the main window drives it: the raster over the image view's area, the
+// start/stop toggle, one point in flight at a time through the analyzer window and its worker,
+// recording, rendering, deglitching the shown map and the completion reports to the batch.
+//
+// Completion id 116: every batch call of the toggle gets exactly one. A start that is refused
+// (no I1 image, no area, no request per spectrum) and a call that stops a run report at once; a
+// run a batch call started reports when it ends, however it ends (last point, a toggle, its
+// stack cleared or replaced). A run started from the window reports only when it completes,
+// as before; stopping it reports nothing. The batch executor therefore reports nothing itself
+// for the commands that start a 2D analysis.
+
+#include "analysis2drun.h"
+
+class Body;
+
+class Analysis2DWorkflow final
+{
+public:
+    // Who called the toggle: the analyzer window's button, or a batch command.
+    enum class Caller { Window, Batch };
+
+    explicit Analysis2DWorkflow(Body& body);
+
+    // Construction: the analyzer's 2D links; the deglitch button.
+    void setupAnalyzer();
+    void setupDeglitch();
+
+    // The raster of the view's selection (or visible window) over the first I1 image at the
+    // analyze bin; false, ac unchanged, without an I1 image.
+    bool fillAnalyzeCond(AnalyzeCond& ac) const;
+
+    void toggle(Caller caller);
+    // The stop half of the toggle; nothing when no run is in progress.
+    void stop(Caller caller);
+    // Builds the spectrum of ac's current point (the view bin's box) and hands it to the
+    // analyzer, which answers with finished().
+    void analyzeAPoint(const AnalyzeCond& ac);
+    void pointFinished();
+    void recordResForAPoint();
+    void generateResImages();
+    void selectedNewRef();
+    void deglitch();
+    // The I1 stack was cleared or replaced: a run over it ends.
+    void i1StackDropped();
+
+    const Analysis2DRun& run() const { return run_; }
+    bool running() const { return run_.running; }
+
+private:
+    bool start();
+    void setRunning(bool f);
+    void complete();
+    void endInterrupted();
+    void reportDone();
+
+    Body& body;
+    Analysis2DRun run_;
+    bool startedByBatch = false;
+};

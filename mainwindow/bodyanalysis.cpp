@@ -1,0 +1,66 @@
+// The main window's 2D-analysis slots and construction step: each forwards to the workflow.
+
+#include "body.h"
+
+#include "analysis2dworkflow.h"
+
+void Body::setupDeglitch()
+{
+    analysis2D->setupDeglitch();
+}
+
+bool Body::fillAnalyzeCond(AnalyzeCond& ac)
+{
+    return analysis2D->fillAnalyzeCond(ac);
+}
+
+bool Body::askAnalyzeCond(AnalyzeCond& ac)
+{
+    return fillAnalyzeCond(ac);
+}
+
+void Body::start2DAnalysis()
+{
+    analysis2D->toggle(Analysis2DWorkflow::Caller::Window);
+}
+
+void Body::start2DAnalysisFromBatch()
+{
+    analysis2D->toggle(Analysis2DWorkflow::Caller::Batch);
+}
+
+void Body::stop2DAnalysis()
+{
+    analysis2D->stop(Analysis2DWorkflow::Caller::Window);
+}
+
+// The run walks its own raster; ac is that raster whenever a run calls.
+void Body::analyzeAPoint(AnalyzeCond& ac)
+{
+    analysis2D->analyzeAPoint(ac);
+}
+
+void Body::analyzeASpectrumFinished()
+{
+    analysis2D->pointFinished();
+}
+
+void Body::recordResForAPoint()
+{
+    analysis2D->recordResForAPoint();
+}
+
+void Body::generateResImages()
+{
+    analysis2D->generateResImages();
+}
+
+void Body::selectedNewRef()
+{
+    analysis2D->selectedNewRef();
+}
+
+void Body::deglitch()
+{
+    analysis2D->deglitch();
+}

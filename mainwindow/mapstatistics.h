@@ -1,0 +1,32 @@
+#pragma once
+// The statistics window as the main window uses it: the statistics of the analyzer's shown
+// map over the analysis area, and the value range the window reports, which the image view
+// outlines point by point. A repaint asks for statistics, which are recomputed only when the
+// map, its values, the area or the bins changed, and a report repaints only when the outlined
+// range changed, so the two never call each other without end.
+
+#include "stats.h"
+#include "statscalc.h"
+
+class Body;
+class QPainter;
+
+class MapStatistics final
+{
+public:
+    explicit MapStatistics(Body& body);
+
+    // Construction: ShowStatistics, the window's range reports, the pointer over the image.
+    void setupStats();
+    void showStatistics();
+    void selectedRangeInStats();
+    // The overlay's outline of the points whose value lies in the reported range, while the
+    // window's Show Over Image is checked. toScreen maps a rectangle of image pixels.
+    void drawRange(QPainter* p, const std::function<QRect(double, double, double, double)>& toScreen);
+
+    Stats stats; // a window of its own
+    StatsRange range;
+
+private:
+    Body& body;
+};

@@ -1,0 +1,432 @@
+// 2D runs on a real main window with its analyzer window and analysis thread: the points of the
+// raster, the blocks they write, Progress, and exactly one completion report per batch call;
+// then the statistics and the sum-up over the run's area.
+
+#include "analysis2dworkflow.h"
+#include "analyzer.h"
+#include "body.h"
+#include "configstore.h"
+#include "globals.h"
+#include "imgdispa.h"
+#include "mapstatistics.h"
+#include "memoryimages.h"
+#include "selectdatafiles.h"
+#include "sumupctrl.h"
+#include "tiffdata.h"
+
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+
+constexpr int W = 64;
+constexpr int H = 48;
+constexpr int Energies = 60;
+constexpr double E0 = 8950;
+constexpr int RunDone = 116;
+constexpr int Timeout = 60000;
+
+// The edge moves with the column, so points of different columns get different answers.
+double edgeAt(int x)
+{
+    return 8975 + x / 6.0;
+}
+
+double i1Sample(int x, double e)
+{
+    const double mu = 1 + 0.5 * (1 + std::tanh((e - edgeAt(x)) / 2));
+    return 5000 * std::exp(-mu);
+}
+
+using Caller = Analysis2DWorkflow::Caller;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Caller)
+
+class TestAnalysis2DRun final : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Body> body;
+    std::unique_ptr<QSignalSpy> done;
+    QStringList progress; // Progress after every finished() of the analyzer
+    int points = 0; // finished() of the analyzer
+
+    Analyzer& analyzer() { return *body->analyzer; }
+    const Analysis2DRun& run() { return body->analysis2D->run(); }
+
+    void loadStacks()
+    {
+        for (SelectDataFiles* p : { body->SelectI1Files, body->SelectI0Files }) {
+            p->setEngByCalc(true);
+            p->setEvenInEng(true);
+            p->setEngCalcStart(E0);
+            p->setEngCalcDelta(1);
+        }
+        for (int i = 0; i < Energies; ++i) {
+            const double e = E0 + i;
+            body->loadedI1(memoryImage(W, H, [e](int x, int) { return i1Sample(x, e); }), i, Energies);
+            body->loadedI0(flatImage(W, H, 5000), i, Energies);
+        }
+        body->finishedLoadI1Files();
+        body->finishedLoadI0Files();
+        // The cursor spectra the load analysed live are done before a run is counted.
+        QTRY_COMPARE_WITH_TIMEOUT(analyzer().pendingCount(), 0, Timeout);
+        QTest::qWait(50);
+        points = 0;
+        progress.clear();
+        done->clear();
+    }
+    void select(const QRectF& area, int bin)
+    {
+        body->dispA->selected = true;
+        body->dispA->selectedArea = area;
+        body->aHWidth_->setText(QString::number(bin));
+        body->aVWidth_->setText(QString::number(bin));
+        body->vHWidth_->setText(QStringLiteral("1"));
+        body->vVWidth_->setText(QStringLiteral("1"));
+    }
+    void onlyEdgeMode()
+    {
+        for (QCheckBox* box :
+            { analyzer().Sel2DAMLCFA, analyzer().Sel2DAElemA, analyzer().Sel2DARAA, analyzer().Sel2DFVA })
+            box->setChecked(false);
+        analyzer().Sel2DA->setChecked(true);
+        analyzer().Sel2DADEdgeA->setChecked(true);
+    }
+    void toggle(Caller c)
+    {
+        if (c == Caller::Batch)
+            body->start2DAnalysisFromBatch();
+        else
+            body->start2DAnalysis();
+    }
+    // Completion reports of 2D runs (a load reports its own id).
+    int reports() const
+    {
+        int n = 0;
+        for (const QList<QVariant>& args : *done)
+            n += args.at(0).toInt() == RunDone ? 1 : 0;
+        return n;
+    }
+    double cell(const Analyzed2DRes& m, int x, int y) const { return m.values[size_t(y * m.area.w + x)]; }
+    // Lets queued answers still under way arrive, so a stray report would be seen.
+    static void settle() { QTest::qWait(300); }
+
+private slots:
+    void init()
+    {
+        initGlobals();
+        theConfig = ConfigStore();
+        body = std::make_unique<Body>();
+        done = std::make_unique<QSignalSpy>(body.get(), &Body::finishBatchExec);
+        progress.clear();
+        points = 0;
+        // After the main window's own link, so Progress is read as the point left it.
+        connect(body->analyzer.get(), &Analyzer::finished, this, [this] {
+            ++points;
+            progress.append(analyzer().Progress->text());
+        });
+        onlyEdgeMode();
+    }
+    void cleanup()
+    {
+        done.reset();
+        body.reset();
+    }
+
+    // A 63 x 42 area at bin 10: six points, 21 x 21 blocks, Progress 73.81 at the second row and
+    // 100.00 at the end, one report whoever started it.
+    void exampleRun_data()
+    {
+        QTest::addColumn<Caller>("caller");
+        QTest::newRow("window") << Caller::Window;
+        QTest::newRow("batch") << Caller::Batch;
+    }
+    void exampleRun()
+    {
+        QFETCH(Caller, caller);
+        loadStacks();
+        select(QRectF(0, 0, 63, 42), 10);
+        AnalyzeCond ac;
+        emit analyzer().askAnalyzeCond(ac);
+        QCOMPARE(ac.curX, 10);
+        QCOMPARE(ac.stepX, 21);
+        toggle(caller);
+        QVERIFY(body->analysisRunning);
+        QVERIFY(analyzer().inRun());
+        QCOMPARE(analyzer().Progress->text(), QStringLiteral(" 0.00"));
+        QTRY_COMPARE_WITH_TIMEOUT(reports(), 1, Timeout);
+        settle();
+        QCOMPARE(reports(), 1);
+        QCOMPARE(points, 6);
+        QCOMPARE(progress.at(1), QStringLiteral(" 0.00"));
+        QCOMPARE(progress.at(2), QStringLiteral("73.81"));
+        QCOMPARE(progress.at(5), QStringLiteral("100.00"));
+        QVERIFY(!body->analysisRunning);
+        QVERIFY(!analyzer().inRun());
+
+        const Analyzed2DRes& m = analyzer().dEdgeMap;
+        QCOMPARE(m.area.w, W);
+        QCOMPARE(run().maps.dEdge.data(), &m);
+        // Each block carries its point's own answer: equal along a column, different across.
+        for (int x : { 0, 20 })
+            for (int y : { 0, 20, 21, 41 })
+                QCOMPARE(cell(m, x, y), cell(m, 10, 10));
+        QVERIFY(cell(m, 10, 10) != cell(m, 31, 10));
+        QVERIFY(cell(m, 31, 10) != cell(m, 52, 10));
+        QCOMPARE(cell(m, 62, 41), cell(m, 52, 31));
+        QCOMPARE(cell(m, 63, 0), 0.0);
+        QCOMPARE(cell(m, 0, 42), 0.0);
+        QCOMPARE(body->dispA->map, analyzer().currentResMap());
+    }
+
+    // A second toggle stops at once and a third starts anew: the stopped run's point in flight
+    // is neither recorded nor reported, and every batch call gets one report.
+    void stopThenStart_data()
+    {
+        QTest::addColumn<Caller>("caller");
+        QTest::addColumn<int>("expectedReports");
+        QTest::newRow("window") << Caller::Window << 1;
+        QTest::newRow("batch") << Caller::Batch << 3; // the run, the stop, the new run
+    }
+    void stopThenStart()
+    {
+        QFETCH(Caller, caller);
+        QFETCH(int, expectedReports);
+        loadStacks();
+        select(QRectF(0, 0, 63, 42), 10);
+        toggle(caller);
+        toggle(caller);
+        QVERIFY(!body->analysisRunning);
+        QVERIFY(!analyzer().inRun());
+        QCOMPARE(reports(), expectedReports - 1);
+        toggle(caller);
+        QTRY_COMPARE_WITH_TIMEOUT(reports(), expectedReports, Timeout);
+        settle();
+        QCOMPARE(reports(), expectedReports);
+        // The stopped run's point gets no finished(): the new run's six points alone.
+        QCOMPARE(points, 6);
+        QCOMPARE(progress.last(), QStringLiteral("100.00"));
+    }
+
+    // A cursor spectrum in flight when the run starts: its answers are not taken for the first
+    // point's, which gets its own.
+    void startDuringCursorAnalysis()
+    {
+        loadStacks();
+        select(QRectF(0, 0, 63, 42), 10);
+        body->curX = 60;
+        body->curY = 40;
+        body->showXafsSpectrum();
+        QVERIFY(analyzer().pendingCount() > 0);
+        body->start2DAnalysis();
+        QTRY_COMPARE_WITH_TIMEOUT(reports(), 1, Timeout);
+        settle();
+        QCOMPARE(reports(), 1);
+        QCOMPARE(points, 6);
+        const Analyzed2DRes& m = analyzer().dEdgeMap;
+        QCOMPARE(cell(m, 10, 10), cell(m, 10, 31));
+        QVERIFY(cell(m, 10, 10) != cell(m, 52, 10));
+    }
+
+    // Bin 0 visits every pixel of the area; a negative bin acts as its size.
+    void bins_data()
+    {
+        QTest::addColumn<int>("bin");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("0") << 0 << 60;
+        QTest::newRow("-1") << -1 << 6;
+        QTest::newRow("-2") << -2 << 2;
+    }
+    void bins()
+    {
+        QFETCH(int, bin);
+        QFETCH(int, expected);
+        loadStacks();
+        select(QRectF(0, 0, 10, 6), bin);
+        body->start2DAnalysisFromBatch();
+        QTRY_COMPARE_WITH_TIMEOUT(reports(), 1, Timeout);
+        settle();
+        QCOMPARE(reports(), 1);
+        QCOMPARE(points, expected);
+    }
+
+    // Refused starts: a batch call gets its report at once, a click none.
+    void refused_data()
+    {
+        QTest::addColumn<bool>("images");
+        QTest::addColumn<int>("uncheck"); // 0 nothing, 1 the main mode Sel2DA, 2 every mode box
+        QTest::addColumn<Caller>("caller");
+        QTest::addColumn<int>("expectedReports");
+        QTest::newRow("no image, window") << false << 0 << Caller::Window << 0;
+        QTest::newRow("no image, batch") << false << 0 << Caller::Batch << 1;
+        QTest::newRow("main mode off, window") << true << 1 << Caller::Window << 0;
+        QTest::newRow("main mode off, batch") << true << 1 << Caller::Batch << 1;
+        QTest::newRow("no mode box, batch") << true << 2 << Caller::Batch << 1;
+    }
+    void refused()
+    {
+        QFETCH(bool, images);
+        QFETCH(int, uncheck);
+        QFETCH(Caller, caller);
+        QFETCH(int, expectedReports);
+        if (images)
+            loadStacks();
+        select(QRectF(0, 0, 63, 42), 10);
+        if (uncheck == 1)
+            analyzer().SelProcMaps->setChecked(true); // the other main mode
+        if (uncheck == 2)
+            analyzer().Sel2DADEdgeA->setChecked(false);
+        toggle(caller);
+        QVERIFY(!body->analysisRunning);
+        QVERIFY(!analyzer().inRun());
+        QCOMPARE(reports(), expectedReports);
+        settle();
+        QCOMPARE(reports(), expectedReports);
+        QCOMPARE(points, 0);
+    }
+
+    // Clearing or replacing the I1 stack ends a run; a run a batch call started reports then.
+    void stackDropped_data()
+    {
+        QTest::addColumn<Caller>("caller");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<int>("expectedReports");
+        QTest::newRow("cleared, window") << Caller::Window << false << 0;
+        QTest::newRow("cleared, batch") << Caller::Batch << false << 1;
+        QTest::newRow("replaced, batch") << Caller::Batch << true << 1;
+    }
+    void stackDropped()
+    {
+        QFETCH(Caller, caller);
+        QFETCH(bool, replace);
+        QFETCH(int, expectedReports);
+        loadStacks();
+        select(QRectF(0, 0, 63, 42), 10);
+        // Dropped as the first point is done, after the main window has sent the second.
+        QMetaObject::Connection once;
+        once = connect(body->analyzer.get(), &Analyzer::finished, this, [&] {
+            disconnect(once);
+            if (replace)
+                body->readI1Files(QStringList(), true);
+            else
+                body->clearI1Files();
+        });
+        toggle(caller);
+        QTRY_VERIFY_WITH_TIMEOUT(points >= 1, Timeout);
+        QVERIFY(!body->analysisRunning);
+        QVERIFY(!analyzer().inRun());
+        QCOMPARE(reports(), expectedReports);
+        settle();
+        QCOMPARE(reports(), expectedReports);
+        // The second point, in flight when the stack went, is not recorded.
+        QCOMPARE(cell(analyzer().dEdgeMap, 31, 10), 0.0);
+    }
+
+    // A stop from the window ends a run a batch call started with its report.
+    void windowStopsBatchRun()
+    {
+        loadStacks();
+        select(QRectF(0, 0, 63, 42), 10);
+        body->start2DAnalysisFromBatch();
+        body->stop2DAnalysis();
+        QCOMPARE(reports(), 1);
+        body->stop2DAnalysis(); // nothing runs: nothing more
+        settle();
+        QCOMPARE(reports(), 1);
+    }
+
+    // A selection wholly off the image: the run ends at once and reports.
+    void noPointOnImage()
+    {
+        loadStacks();
+        select(QRectF(200, 200, 30, 30), 2);
+        body->start2DAnalysis();
+        QCOMPARE(reports(), 1);
+        QVERIFY(!body->analysisRunning);
+        QCOMPARE(analyzer().Progress->text(), QStringLiteral("100.00"));
+    }
+
+    void deglitch()
+    {
+        body->deglitch(); // no map shown: nothing
+        loadStacks();
+        select(QRectF(0, 0, 63, 42), 10);
+        body->start2DAnalysis();
+        QTRY_COMPARE_WITH_TIMEOUT(reports(), 1, Timeout);
+        analyzer().ShowDEdge->setChecked(true);
+        Analyzed2DRes* m = analyzer().currentResMap();
+        QCOMPARE(m, &analyzer().dEdgeMap);
+        body->DeGlitchFactor->setText(QStringLiteral("3"));
+        body->DeGlitchRatio->setText(QStringLiteral("0.2"));
+        body->DeGlitch->click();
+        QCOMPARE(m->deglitchF, 3.0);
+        QCOMPARE(m->deglitchR, 0.2);
+        QVERIFY(m->useProcImg);
+    }
+
+    // The statistics of the run's map over the same area, the range they report, and a repaint
+    // that asks for them again without starting a cycle.
+    void statistics()
+    {
+        loadStacks();
+        select(QRectF(0, 0, 63, 42), 10);
+        body->start2DAnalysis();
+        QTRY_COMPARE_WITH_TIMEOUT(reports(), 1, Timeout);
+        analyzer().ShowDEdge->setChecked(true);
+        MapStatistics& st = *body->statistics;
+        QSignalSpy ranges(&st.stats, &Stats::rangeSelected);
+        body->ShowStatistics->click();
+        QVERIFY(st.stats.isVisible());
+        QCOMPARE(st.stats.stats().pointCount, 6);
+        const Analyzed2DRes& m = analyzer().dEdgeMap;
+        QCOMPARE(st.stats.stats().valMin, std::min({ cell(m, 10, 10), cell(m, 31, 10), cell(m, 52, 10) }));
+        QVERIFY(st.range.on);
+        QCOMPARE(st.range.lower, st.stats.selLower());
+        QCOMPARE(st.range.upper, st.stats.selUpper());
+        st.stats.setOverImage(true);
+        QVERIFY(st.range.shown);
+        body->show();
+        QVERIFY(QTest::qWaitForWindowExposed(body.get()));
+        body->dispA->repaint();
+        QTest::qWait(200);
+        const auto settled = ranges.count();
+        QTest::qWait(300);
+        QCOMPARE(ranges.count(), settled);
+        st.stats.hide();
+    }
+
+    // The panel's ranges summed over the area into the analyzer's sum map and its image file;
+    // without images the map is empty.
+    void sumUp()
+    {
+        loadStacks();
+        select(QRectF(0, 0, 63, 42), 10);
+        SumUpCtrl* panel = analyzer().findChild<SumUpCtrl*>(QStringLiteral("SumUpC"));
+        QCOMPARE(panel, body->sumUpPanel);
+        panel->SumUpFrom->setText(QStringLiteral("2"));
+        panel->SumUpTo->setText(QStringLiteral("4"));
+        panel->AddSumUp->click();
+        QFile::remove(QStringLiteral("sumUpImg.png"));
+        analyzer().AskSumUp->click();
+        const Analyzed2DRes& m = analyzer().sumUpMap;
+        const double expected
+            = body->i1Imgs[2]->sumAround(31, 10, 10, 10) + body->i1Imgs[3]->sumAround(31, 10, 10, 10);
+        QCOMPARE(cell(m, 31, 10), expected);
+        QCOMPARE(cell(m, 21, 0), expected);
+        QVERIFY(QFileInfo::exists(QStringLiteral("sumUpImg.png")));
+        body->clearI1Files();
+        analyzer().AskSumUp->click();
+        QVERIFY(!m.hasGrids() || m.area.w * m.area.h == 0);
+    }
+};
+
+QTEST_MAIN(TestAnalysis2DRun)
+#include "tst_analysis2drun.moc"
