@@ -178,6 +178,8 @@ void Body::setupDataFiles()
 
 void Body::readI1Files(const QStringList& files, bool newFile)
 {
+    if (newFile)
+        calibration->stopCalibration();
     stackLoading->readI1Files(files, newFile);
 }
 
@@ -208,6 +210,7 @@ void Body::finishedLoadI0Files()
 
 void Body::clearI1Files()
 {
+    calibration->stopCalibration();
     stackLoading->clearI1Files();
 }
 

@@ -143,6 +143,12 @@ signals:
         ErrPoints* errPs, EX_CMD_ID id, int loadNo);
     void loadI0Files(const QStringList& files, bool ignoreLive, int skip, int cutFirst, int cutLast,
         ErrPoints* errPs, EX_CMD_ID id, int loadNo);
+    // The calibration's own chain: the next points (queued), the end of a run, its progress.
+    void doCalibNextPoint();
+    void doFinishCalib();
+    void calibProgress(double percent);
+    // A calibration ended, was stopped or could not start.
+    void calibEnded();
     // The cursor box of the spectrum just shown.
     void currentPosition(int ix, int iy, int hw, int vw);
 
@@ -205,6 +211,9 @@ public slots:
     void deletePos();
     void updatePosLbl();
     // The energy calibration and the energy-shift map file.
+    void execCalibration();
+    void calibNextPoint();
+    void finishCalib();
     void newStdFile();
     void clearShiftMap();
     void normalizeEShift();

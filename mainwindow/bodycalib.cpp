@@ -11,6 +11,21 @@ void Body::setupCalibCtrl()
     calibration->setupCalibCtrl();
 }
 
+void Body::execCalibration()
+{
+    calibration->execCalibration();
+}
+
+void Body::calibNextPoint()
+{
+    calibration->calibNextPoint();
+}
+
+void Body::finishCalib()
+{
+    calibration->finishCalib();
+}
+
 void Body::newStdFile()
 {
     calibration->newStdFile();

@@ -6,7 +6,9 @@
 #include "cmdtables.h"
 #include "empfile.h"
 #include "globals.h"
+#include "imgdispa.h"
 #include "mainwindowlog.h"
+#include "tiffdata.h"
 #include "xafsview.h"
 
 #include <QTextStream>
@@ -24,6 +26,11 @@ void CalibWorkflow::setupCalibCtrl()
     calibCtrl = std::make_unique<CalibCtrl>();
     connect(body.OpenCalibCtrl, &QPushButton::clicked, calibCtrl.get(), &QWidget::show);
     connect(calibCtrl.get(), &CalibCtrl::newStdFileLoaded, &body, &Body::newStdFile);
+    connect(
+        calibCtrl.get(), &CalibCtrl::execCalibration, &body, &Body::execCalibration, Qt::QueuedConnection);
+    connect(&body, &Body::doCalibNextPoint, &body, &Body::calibNextPoint, Qt::QueuedConnection);
+    connect(&body, &Body::calibProgress, calibCtrl.get(), &CalibCtrl::progress);
+    connect(&body, &Body::doFinishCalib, &body, &Body::finishCalib);
     connect(calibCtrl.get(), &CalibCtrl::saveEMap, &body, qOverload<const QString&>(&Body::saveEMap));
     connect(calibCtrl.get(), &CalibCtrl::loadEMap, &body, &Body::loadEMap);
     connect(calibCtrl.get(), &CalibCtrl::clearMap, &body, &Body::clearShiftMap);
@@ -127,4 +134,81 @@ void CalibWorkflow::loadMap(const QString& fname, Analyzed2DRes& map, EMPHeader&
 EMPHeader CalibWorkflow::loadMapHeader(QTextStream& in)
 {
     return Emp::readEMPHeader(in);
+}
+
+// The analyze bin's blocks over the view window, or over the selection when there is one.
+AnalyzeCond CalibWorkflow::viewRaster() const
+{
+    const ImgDispA* v = body.dispA;
+    AnalyzeCond c;
+    c.set(body.imgW, body.imgH, body.aHWidth(), body.aVWidth(), v->selected ? v->selectedArea : v->viewW, -1,
+        -1);
+    return c;
+}
+
+void CalibWorkflow::execCalibration()
+{
+    if (calibRun.isRunning()) {
+        stopCalibration();
+        return;
+    }
+    if (body.i1Imgs.isEmpty()) {
+        emit body.calibEnded();
+        return;
+    }
+    CalibConds conds = calibCtrl->calibConds();
+    conds.sElm = body.suggestElm();
+    // A refusal is logged by the run.
+    if (!calibRun.start(viewRaster(), calibStd, conds, body.eShiftMap)) {
+        emit body.calibEnded();
+        return;
+    }
+    debugWithTime(QStringLiteral("Start Calibration"));
+    calibCond = calibRun.raster();
+    const TiffData* first = body.i1Imgs.first();
+    calibCtrl->showMapGeometry(first->width, first->height, first->x0, first->y0);
+    body.eMapX0 = first->x0;
+    body.eMapY0 = first->y0;
+    eMapSourceEdge = calibStd.midx;
+    if (calibRun.queueStep())
+        emit body.doCalibNextPoint();
+}
+
+void CalibWorkflow::stopCalibration()
+{
+    if (!calibRun.isRunning())
+        return;
+    calibRun.stop();
+    emit body.calibEnded();
+}
+
+void CalibWorkflow::calibNextPoint()
+{
+    const int hw = body.vHWidth();
+    const int vw = body.vVWidth();
+    const auto spectrumAt = [&](int x, int y) { return body.genXafsSpectrum(x, y, hw, vw); };
+    const auto progress = [&](double percent) { emit body.calibProgress(percent); };
+    switch (calibRun.step(spectrumAt, body.eShiftMap, progress, stepBudgetNs)) {
+    case CalibRun::Step::Idle:
+        break;
+    case CalibRun::Step::More:
+        if (calibRun.queueStep())
+            emit body.doCalibNextPoint();
+        break;
+    case CalibRun::Step::Done:
+        emit body.doFinishCalib();
+        break;
+    }
+}
+
+void CalibWorkflow::finishCalib()
+{
+    const CalibSummary summary = calibRun.finish(body.eShiftMap, body.QuadSurfFittedEShift->isChecked());
+    emit body.calibProgress(100);
+    calibCtrl->showSummary(summary);
+    calibCond = calibRun.raster();
+    body.eShiftMap.genImg();
+    body.dispA->update();
+    debugWithTime(QStringLiteral("End Calibration   "));
+    emit body.calibEnded();
 }

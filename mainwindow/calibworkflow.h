@@ -35,6 +35,15 @@ public:
     // for them for the targets, else 1 (straight lines).
     int targetFitType() const;
 
+    // Starts a calibration over the view window (or selection), or stops the running one.
+    // Body::calibEnded follows a refusal, a stop and the end of a run.
+    void execCalibration();
+    // Calibrates the points of one slice of time and queues the next slice, or finishes.
+    void calibNextPoint();
+    void finishCalib();
+    // Stops a running calibration; the map keeps the points done.
+    void stopCalibration();
+
     // The panel's new standard becomes the one in use.
     void newStdFile();
     // Empties the map; the geometry fields and the map offsets go to 0.
@@ -62,7 +71,12 @@ public:
     double eMapSourceEdge = 0;
     CalibRun calibRun;
 
+    // Time one queued step may spend calibrating points before it yields to the event loop.
+    qint64 stepBudgetNs = 4'000'000;
+
 private:
+    AnalyzeCond viewRaster() const;
+
     Body& body;
     std::unique_ptr<CalibCtrl> calibCtrl;
 };

@@ -1,6 +1,7 @@
-// The main window's calibration panel and energy-shift map file: the panel and its links, the
-// map saved and read back through the window, one batch report per read, refused files that
-// change nothing, the analyzer's map reads, clearing and smoothing the map.
+// The main window's energy calibration and map file: the panel and its links, a run over a
+// stack with its blocks, progress and end signal, start/stop, the map saved and read back
+// through the window, one batch report per read, refused files that change nothing, the
+// analyzer's map reads, clearing and smoothing the map.
 
 #include "analyzed2dres.h"
 #include "analyzer.h"
@@ -10,6 +11,9 @@
 #include "cmdtables.h"
 #include "configstore.h"
 #include "globals.h"
+#include "imgdispa.h"
+#include "memoryimages.h"
+#include "selectdatafiles.h"
 #include "xafsfileselect.h"
 
 #include <QFile>
@@ -18,6 +22,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace
@@ -51,6 +56,20 @@ void writeText(const QString& path, const QByteArray& text)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(text);
+}
+
+// Absorption of the test edge at e eV, edge at 8980.5 eV.
+double edgeMu(double e)
+{
+    return 0.7 + std::atan((e - 8980.5) / 3.0) / M_PI;
+}
+
+void energiesFrom(SelectDataFiles* p, double start)
+{
+    p->setEngByCalc(true);
+    p->setEvenInEng(true);
+    p->setEngCalcStart(start);
+    p->setEngCalcDelta(1);
 }
 
 } // namespace
@@ -229,13 +248,7 @@ private slots:
     // A standard that loads becomes the one in use; one that does not keeps it.
     void standardInUse()
     {
-        const QString path = dir.filePath(QStringLiteral("std.dat"));
-        QByteArray text;
-        for (double e = 8900; e <= 9100; e += 1.0)
-            text += QByteArray::number(e, 'g', 10) + ' '
-                + QByteArray::number(0.7 + std::atan((e - 8980.5) / 3.0) / M_PI, 'g', 10) + '\n';
-        writeText(path, text);
-        panel->loadStd(path);
+        panel->loadStd(writeStandard(QStringLiteral("std.dat")));
         QVERIFY(std::fabs(body->calibration->calibStd.midx - 8980.5) < 0.05);
         const QString missing = dir.filePath(QStringLiteral("missing.dat"));
         QTest::ignoreMessage(
@@ -244,7 +257,109 @@ private slots:
         QVERIFY(std::fabs(body->calibration->calibStd.midx - 8980.5) < 0.05);
     }
 
+    // Every point of a stack whose edge lies 1.5 eV above the standard's on the right half:
+    // 5 x 5 blocks at analyze bin 2, progress per row then 100, one end signal.
+    void calibrationRun()
+    {
+        const QString stdPath = writeStandard(QStringLiteral("std.dat"));
+        panel->loadStd(stdPath);
+        loadEdgeStack(10, 10, [](int x, int) { return x >= 5 ? 1.5 : 0.0; });
+        body->aHWidth_->setText(QStringLiteral("2"));
+        body->aVWidth_->setText(QStringLiteral("2"));
+        body->vHWidth_->setText(QStringLiteral("0"));
+        body->vVWidth_->setText(QStringLiteral("0"));
+        body->dispA->viewW = QRectF(0, 0, 10, 10);
+        body->dispA->selected = false;
+        QSignalSpy ended(body.get(), &Body::calibEnded);
+        QSignalSpy progress(body.get(), &Body::calibProgress);
+        body->calibration->stepBudgetNs = 0;
+        body->execCalibration();
+        QVERIFY(body->calibration->calibRun.isRunning());
+        QTRY_COMPARE(ended.count(), 1);
+        QVERIFY(!body->calibration->calibRun.isRunning());
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                QVERIFY2(std::fabs(mapAt(body->eShiftMap, x, y) - (x >= 5 ? 1.5 : 0.0)) < 0.1,
+                    qPrintable(QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(mapAt(body->eShiftMap, x, y))));
+        QCOMPARE(progress.count(), 3); // one per raster row, then the end
+        QCOMPARE(progress.at(2).at(0).toDouble(), 100.0);
+        QCOMPARE(panel->Progress->text(), QStringLiteral("100.0"));
+        QVERIFY(std::fabs(panel->DEMax->text().toDouble() - 1.5) < 0.1);
+        QVERIFY(std::fabs(panel->DEAvr->text().toDouble() - 0.75) < 0.1);
+        QCOMPARE(panel->Width->text(), QStringLiteral("10"));
+        QVERIFY(body->eShiftMap.imgValid);
+    }
+
+    // Start, stop, start: the second request stops (the map keeps what was done, a queued step
+    // does nothing), the third starts over on a zeroed map; clearing the stack stops a run.
+    void startStopStart()
+    {
+        panel->loadStd(writeStandard(QStringLiteral("std.dat")));
+        loadEdgeStack(10, 10, [](int, int) { return 1.5; });
+        body->aHWidth_->setText(QStringLiteral("0"));
+        body->aVWidth_->setText(QStringLiteral("0"));
+        body->dispA->viewW = QRectF(0, 0, 10, 10);
+        body->calibration->stepBudgetNs = 0;
+        QSignalSpy ended(body.get(), &Body::calibEnded);
+        body->execCalibration();
+        body->execCalibration();
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(!body->calibration->calibRun.isRunning());
+        QCoreApplication::processEvents();
+        QCOMPARE(mapAt(body->eShiftMap, 9, 9), 0.0);
+
+        body->execCalibration();
+        QVERIFY(body->calibration->calibRun.isRunning());
+        QCoreApplication::processEvents();
+        body->clearI1Files();
+        QCOMPARE(ended.count(), 2);
+        QVERIFY(!body->calibration->calibRun.isRunning());
+    }
+
+    // No stack, or no standard: nothing starts, the end signal still comes.
+    void refusedStarts()
+    {
+        QSignalSpy ended(body.get(), &Body::calibEnded);
+        body->execCalibration();
+        QCOMPARE(ended.count(), 1);
+        loadEdgeStack(4, 4, [](int, int) { return 0.0; });
+        body->execCalibration();
+        QCOMPARE(ended.count(), 2);
+        QVERIFY(!body->calibration->calibRun.isRunning());
+        QVERIFY(!body->eShiftMap.values);
+    }
+
 private:
+    // A two-column standard whose edge lies at 8980.5 eV.
+    QString writeStandard(const QString& name)
+    {
+        const QString path = dir.filePath(name);
+        QByteArray text;
+        for (double e = 8900; e <= 9100; e += 1.0)
+            text += QByteArray::number(e, 'g', 10) + ' ' + QByteArray::number(edgeMu(e), 'g', 10) + '\n';
+        writeText(path, text);
+        return path;
+    }
+
+    // Stacks of w x h images from 8900 eV in steps of 1 eV whose edge at (x, y) lies shift(x, y)
+    // above the standard's, delivered as the loaders deliver them.
+    void loadEdgeStack(int w, int h, const std::function<double(int, int)>& shift)
+    {
+        energiesFrom(body->SelectI1Files, 8900);
+        energiesFrom(body->SelectI0Files, 8900);
+        const int n = 201;
+        for (int i = 0; i < n; ++i) {
+            const double e = 8900 + i;
+            body->loadedI1(
+                memoryImage(w, h, [&](int x, int y) { return 5000 * std::exp(-edgeMu(e - shift(x, y))); }), i,
+                n);
+        }
+        for (int i = 0; i < n; ++i)
+            body->loadedI0(flatImage(w, h, 5000), i, n);
+        body->finishedLoadI1Files();
+        body->finishedLoadI0Files();
+    }
+
     QTemporaryDir dir;
     std::unique_ptr<Body> body;
     CalibCtrl* panel = nullptr;
