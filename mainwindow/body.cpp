@@ -16,6 +16,7 @@
 #include "loadtiff.h"
 #include "mainwindowlog.h"
 #include "mapstatistics.h"
+#include "saving.h"
 #include "spectrumatcursor.h"
 #include "stackloading.h"
 
@@ -43,6 +44,7 @@ Body::Body(QWidget* parent)
     setupCalibCtrl();
     setupAnalyzer();
     setupAnalyzer2();
+    setupSaveDialogs();
     setupDeglitch();
     setupSumUp();
     setupStats();
@@ -240,6 +242,7 @@ void Body::deleteOwnedWindows()
 {
     calibration.reset();
     analyzer.reset();
+    saving.reset();
 }
 
 void Body::deleteKeptWindows()

@@ -37,6 +37,7 @@ class MapStatistics;
 class SumUpCtrl;
 class QCloseEvent;
 class QPainter;
+class Saving;
 class SpectrumAtCursor;
 class QTextStream;
 class StackLoading;
@@ -117,6 +118,8 @@ public:
     // window (owned by it).
     std::unique_ptr<MapStatistics> statistics;
     SumUpCtrl* sumUpPanel = nullptr;
+    // Saving images, screens, result maps and spectra, with its dialogs and the save-data panel.
+    std::unique_ptr<Saving> saving;
 
     // The second analyzer window; its button shows only when ShowAnalyzer2Button is set.
     std::unique_ptr<Analyzer2> analyzer2;
@@ -237,6 +240,19 @@ public slots:
     void showStatistics();
     void selectedRangeInStats();
     void doSumUp();
+    // Saving; the spectrum windows' saves announce their files, the one at the cursor sends.
+    void saveImage(const QString& fname);
+    void saveImageInfo(const QString& fname);
+    void saveImageWNum(const QString& fname, const QString& num);
+    void saveAllImages(const QString& fname);
+    void saveScreenAs(const QString& fname);
+    void showSaveDataDialog();
+    void saveData(const QString& fname);
+    void saveDataAsTiff(const QString& fname, int ext);
+    void saveDataAsText(const QString& fname, int ext);
+    void saveFlatDark();
+    void savedXafsData(const QString& fname);
+    void sendXafsDataToStars(const QByteArray& data);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -263,6 +279,7 @@ private:
     void setupDeglitch();
     void setupSumUp();
     void setupStats();
+    void setupSaveDialogs();
     void setupCheckVals();
     void setupBackground();
     void setupPositionFields();

@@ -1367,6 +1367,25 @@
     </message>
 </context>
 <context>
+    <name>Saving</name>
+    <message>
+        <source>Image File (*.png)</source>
+        <translation>Image File (*.png)</translation>
+    </message>
+    <message>
+        <source>Any Files (* *.*)</source>
+        <translation>Any Files (* *.*)</translation>
+    </message>
+    <message>
+        <source>Tiff File (*.tif)</source>
+        <translation>Tiff File (*.tif)</translation>
+    </message>
+    <message>
+        <source>Data File (*.dat)</source>
+        <translation>Data File (*.dat)</translation>
+    </message>
+</context>
+<context>
     <name>SelectDataFiles</name>
     <message>
         <source>SelectDataFiles</source>

@@ -1,0 +1,57 @@
+#pragma once
+// Saving what the main window shows: the viewed image with its colour bar and ".info" file, a
+// picture of the view with its overlay, the current result map as TIFF or text, the maps of the
+// LCF references, the flat and dark calibration images; the announcements of saved files and the
+// spectrum at the cursor sent to the STARS server and the TCP receiver. Every file is written
+// whole or not at all, and a file is announced only once it is written. GUI thread only.
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <memory>
+
+class Body;
+class QByteArray;
+class SaveDataCfg;
+class XafsView;
+class _FileDialog;
+
+class Saving final
+{
+    Q_DECLARE_TR_FUNCTIONS(Saving)
+
+public:
+    explicit Saving(Body& body);
+    ~Saving();
+    Saving(const Saving&) = delete;
+    Saving& operator=(const Saving&) = delete;
+
+    // Construction: the image and data save dialogs, the save-data panel and the save buttons;
+    // the save and send links of the spectrum windows.
+    void setupSaveDialogs();
+    void connectSpectrumWindows();
+
+    // Each returns whether its files were written.
+    bool saveImage(const QString& fname);
+    bool saveImageInfo(const QString& fname);
+    bool saveImageWNum(const QString& fname, const QString& num);
+    bool saveAllImages(const QString& fname);
+    bool saveScreenAs(const QString& fname);
+    void showSaveDataDialog();
+    bool saveData(const QString& fname);
+    bool saveDataAsTiff(const QString& fname, int ext);
+    bool saveDataAsText(const QString& fname, int ext);
+    bool saveFlatDark();
+    void savedXafsData(const QString& fname);
+    // Wraps the spectrum's text in the block of the point at the cursor and sends it.
+    void sendXafsDataToStars(const QByteArray& data);
+
+    std::unique_ptr<_FileDialog> saveImageDialog;
+    std::unique_ptr<_FileDialog> saveDataDialog;
+    std::unique_ptr<SaveDataCfg> saveDataCfg;
+
+private:
+    void connectSaveLinks(XafsView* view);
+
+    Body& body;
+};
