@@ -11,8 +11,10 @@
 #include "darkareas.h"
 #include "elementtables.h"
 #include "globals.h"
+#include "imagechecks.h"
 #include "imagedisplay.h"
 #include "imageoverlay.h"
+#include "imgproc.h"
 #include "loadtiff.h"
 #include "mainwindowlog.h"
 #include "mapstatistics.h"
@@ -24,6 +26,8 @@
 
 Body::Body(QWidget* parent)
     : QMainWindow(parent)
+    , imgProc(std::make_unique<ImgProc>())
+    , imageChecks(std::make_unique<ImageChecks>(*this))
     , executor(std::make_unique<CommandExecutor>(*this))
 {
     loadEdgeTable();
@@ -46,7 +50,9 @@ Body::Body(QWidget* parent)
     setupAnalyzer2();
     setupSaveDialogs();
     setupDeglitch();
+    setupImgProc();
     setupSumUp();
+    setupErrPoints();
     setupStats();
     setupCheckVals();
     setupBackground();
@@ -147,6 +153,7 @@ void Body::setupAnalyzer2()
     analyzer2 = std::make_unique<Analyzer2>();
     ShowAnalyzer2->setVisible(ShowAnalyzer2Button);
     connect(ShowAnalyzer2, &QPushButton::clicked, analyzer2.get(), &QWidget::show);
+    imageChecks->setupAnalyzer2Links();
 }
 
 // The configuration's "batch" lines (key in any letter case) run as one batch, once every

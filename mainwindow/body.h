@@ -6,6 +6,7 @@
 // lines, the messaging connection last); the workflows live in classes of their own and the
 // slots here only forward to them.
 
+#include "analyzecond.h"
 #include "analyzed2dres.h"
 #include "client.h"
 #include "cmdtables.h"
@@ -35,6 +36,8 @@ class ErrPoints;
 class ImageOverlay;
 class MapStatistics;
 class SumUpCtrl;
+class ImageChecks;
+class ImgProc;
 class QCloseEvent;
 class QPainter;
 class Saving;
@@ -124,6 +127,11 @@ public:
     // The second analyzer window; its button shows only when ShowAnalyzer2Button is set.
     std::unique_ptr<Analyzer2> analyzer2;
 
+    // The image-alignment window (top level), and the glue of it and of the second analyzer's
+    // checks.
+    std::unique_ptr<ImgProc> imgProc;
+    std::unique_ptr<ImageChecks> imageChecks;
+
     // The batch language: the interpreter on its own thread and the batch window, which
     // batchCtrl points at (owned by the session).
     std::unique_ptr<BatchSession> batchSession;
@@ -154,6 +162,8 @@ signals:
     void calibEnded();
     // The cursor box of the spectrum just shown.
     void currentPosition(int ix, int iy, int hw, int vw);
+    // Collecting Q information is not defined yet: never emitted.
+    void doCollectQInfo(const AnalyzeCond& ac);
 
 public slots:
     // The batch command executor: cmd arrives queued from the interpreter, with its loop tokens
@@ -253,6 +263,14 @@ public slots:
     void saveFlatDark();
     void savedXafsData(const QString& fname);
     void sendXafsDataToStars(const QByteArray& data);
+    // The image-alignment panel: the selected I1 image to it, its shifts into the I1 images.
+    void giveProcData();
+    void setImgShift(int sx, int sy);
+    void clearAllShifts();
+    // The second analyzer: Collect Q Info does nothing; the dark check; the mask switch.
+    void startCollectQInfo();
+    void darkCheck();
+    void useErrPMaskToggled(bool f);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -280,6 +298,8 @@ private:
     void setupSumUp();
     void setupStats();
     void setupSaveDialogs();
+    void setupImgProc();
+    void setupErrPoints();
     void setupCheckVals();
     void setupBackground();
     void setupPositionFields();

@@ -7,6 +7,7 @@
 #include "colormapping.h"
 #include "globals.h"
 #include "imgdispa.h"
+#include "imgproc.h"
 #include "mainwindowlog.h"
 #include "selectdatafiles.h"
 #include "tiffdata.h"
@@ -93,6 +94,7 @@ void ImageDisplay::showData(int no)
     body.dispA->setTiffData(img);
     body.ImgNo->setToolTip(img->fileName);
     body.dispA->update();
+    body.imgProc->setImgData(img);
 }
 
 void ImageDisplay::prev()

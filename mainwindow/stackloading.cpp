@@ -4,6 +4,7 @@
 #include "analyzer.h"
 #include "body.h"
 #include "darkareas.h"
+#include "imagechecks.h"
 #include "imgdispa.h"
 #include "loadtiff.h"
 #include "selectdatafiles.h"
@@ -38,6 +39,8 @@ StackLoading::~StackLoading()
     // deletes them instead of leaving them in discarded events.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     body.dispA->tiffData = nullptr;
+    body.imageChecks->releaseImagesOf(body.i1Imgs);
+    body.imageChecks->releaseImagesOf(body.i0Imgs);
     deleteTiffDataList(body.i1Imgs);
     deleteTiffDataList(body.i0Imgs);
 }
@@ -94,12 +97,13 @@ void StackLoading::stopLoader(Stack& s)
     s.loadNo = s.loader->loadNumber();
 }
 
-// The image view shows nothing before the images it may show are deleted.
+// The image view and the alignment panel let go of the images before they are deleted.
 void StackLoading::dropImages(Stack& s)
 {
     body.dispA->tiffData = nullptr;
     body.dispA->map = nullptr;
     body.dispA->update();
+    body.imageChecks->releaseImagesOf(*s.imgs);
     s.panel->clearFiles();
     stopLoader(s);
     deleteTiffDataList(*s.imgs);

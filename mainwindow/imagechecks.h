@@ -1,0 +1,43 @@
+#pragma once
+// The main window's side of the image-alignment panel and of the detector checks run from the
+// second analyzer: the current I1 image handed to the panel, the shifts it finds stored in (or
+// cleared from) the I1 images, the panel let go of a stack's images before they are deleted,
+// the process-wide error-point mask switched by the second analyzer, and the dark check written
+// into the working directory. GUI thread only.
+
+#include <QList>
+
+class Body;
+class TiffData;
+
+class ImageChecks final
+{
+public:
+    explicit ImageChecks(Body& body);
+
+    // Links of the alignment panel: ShowImgProc shows it; its requests reach the window.
+    void setupImgProc();
+    // Links of the second analyzer: Collect Q Info (which has no effect) and Dark Check.
+    void setupAnalyzer2Links();
+    // The mask box of the second analyzer, then the configured mask.
+    void setupErrPoints();
+
+    // The I1 image at the file list's selected index, null when the index designates none.
+    TiffData* selectedI1Image() const;
+    // Hands the selected I1 image (or null) to the panel; nothing while the I1 stack is empty.
+    void giveProcData();
+    // The selected I1 image's shift := (sx, sy); nothing when no image is selected.
+    void setImgShift(int sx, int sy);
+    void clearAllShifts();
+    // The panel lets go of its image before stack's images are deleted: always for the I1
+    // stack, for any other stack when the image in processing is one of its images.
+    void releaseImagesOf(const QList<TiffData*>& stack);
+
+    void useErrPMaskToggled(bool f);
+    // The histogram and the point lists of the I1 stack, as files in the working directory;
+    // nothing without I1 images. False when a file could not be written (logged).
+    bool darkCheck();
+
+private:
+    Body& body;
+};
