@@ -4,8 +4,70 @@
 #include "body.h"
 #include "cmdline.h"
 #include "cmdreport.h"
-#include "cmdtables.h"
+#include "commandtable.h"
 #include "mainwindowlog.h"
+
+#include <QtGlobal>
+
+namespace
+{
+CommandTable buildCommandTable()
+{
+    CommandTable t;
+    addControlCommands(t);
+    addLoadingCommands(t);
+    addDisplayCommands(t);
+    addSavingCommands(t);
+    addAnalyzerCommands(t);
+    addCalibrationCommands(t);
+    addStatsCommands(t);
+    return t;
+}
+} // namespace
+
+const CommandTable& commandTable()
+{
+    static const CommandTable table = buildCommandTable();
+    return table;
+}
+
+CommandTable::Entry& CommandTable::claim(EX_CMD_ID id)
+{
+    if (id < 0 || id >= ExCmdCount || isFilled(id))
+        qFatal("batch command %d registered twice or out of range", int(id));
+    return entries[id];
+}
+
+void CommandTable::set(std::initializer_list<EX_CMD_ID> ids, CmdAction a)
+{
+    for (EX_CMD_ID id : ids)
+        claim(id).action = a;
+}
+
+void CommandTable::set(std::initializer_list<EX_CMD_ID> ids, CmdHandler h)
+{
+    for (EX_CMD_ID id : ids)
+        claim(id).handler = h;
+}
+
+void CommandTable::pending(std::initializer_list<EX_CMD_ID> ids, const char* waitsFor)
+{
+    for (EX_CMD_ID id : ids)
+        claim(id).waitsFor = waitsFor;
+}
+
+SelectDataFiles* CmdContext::fileList() const
+{
+    return exCmdName(id).contains(QLatin1String("i0"), Qt::CaseInsensitive) ? body.SelectI0Files
+                                                                            : body.SelectI1Files;
+}
+
+// "quit" closes every window and reports nothing; a word that is no command is refused.
+void addControlCommands(CommandTable& t)
+{
+    t.set(EX_QUIT, [](CmdContext& c) { c.body.finish(); });
+    t.set(EX_NOT_EX_CMD, [](CmdContext&) { return CmdOutcome::Rejected; });
+}
 
 CommandExecutor::CommandExecutor(Body& body)
     : body(body)
@@ -21,21 +83,51 @@ void CommandExecutor::exec(const CmdLine& cmd, bool inRem)
     // Looked up on the command word alone, as the interpreter did.
     const CmdLine word(cmd.cmd);
     const EX_CMD_ID id = exCmdId(word);
-    switch (id) {
-    case EX_QUIT:
-        body.finish();
+    const CommandTable& table = commandTable();
+
+    CmdOutcome outcome = CmdOutcome::Report;
+    CmdContext context { body, cmd, CmdArgs(cmd), id };
+    if (CmdHandler h = table.handler(id)) {
+        outcome = h(context);
+    } else if (CmdAction a = table.action(id)) {
+        a(context);
+    } else {
+        qCDebug(lcMainWindow).noquote()
+            << "batch command" << cmd.cmd << "only reports: waits for the" << table.waitsFor(id);
+    }
+
+    switch (outcome) {
+    case CmdOutcome::Later:
         return;
-    case EX_NOT_EX_CMD:
+    case CmdOutcome::Rejected:
+        // A control keyword that reached the executor is the interpreter's, not an error.
         if (!isBatchCmd(word))
             reject(cmd);
-        report(cmdReportId(id, false));
-        return;
-    default:
-        qCWarning(lcMainWindow) << "batch command without an action:" << cmd.cmd;
-        reject(cmd);
-        report(cmdReportId(id, false));
-        return;
+        break;
+    case CmdOutcome::Report:
+        break;
     }
+    report(cmdReportId(id, false));
+}
+
+QList<int> CommandExecutor::pendingCommands()
+{
+    QList<int> ids;
+    for (int id = 0; id < ExCmdCount; ++id) {
+        if (commandTable().waitsFor(EX_CMD_ID(id)))
+            ids.append(id);
+    }
+    return ids;
+}
+
+QList<int> CommandExecutor::commandsWithoutHandler()
+{
+    QList<int> ids;
+    for (int id = 0; id < ExCmdCount; ++id) {
+        if (!commandTable().isFilled(EX_CMD_ID(id)))
+            ids.append(id);
+    }
+    return ids;
 }
 
 void CommandExecutor::report(int id)

@@ -1,9 +1,12 @@
 #pragma once
-// Carries out the batch commands the interpreter hands to the main window (Body::execCmdSlot)
-// and reports each one done with the id the interpreter waits for (cmdReportId), so that a
-// batch never stalls on a command. A line inside a remark block only reports; a word that is
-// no command, and a command without an action here, takes the error path: "Err:" with the line
-// in the batch window's log, then its report.
+// Carries out the batch commands the interpreter hands to the main window (Body::execCmdSlot):
+// a line inside a remark block only reports; otherwise the command word is looked up alone,
+// the command's handler acts through the window's workflows and widgets, and the command
+// reports with the id the interpreter waits for (cmdReportId), unless the workflow it started
+// reports itself. A word that is no command, and a command the handler refuses, take the error
+// path: "Err: " with the line in the batch window's log, then the report.
+
+#include <QList>
 
 class Body;
 class CmdLine;
@@ -14,6 +17,11 @@ public:
     explicit CommandExecutor(Body& body);
 
     void exec(const CmdLine& cmd, bool inRem);
+
+    // Ids whose workflow is not in the window yet (they only report), in id order.
+    static QList<int> pendingCommands();
+    // Ids without a handler or pending mark; empty unless the table is incomplete.
+    static QList<int> commandsWithoutHandler();
 
 private:
     void report(int id);
