@@ -306,8 +306,7 @@ private slots:
         const int first = text.indexOf(QStringLiteral("seek_image : 1"));
         const int echo = text.indexOf(QStringLiteral("echo hello"));
         QVERIFY(first >= 0 && first < echo && echo < text.indexOf(QStringLiteral("seek_image : 2")));
-        // No action is built for the command yet: the executor says so and reports it.
-        QVERIFY(text.contains(QStringLiteral("Err: seek_image 1")));
+        QVERIFY(!text.contains(QStringLiteral("Err:")));
         QTRY_COMPARE(reports.count(), 2);
         QCOMPARE(reports.at(0).at(0).toInt(), int(EX_SEEK_IMAGE));
     }
