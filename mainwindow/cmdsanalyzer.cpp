@@ -3,16 +3,14 @@
 #include "analyzer.h"
 #include "body.h"
 #include "commandtable.h"
-#include "mainwindowlog.h"
 #include "xafsfileselect.h"
 
 namespace
 {
-// The element choices change which map the main window shows; the window has no display
-// workflow yet to show it again.
-void refreshShownMap(Body&)
+// The element choices change which map the main window shows.
+void refreshShownMap(Body& b)
 {
-    qCDebug(lcMainWindow) << "element choice set; no display to refresh";
+    b.dispImgSelected(true);
 }
 
 void modeCommands(CommandTable& t)

@@ -3,50 +3,37 @@
 #include "body.h"
 #include "colorbar.h"
 #include "commandtable.h"
+#include "imagedisplay.h"
 #include "imgdispa.h"
 #include "mainwindowlog.h"
-
-#include <array>
-
-namespace
-{
-// The suggested element's fields are read when the spectrum at the cursor is built; the window
-// has no such workflow yet, so the fields alone change.
-void newElmSuggested(Body&)
-{
-    qCDebug(lcMainWindow) << "suggested element set; no spectrum at the cursor to rebuild";
-}
-
-// The display-mode buttons by display id: I1 image, I0 image, energy-shift map, result map.
-std::array<QAbstractButton*, 4> dispModeButtons(Body& b)
-{
-    return { b.ShowData, b.ShowI0, b.ShowShiftMap, b.ShowResAnalysis };
-}
-} // namespace
+#include "xafsview.h"
 
 void addDisplayCommands(CommandTable& t)
 {
     t.set(EX_SET_FLUO_TYPE, [](CmdContext& c) { c.body.FluoType->setChecked(c.args.b(0)); });
     t.set(EX_SUGGEST_ELM, [](CmdContext& c) {
         c.body.UseSuggestElm->setChecked(c.args.b(0));
-        newElmSuggested(c.body);
+        c.body.newElmSuggested();
     });
     t.set(EX_SUGGESTING_ELM, [](CmdContext& c) {
         c.body.SuggestingElm->setText(c.args.s(0));
-        newElmSuggested(c.body);
+        c.body.newElmSuggested();
     });
     // An index the combo has no item for would leave it without an edge: it stays as it is.
     t.set(EX_SUGGESTING_EDGE, [](CmdContext& c) {
         const int i = c.args.i(0);
         if (i >= 0 && i < c.body.SuggestingEdge->count())
             c.body.SuggestingEdge->setCurrentIndex(i);
-        newElmSuggested(c.body);
+        c.body.newElmSuggested();
     });
     t.set(EX_SUGGESTING_EDGE_EV, [](CmdContext& c) { c.body.SuggestingEeV->setText(c.args.s(0)); });
     t.set(EX_SUGGESTING_PRE_END_EV, [](CmdContext& c) { c.body.DPreE->setText(c.args.s(0)); });
     t.set(EX_SUGGESTING_POST_START_EV, [](CmdContext& c) { c.body.DPostS->setText(c.args.s(0)); });
-    t.pending({ EX_SET_I0_DARK_AREA, EX_SET_I1_DARK_AREA, EX_CLEAR_I0_DARK_AREA, EX_CLEAR_I1_DARK_AREA },
-        "dark areas");
+    // The image view's selection becomes the dark area of a stack, or the dark area is cleared.
+    t.set(EX_SET_I0_DARK_AREA, [](CmdContext& c) { c.body.setI0DarkArea(); });
+    t.set(EX_SET_I1_DARK_AREA, [](CmdContext& c) { c.body.setI1DarkArea(); });
+    t.set(EX_CLEAR_I0_DARK_AREA, [](CmdContext& c) { c.body.clearI0DarkArea(); });
+    t.set(EX_CLEAR_I1_DARK_AREA, [](CmdContext& c) { c.body.clearI1DarkArea(); });
 
     // Bins: view and analysis half widths and heights, written as plain decimal numbers.
     t.set(EX_SET_BAND_W, [](CmdContext& c) {
@@ -64,17 +51,26 @@ void addDisplayCommands(CommandTable& t)
 
     // Display modes: an id without a button changes nothing.
     t.set(EX_SELECT_DISP_IMAGE, [](CmdContext& c) {
-        const auto buttons = dispModeButtons(c.body);
-        const int i = c.args.i(0);
-        if (i >= 0 && i < int(buttons.size()))
-            buttons[size_t(i)]->setChecked(true);
+        if (QAbstractButton* b = c.body.display->dispGroup.button(c.args.i(0)))
+            b->setChecked(true);
     });
     t.set(EX_SELECT_DISP_IMAGE_I1, [](CmdContext& c) { c.body.ShowData->setChecked(true); });
     t.set(EX_SELECT_DISP_IMAGE_I0, [](CmdContext& c) { c.body.ShowI0->setChecked(true); });
     t.set(EX_SELECT_DISP_IMAGE_ESHIFT, [](CmdContext& c) { c.body.ShowShiftMap->setChecked(true); });
     t.set(EX_SELECT_DISP_IMAGE_ANALYZED, [](CmdContext& c) { c.body.ShowResAnalysis->setChecked(true); });
-    t.pending({ EX_SEEK_IMAGE, EX_CBAR_SET_ALL, EX_XAFS_VIEW_NORMALIZE, EX_XAFS_VIEW_ENERUGY_CORRECTION },
-        "display workflow");
+    t.set(EX_SEEK_IMAGE, [](CmdContext& c) { c.body.seekImage(c.args.i(0)); });
+    t.set(EX_CBAR_SET_ALL, [](CmdContext& c) {
+        c.body.cBarUpdated();
+        qCDebug(lcMainWindow) << "cbar set all";
+    });
+    t.set(EX_XAFS_VIEW_NORMALIZE, [](CmdContext& c) {
+        if (c.body.xafsView)
+            c.body.xafsView->Normalized->setChecked(c.args.b(0));
+    });
+    t.set(EX_XAFS_VIEW_ENERUGY_CORRECTION, [](CmdContext& c) {
+        if (c.body.xafsView)
+            c.body.xafsView->ECorrect->setChecked(c.args.b(0));
+    });
 
     // The image view and the colour bar.
     t.set(EX_MOVE_POSITION,

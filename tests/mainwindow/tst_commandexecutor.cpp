@@ -6,6 +6,8 @@
 #include "analyzer.h"
 #include "batchctrl.h"
 #include "body.h"
+#include "calibctrl.h"
+#include "calibworkflow.h"
 #include "cmdline.h"
 #include "cmdreport.h"
 #include "cmdtables.h"
@@ -70,6 +72,10 @@ class TestCommandExecutor final : public QObject
             return body->analyzer.get();
         if (name == QLatin1String("analyzerView"))
             return body->analyzer->spectrumView.get();
+        if (name == QLatin1String("xafsView"))
+            return body->xafsView;
+        if (name == QLatin1String("calib"))
+            return body->calibration->panel();
         if (name == QLatin1String("cwFile"))
             return body->analyzer->DEdgeCWFileSelect;
         return nullptr;
@@ -233,6 +239,15 @@ private slots:
             "58 disp 3", "select_disp_image_i0", "select_disp_image 3", 58, "body", "ShowResAnalysis", true);
         check("76 QS", "select_qs_fitted_eShift 0", "select_qs_fitted_eShift 1", 76, "body",
             "QuadSurfFittedEShift", true);
+        check("77 view normalize", "xafs_view_normalize 0", "xafs_view_normalize 1", 77, "xafsView",
+            "Normalized", true);
+        check("78 view e correction", "xafs_view_enerugy_correction 0", "xafs_view_enerugy_correction 1", 78,
+            "xafsView", "ECorrect", true);
+        // The calibration panel.
+        row("138 calibration shown", "", "calib_show_window", 138, "calib", "", "visible", true);
+        field("140 edge", "", "calib_set_edge_eV 8979", 140, "calib", "EdgeEeV", "8979");
+        check("145 type 1", "calib_type 0", "calib_type 1", 145, "calib", "CalibTypeInnerP", true);
+        check("145 type 2", "calib_type 1", "calib_type 2", 145, "calib", "CalibTypeDMidX", true);
         // The analyzer window.
         QTest::newRow("79 analyzer shown")
             << QString() << QStringLiteral("analyzer_show_window") << 79 << QStringLiteral("analyzer")
@@ -536,6 +551,23 @@ private slots:
         QCOMPARE(body->CBar->valueMin(), 2.0);
         QCOMPARE(body->CBar->valueMax(), 0.0);
         QCOMPARE(reportedIds(), (QList<int> { 69, 69, 73, 73, 75, 74, 71, 71 }));
+    }
+
+    // Positions and bins at the ends of the int range over a loaded stack: the display and the
+    // spectrum at the cursor read nothing outside the images.
+    void extremePositions()
+    {
+        const QStringList files = tiffs(QStringLiteral("pos"), 3);
+        exec(QStringLiteral("load_I1_files new %1 %2 %3").arg(files[0], files[1], files[2]));
+        QVERIFY(reports->wait(20000));
+        for (const char* line :
+            { "seek_image -1", "seek_image 2147483647", "seek_image 1", "set_band_w 2147483647",
+                "set_band_h -2147483648", "move_position 1 1", "move_position 2147483647 -2147483648",
+                "select_region -2147483648 -2147483648 2147483647 2147483647", "set_i1_dark_area",
+                "clear_i1_dark_area", "select_disp_image_i0", "cbar_set_all", "Suggesting_Edge 3" })
+            exec(QString::fromLatin1(line));
+        QCOMPARE(reportedIds(), (QList<int> { 4, 63, 63, 63, 52, 53, 69, 69, 73, 49, 51, 60, 72, 44 }));
+        QVERIFY2(!batchLog().contains(QLatin1String("Err:")), qPrintable(batchLog()));
     }
 
     // Element rows through the batch line: the row commands reach the rows by name, or by index
