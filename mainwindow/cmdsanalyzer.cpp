@@ -37,8 +37,13 @@ void modeCommands(CommandTable& t)
     // The sum-up main mode, checked as analysis mode 3 checks it.
     t.set(EX_ANALYZER_SELECT_MAIN_MODE_SUMUP, [](CmdContext& c) { c.body.analyzer->selectAnalysisMode(3); });
     t.set(EX_ANALYZER_SELECT_MAIN_MODE_PROCMAPS, [](CmdContext& c) { c.body.analyzer->selectMainMode(1); });
-    t.pending({ EX_ANALYZER_EXEC_2DA, EX_ANALYZER_EXEC_LCF, EX_ANALYZER_EXEC_ELEMS, EX_ANALYZER_EXEC_RA },
-        "2D analysis driver");
+    // Start or stop, whichever the toggle does: the driver reports 116 once for this call,
+    // when the run ends, or at once when it starts nothing.
+    t.set({ EX_ANALYZER_EXEC_2DA, EX_ANALYZER_EXEC_LCF, EX_ANALYZER_EXEC_ELEMS, EX_ANALYZER_EXEC_RA },
+        [](CmdContext& c) {
+            c.body.start2DAnalysisFromBatch();
+            return CmdOutcome::Later;
+        });
 }
 
 void viewCommands(CommandTable& t)

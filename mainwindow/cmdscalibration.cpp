@@ -24,5 +24,14 @@ void addCalibrationCommands(CommandTable& t)
         CalibCtrl* p = c.body.calibration->panel();
         (c.args.b(0) ? p->CalibTypeInnerP : p->CalibTypeDMidX)->setChecked(true);
     });
-    t.pending({ EX_CALIB_EXEC }, "calibration run");
+    // The run steps on through the event loop; the batch waits for its end, its stop or its
+    // refusal, each of which ends with calibEnded: one report for this call, whichever comes.
+    t.set(EX_CALIB_EXEC, [](CmdContext& c) {
+        Body& body = c.body;
+        QObject::connect(
+            &body, &Body::calibEnded, &body, [&body] { emit body.finishBatchExec(EX_CALIB_EXEC); },
+            Qt::SingleShotConnection);
+        body.execCalibration();
+        return CmdOutcome::Later;
+    });
 }

@@ -17,6 +17,9 @@
 #include "globals.h"
 #include "imagefixtures.h"
 #include "imgdispa.h"
+#include "mapstatistics.h"
+#include "savedatacfg.h"
+#include "saving.h"
 #include "selectdatafiles.h"
 #include "tcpreceiver.h"
 #include "tiffdata.h"
@@ -25,11 +28,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 class TestCommandExecutor final : public QObject
@@ -40,8 +46,20 @@ class TestCommandExecutor final : public QObject
     std::unique_ptr<Body> body;
     std::unique_ptr<QSignalSpy> reports;
 
+    bool quitSent = false;
+    QByteArray bodyFor; // the test function whose rows share the window
+    // A table line with %1 standing for the fixture directory.
+    QString inDir(const QString& line) const
+    {
+        return QString(line).replace(QLatin1String("%1"), dir.path());
+    }
+
     // Runs one line as the interpreter hands it over.
-    void exec(const QString& line, bool inRem = false) { body->execCmdSlot(CmdLine(line), inRem); }
+    void exec(const QString& line, bool inRem = false)
+    {
+        quitSent = quitSent || line.startsWith(QLatin1String("quit"), Qt::CaseInsensitive);
+        body->execCmdSlot(CmdLine(line), inRem);
+    }
     QString batchLog() const { return body->batchCtrl->BatchLogs->toPlainText(); }
     QList<int> reportedIds() const
     {
@@ -78,6 +96,10 @@ class TestCommandExecutor final : public QObject
             return body->calibration->panel();
         if (name == QLatin1String("cwFile"))
             return body->analyzer->DEdgeCWFileSelect;
+        if (name == QLatin1String("stats"))
+            return &body->statistics->stats;
+        if (name == QLatin1String("saveCfg"))
+            return body->saving->saveDataCfg.get();
         return nullptr;
     }
     QStringList tiffs(const QString& sub, int n)
@@ -90,6 +112,25 @@ class TestCommandExecutor final : public QObject
                 qFatal("cannot write fixture");
         }
         return names;
+    }
+
+    // One preparation line of the command table; late reports are waited for.
+    bool runPrep(const QString& p)
+    {
+        if (p == QLatin1String("@start")) {
+            body->start2DAnalysis();
+            return body->analysisRunning;
+        }
+        if (p == QLatin1String("@calib")) {
+            exec(QStringLiteral("calib_load_std %1/std.dat").arg(dir.path()));
+            body->execCalibration();
+            return body->calibration->calibRun.isRunning();
+        }
+        reports->clear();
+        exec(p == QLatin1String("@stack")
+                ? inDir(QStringLiteral("load_I1_files_of_pattern new %1/stack *.tif"))
+                : inDir(p));
+        return !reports->isEmpty() || reports->wait(20000);
     }
 
     void makeBody()
@@ -106,6 +147,7 @@ class TestCommandExecutor final : public QObject
         if (!theConfig.readFile(cfg))
             qFatal("cannot read the configuration");
         body = std::make_unique<Body>();
+        quitSent = false;
         reports = std::make_unique<QSignalSpy>(body.get(), &Body::finishBatchExec);
     }
     void dropBody()
@@ -119,19 +161,34 @@ private slots:
     {
         QVERIFY(dir.isValid());
         setCommandTablesInit(&initExCmdTables);
+        // Saves given without a directory land here, not beside the test.
+        QVERIFY(QDir::setCurrent(dir.path()));
+        tiffs(QStringLiteral("stack"), 3);
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("out")));
+        // A standard whose edge lies at 8980.5 eV, for the calibration.
+        QByteArray standard;
+        for (int e = 8900; e <= 9100; ++e)
+            standard += QByteArray::number(e) + ' '
+                + QByteArray::number(0.7 + std::atan((e - 8980.5) / 3.0) / M_PI, 'g', 10) + '\n';
+        QVERIFY(writeBytesFile(dir.filePath(QStringLiteral("std.dat")), standard));
     }
     // The rows of the widget table share one window (each row sets what it starts from); every
     // other test gets a fresh one.
     void init()
     {
+        if (body && bodyFor != QTest::currentTestFunction())
+            dropBody();
         if (!body)
             makeBody();
+        bodyFor = QTest::currentTestFunction();
         reports->clear();
         body->batchCtrl->BatchLogs->clear();
     }
     void cleanup()
     {
-        if (qstrcmp(QTest::currentTestFunction(), "widgetCommands") != 0 || QTest::currentTestFailed())
+        const char* f = QTest::currentTestFunction();
+        if ((qstrcmp(f, "widgetCommands") != 0 && qstrcmp(f, "everyCommand") != 0)
+            || QTest::currentTestFailed() || quitSent)
             dropBody();
     }
     void cleanupTestCase() { dropBody(); }
@@ -338,6 +395,30 @@ private slots:
         field("133", "", "analyzer_elems_bg_NROI x 6", 133, "analyzer", "BGVNROI", "6");
         field("135 ra energy", "", "analyzer_set_ra_energy 7000", 135, "analyzer", "RAAtEV", "7000");
         field("136 ra factor", "", "analyzer_set_ra_factor 2", 136, "analyzer", "RAFactor", "2");
+        // The statistics and save-data panels.
+        field("147 bins 0", "", "stats_bins 0", 147, "stats", "Bins", "0");
+        check("148 over image", "stats_over_image 0", "stats_over_image 1", 148, "stats", "ShowOverImage",
+            true);
+        check("149 in region", "stats_in_selected_region 1", "stats_in_selected_region 0", 149, "stats",
+            "ShowStatsInSelectedArea", false);
+        check("151 tiff", "saveDataCfg_save_as_text", "saveDataCfg_save_as_tiff", 151, "saveCfg",
+            "SaveAsTiff", true);
+        check("152 text", "saveDataCfg_save_as_tiff", "saveDataCfg_save_as_text", 152, "saveCfg",
+            "SaveAsTextData", true);
+        check("153 fixed", "saveDataCfg_tiff_fix_scale 0", "saveDataCfg_tiff_fix_scale 1", 153, "saveCfg",
+            "TiffFixedScale", true);
+        field("154 min", "", "saveDataCfg_tiff_scale_min -0.5", 154, "saveCfg", "TiffScaleMin", "-0.5");
+        field("155 max", "", "saveDataCfg_tiff_scale_max 2.5", 155, "saveCfg", "TiffScaleMax", "2.5");
+        check("156 as analysed", "saveDataCfg_tiff_as_analyzed 0", "saveDataCfg_tiff_as_analyzed 1", 156,
+            "saveCfg", "TiffAsAnalyzed", true);
+        check("157 csv", "saveDataCfg_text_as_ssv", "saveDataCfg_text_as_csv", 157, "saveCfg",
+            "DataCommaSeparated", true);
+        check("158 ssv", "saveDataCfg_text_as_csv", "saveDataCfg_text_as_ssv", 158, "saveCfg",
+            "DataSpaceSeparated", true);
+        check("159 xyz", "saveDataCfg_text_as_vals", "saveDataCfg_text_as_xyz", 159, "saveCfg", "DataXYVal",
+            true);
+        check("160 vals", "saveDataCfg_text_as_xyz", "saveDataCfg_text_as_vals", 160, "saveCfg",
+            "DataValValVal", true);
     }
     void widgetCommands()
     {
@@ -361,20 +442,217 @@ private slots:
         QCOMPARE(target->property(property.constData()), value);
     }
 
-    // Every command with no arguments, except the loads and quit (below): exactly one report,
-    // with the id the report table gives, and no error. Commands whose workflow the window does
-    // not have yet report the same way.
-    void everyCommandReportsOnce()
+    // Every command 0 to 161 with harmless arguments, on one window: its report, the table's
+    // id, comes at once or once the work it starts has ended (late), exactly once, never for
+    // quit; where the command's work leaves a trace cheap to see (a stack, a file, a window, a
+    // run that ended), the trace is checked. The widgets the commands set are checked above.
+    // prep lines run first; "@stack" loads the I1 stack, "@start" and "@calib" start a 2D run
+    // and a calibration from the window.
+    void everyCommand_data()
     {
-        for (int i = 0; i < EX_QUIT; ++i) {
-            const auto id = EX_CMD_ID(i);
-            if (id >= EX_LOAD_I1_FILES && id <= EX_LOAD_I0_FILES_OF_PATTERN)
-                continue;
-            reports->clear();
-            exec(exCmdName(id));
-            QCOMPARE(reportedIds(), QList<int> { cmdReportId(id, false) });
+        QTest::addColumn<QString>("prep");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("report");
+        QTest::addColumn<bool>("late");
+        QTest::addColumn<QString>("check");
+        static constexpr int Own = -2;
+        struct Row {
+            const char* line;
+            const char* prep = "";
+            int report = Own; // -1: none
+            bool late = false;
+            const char* check = "";
+        };
+        // clang-format off
+        const Row rows[] = {
+            { "clear_I1_files", "@stack", Own, false, "i1 0" },
+            { "clear_I0_files", "load_I0_files_of_pattern new %1/stack *.tif", Own, false, "i0 0" },
+            { "set_i1_energy_pattern E(\\d+)" },
+            { "set_i0_energy_pattern E(\\d+)" },
+            { "load_I1_files new %1/stack/img00.tif %1/stack/img01.tif", "", Own, true, "i1 2" },
+            { "load_I0_files NEW %1/stack/img02.tif", "", Own, true, "i0 1" },
+            { "load_I1_files_of_pattern new %1/stack *.tif", "", 4, true, "i1 3" },
+            { "load_I0_files_of_pattern new %1/stack/ img0[01].tif", "", 5, true, "i0 2" },
+            { "Use_I0 1" },
+            { "cut_f_i0 0" }, { "cut_f_i1 0" },
+            { "cut_l_i0 0" }, { "cut_l_i1 0" },
+            { "skip_i0 0" }, { "skip_i1 0" },
+            { "show_latest_i0 1" }, { "show_latest_i1 1" },
+            { "eng_by_name_i0" }, { "eng_by_name_i1" },
+            { "eng_by_name_reg_exp_i0 x" }, { "eng_by_name_reg_exp_i1 x" },
+            { "eng_by_name_factor_i0 1" }, { "eng_by_name_factor_i1 1" },
+            { "eng_by_calc_i0 1" }, { "eng_by_calc_i1 1" },
+            { "eng_calc_base_i0 8900" }, { "eng_calc_base_i1 8900" },
+            { "eng_calc_delta_i0 1" }, { "eng_calc_delta_i1 1" },
+            { "eng_calc_end_i0 9000" }, { "eng_calc_end_i1 9000" },
+            { "eng_calc_num_i0 101" }, { "eng_calc_num_i1 101" },
+            { "eng_calc_even_in_eng_i0 1" }, { "eng_calc_even_in_eng_i1 1" },
+            { "eng_calc_even_in_deg_i0 0" }, { "eng_calc_even_in_deg_i1 0" },
+            { "eng_calc_disp_unit_i0 0" }, { "eng_calc_disp_unit_i1 0" },
+            { "eng_by_ref_i0 %1/none.dat" }, { "eng_by_ref_i1 %1/none.dat" },
+            { "set_fluo_type 0" },
+            { "Suggest_Elm 0" },
+            { "Suggesting_Elm Cu" },
+            { "Suggesting_Edge 0" },
+            { "Suggesting_Edge_eV 8979" },
+            { "Suggesting_Pre_End_eV -30" },
+            { "Suggesting_Post_Start_eV 40" },
+            { "set_i0_dark_area", "@stack;select_region 0 0 2 2", Own, false, "" },
+            { "set_i1_dark_area" },
+            { "clear_i0_dark_area" }, { "clear_i1_dark_area" },
+            { "set_band_w 1" }, { "set_band_h 1" },
+            { "set_view_w 1" }, { "set_view_h 1" },
+            { "set_analyze_w 1" }, { "set_analyze_h 1" },
+            { "select_disp_image 0" },
+            { "select_disp_image_i1" }, { "select_disp_image_i0" },
+            { "select_disp_image_eShift" }, { "select_disp_image_analyzed" },
+            { "seek_image 1", "@stack;select_disp_image_i1", Own, false, "" },
+            { "save_image %1/out/a.png", "", Own, false, "file out/a.png;file out/a-cBar.png;file out/a.info" },
+            { "save_image_w_num %1/out/b.png 3", "", Own, false, "file out/b-3.png" },
+            { "save_all_images %1/out/c.png" },
+            { "save_data %1/out/d.dat", "saveDataCfg_save_as_text", Own, false, "file out/d-0.dat" },
+            { "save_data_as_tiff %1/out/e.tif", "analyzer_select_analysis_mode 5;analyzer_exec_2da", Own, false,
+                "file out/e-0.tif" },
+            { "move_position 1 1" },
+            { "save_spectra %1/out/s.dat" },
+            { "cbar_set_range 0 1" }, { "cbar_set_all" },
+            { "select_region 0 0 2 2" },
+            { "scale_reset" }, { "zoom_in" },
+            { "select_qs_fitted_eShift 0" },
+            { "xafs_view_normalize 1" }, { "xafs_view_enerugy_correction 0" },
+            { "analyzer_show_window", "", Own, false, "shown analyzer" },
+            { "analyzer_select_analysis_mode 5" },
+            { "analyzer_main_mode 0" },
+            { "analyzer_sub_mode 0 1" },
+            { "analyzer_select_main_mode_2da" },
+            { "analyzer_select_sub_mode_dEdge 1" },
+            { "analyzer_select_sub_mode_LCF 0" },
+            { "analyzer_select_sub_mode_elems 0" },
+            { "analyzer_select_sub_mode_ra 0" },
+            { "analyzer_select_main_mode_sumUp" },
+            { "analyzer_select_main_mode_procMaps" },
+            { "analyzer_view_normalize 1" },
+            { "analyzer_view_enerugy_correction 0" },
+            { "analyzer_select_image 4" },
+            { "analyzer_set_fixed_scale 0" },
+            { "analyzer_set_scale_max 1" }, { "analyzer_set_scale_min 0" },
+            { "analyzer_set_dMut_scale_max 1" },
+            { "analyzer_set_dMut_scale_min 0" },
+            { "analyzer_set_ratio_scale_max 1" },
+            { "analyzer_set_ratio_scale_min 0" },
+            { "analyzer_exec_2da", "analyzer_select_analysis_mode 5", 116, true, "idle" },
+            { "analyzer_dEdge_select_mode 0" },
+            { "analyzer_dEdge_select_mode_midp" },
+            { "analyzer_dEdge_select_mode_comp" },
+            { "analyzer_dEdge_mid_point_ratio 0.5" },
+            { "analyzer_dEdge_comp_target 0" },
+            { "analzyer_dEdge_comp_w_file" },
+            { "analyzer_dEdge_comp_file_name %1/none.dat" },
+            { "analyzer_dEdge_comp_w_step" },
+            { "analyzer_dEdge_comp_step_params 0 1 1" },
+            { "analyzer_dEdge_comp_params 20 1 0.1" },
+            { "analyzer_set_LCF_std 0 0 0 %1/none.dat" },
+            { "analyzer_set_LCF_mode 0" }, { "analyzer_set_MLCF 0" },
+            { "analyzer_set_LCF_as_old 0" },
+            { "analyzer_select_image_type 0" },
+            // Stops the run the window started: reported at once.
+            { "analyzer_exec_LCF", "analyzer_dEdge_select_mode_midp;@start", Own, false, "idle" },
+            { "analyzer_set_LCF_range 8900 9100" },
+            { "analyzer_target_elements Cu" },
+            { "analyzer_elems_select_target Cu-K" },
+            { "analyzer_elems_sort_by_an 1" },
+            { "analyzer_elems_select_show Cu-K" },
+            { "analyzer_elems_set_deVs 5" },
+            { "analyzer_elems_set_corr_th 0.5" },
+            { "analyzer_elems_select_disp_mode 0" },
+            { "analyzer_elems_set_use Cu-K 1" },
+            { "analyzer_elems_roi Cu-K 8900 9000" },
+            { "analyzer_elems_thdmut Cu-K 0.01" },
+            { "analyzer_elems_no_neg Cu-K 0" },
+            { "analyzer_elems_bg_dMut x 0" }, { "analyzer_elems_bg_dMutR x 0" },
+            { "analyzer_elems_bg_dE x 0" }, { "analyzer_elems_bg_ROI x 0" },
+            { "analyzer_elems_bg_NROI x 0" },
+            // Without an I1 stack nothing starts: reported at once.
+            { "analyzer_exec_elems", "analyzer_select_analysis_mode 5;clear_I1_files", 116, false, "idle" },
+            { "analyzer_set_ra_energy 9000" },
+            { "analyzer_set_ra_factor 1" },
+            { "analyzer_exec_ra", "@stack;analyzer_select_analysis_mode 5", 116, true, "idle" },
+            { "calib_show_window", "", Own, false, "shown calib" },
+            { "calib_load_std %1/std.dat" },
+            { "calib_set_edge_eV 8980.5" },
+            { "calib_exec", "@stack;calib_load_std %1/std.dat", Own, true, "idle" },
+            { "calib_exec", "@stack;@calib", Own, false, "idle" }, // stops the window's run
+            { "calib_exec", "clear_I1_files", Own, false, "idle" }, // refused
+            { "calib_load_map %1/none.emp" },
+            { "calib_clear_map" },
+            { "calib_save_map %1/out/m" },
+            { "calib_type 0" },
+            { "stats_show_window", "", Own, false, "shown stats" },
+            { "stats_show_window 0", "", Own, false, "hidden stats" },
+            { "stats_bins 0" },
+            { "stats_over_image 1" },
+            { "stats_in_selected_region 0" },
+            { "saveDataCfg_show_window", "", Own, false, "shown saveCfg" },
+            { "saveDataCfg_save_as_tiff" }, { "saveDataCfg_save_as_text" },
+            { "saveDataCfg_tiff_fix_scale 0" },
+            { "saveDataCfg_tiff_scale_min 0" },
+            { "saveDataCfg_tiff_scale_max 1" },
+            { "saveDataCfg_tiff_as_analyzed 0" },
+            { "saveDataCfg_text_as_csv" }, { "saveDataCfg_text_as_ssv" },
+            { "saveDataCfg_text_as_xyz" }, { "saveDataCfg_text_as_vals" },
+            { "quit", "", -1, false, "finishing" },
+        };
+        // clang-format on
+        QSet<int> seen;
+        for (const Row& r : rows) {
+            const QString line = QString::fromLatin1(r.line);
+            const int id = exCmdId(CmdLine(line.section(QLatin1Char(' '), 0, 0)));
+            seen.insert(id);
+            QTest::addRow("%d %s", id, r.line)
+                << QString::fromLatin1(r.prep) << line << (r.report == Own ? id : r.report) << r.late
+                << QString::fromLatin1(r.check);
         }
+        if (seen.size() != EX_NOT_EX_CMD || seen.contains(EX_NOT_EX_CMD))
+            qFatal("the table misses a command");
+    }
+    void everyCommand()
+    {
+        QFETCH(QString, prep);
+        QFETCH(QString, line);
+        QFETCH(int, report);
+        QFETCH(bool, late);
+        QFETCH(QString, check);
+        for (const QString& p : prep.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            QVERIFY2(runPrep(p), qPrintable(p));
+        QSignalSpy finishing(body.get(), &Body::finishing);
+        reports->clear();
+        exec(inDir(line));
+        if (late) {
+            QVERIFY(reports->isEmpty());
+            QVERIFY(reports->wait(20000));
+        }
+        QTest::qWait(late ? 100 : 0); // a second report would show
+        QCOMPARE(reportedIds(), report < 0 ? QList<int>() : QList<int> { report });
         QVERIFY2(!batchLog().contains(QLatin1String("Err:")), qPrintable(batchLog()));
+        for (const QString& c : check.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString what = c.section(QLatin1Char(' '), 0, 0);
+            const QString arg = c.section(QLatin1Char(' '), 1);
+            if (what == QLatin1String("i1"))
+                QCOMPARE(body->i1Imgs.size(), arg.toInt());
+            else if (what == QLatin1String("i0"))
+                QCOMPARE(body->i0Imgs.size(), arg.toInt());
+            else if (what == QLatin1String("file"))
+                QVERIFY2(QFileInfo(dir.filePath(arg)).size() > 0, qPrintable(arg));
+            else if (what == QLatin1String("shown") || what == QLatin1String("hidden"))
+                QCOMPARE(
+                    qobject_cast<QWidget*>(rootObject(arg))->isVisible(), what == QLatin1String("shown"));
+            else if (what == QLatin1String("idle"))
+                QVERIFY(!body->analysisRunning && !body->calibration->calibRun.isRunning());
+            else if (what == QLatin1String("finishing"))
+                QCOMPARE(finishing.size(), 1);
+            else
+                QFAIL(qPrintable(c));
+        }
     }
 
     // Inside a remark block: 162 at once, nothing changes. A word that is no command: "Err: "
