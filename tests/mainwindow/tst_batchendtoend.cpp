@@ -1,0 +1,237 @@
+// Batch files run end to end: the batch window loads the file, the interpreter works through it
+// on its own thread and the main window carries each command out, offscreen. The stack is a set
+// of 16 x 16 TIFF files whose absorption edge moves along x; the files the batch writes are read
+// back and checked against the edge the fixture placed.
+
+#include "analyzed2dres.h"
+#include "batchctrl.h"
+#include "body.h"
+#include "cmdtables.h"
+#include "configstore.h"
+#include "empheader.h"
+#include "globals.h"
+#include "tcpreceiver.h"
+#include "tiffdata.h"
+#include "tiffwriter.h"
+#include "xafsspectrum.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+
+constexpr int Side = 16;
+constexpr int Energies = 40;
+constexpr double E0 = 8960; // energy of the first image, 1 eV apart
+constexpr double StdEdge = 8980; // edge of the calibration standard
+constexpr int Timeout = 120000;
+
+// The edge lies half an eV further up with every column.
+double edgeAt(int x)
+{
+    return 8978 + 0.5 * x;
+}
+
+double mu(double e, double edge)
+{
+    return 1 + 0.5 * (1 + std::tanh((e - edge) / 2));
+}
+
+bool writeText(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
+}
+
+} // namespace
+
+class TestBatchEndToEnd final : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<Body> body;
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // Writes the batch file (%1 stands for the fixture directory), runs it through the batch
+    // window and waits until its quit has closed the application.
+    void runBatch(const QString& name, const QString& text)
+    {
+        const QString file = path(name);
+        QVERIFY(writeText(file, text.arg(dir.path()).toUtf8()));
+        QSignalSpy finishing(body.get(), &Body::finishing);
+        body->batchCtrl->setBatchFile(file);
+        body->batchCtrl->execBatchSlot();
+        QTRY_VERIFY_WITH_TIMEOUT(finishing.size() == 1, Timeout);
+        QVERIFY2(!log().contains(QLatin1String("Err:")), qPrintable(log()));
+        QVERIFY2(log().contains(QLatin1String("quit : ")), qPrintable(log()));
+    }
+    QString log() const { return body->batchCtrl->BatchLogs->toPlainText(); }
+
+    // The energies of both stacks, 1 eV apart from E0, as the batch sets them.
+    static QString energyLines()
+    {
+        QString s;
+        for (const char* l : { "i1", "i0" })
+            s += QStringLiteral("eng_by_calc_%1 1\neng_calc_even_in_eng_%1 1\neng_calc_base_%1 %2\n"
+                                "eng_calc_delta_%1 1\n")
+                     .arg(QLatin1String(l))
+                     .arg(E0);
+        return s;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        setCommandTablesInit(&initExCmdTables);
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("stack")));
+        TiffWriter writer;
+        QList<quint16> i1(Side * Side);
+        const QList<quint16> i0(Side * Side, 5000);
+        for (int i = 0; i < Energies; ++i) {
+            for (int y = 0; y < Side; ++y)
+                for (int x = 0; x < Side; ++x)
+                    i1[y * Side + x] = quint16(std::lround(20000 * std::exp(-mu(E0 + i, edgeAt(x)))));
+            const QString n = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+            QVERIFY(writer.write(path(QStringLiteral("stack/i1_%1.tif").arg(n)), Side, Side, i1.constData()));
+            QVERIFY(writer.write(path(QStringLiteral("stack/i0_%1.tif").arg(n)), Side, Side, i0.constData()));
+        }
+        QByteArray standard;
+        for (int e = 8900; e <= 9100; ++e)
+            standard += QByteArray::number(e) + ' ' + QByteArray::number(mu(e, StdEdge), 'g', 12) + '\n';
+        QVERIFY(writeText(path(QStringLiteral("std.dat")), standard));
+    }
+    void init()
+    {
+        initGlobals();
+        theConfig = ConfigStore();
+        // STARS points at a closed loopback port.
+        const QString cfg = path(QStringLiteral("config.cfg"));
+        QVERIFY(writeText(
+            cfg, "STARS_IP 127.0.0.1\nSTARS_PORT " + QByteArray::number(freeLoopbackPort()) + "\n"));
+        QVERIFY(theConfig.readFile(cfg));
+        body = std::make_unique<Body>();
+    }
+    void cleanup() { body.reset(); }
+
+    // Load both stacks, analyse the edge position over the whole image at bin 0, save the map
+    // as text and as TIFF, save the shown image, then three images by a loop.
+    void edgeMapAndImages()
+    {
+        runBatch(QStringLiteral("edge.bat"),
+            energyLines()
+                + QStringLiteral("Use_I0 1\n"
+                                 "load_I1_files_of_pattern new %1/stack i1_*.tif\n"
+                                 "load_I0_files_of_pattern new %1/stack/ i0_*.tif\n"
+                                 "set_band_w 0\n"
+                                 "set_band_h 0\n"
+                                 "select_region 0 0 16 16\n"
+                                 "analyzer_select_analysis_mode 5\n"
+                                 "analyzer_sub_mode 0 1 0 0 0 0\n"
+                                 "analyzer_dEdge_select_mode_midp\n"
+                                 "analyzer_exec_2da\n"
+                                 "saveDataCfg_save_as_text\n"
+                                 "saveDataCfg_text_as_csv\n"
+                                 "saveDataCfg_text_as_xyz\n"
+                                 "save_data %1/map.dat\n"
+                                 "saveDataCfg_tiff_as_analyzed 1\n"
+                                 "save_data_as_tiff %1/map.tif\n"
+                                 "select_disp_image_analyzed\n"
+                                 "save_image %1/shown.png\n"
+                                 "select_disp_image_i1\n"
+                                 ":for L @n 0 38 19\n"
+                                 "seek_image @n\n"
+                                 "save_image %1/frame-@n.png\n"
+                                 ":next L\n"
+                                 "quit\n"));
+        QCOMPARE(body->i1Imgs.size(), Energies);
+        QCOMPARE(body->i0Imgs.size(), Energies);
+
+        // The text map: one "x,y,value" line per point, the value the edge's distance from
+        // the suggested element's edge energy.
+        QFile text(path(QStringLiteral("map-0.dat")));
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        const double e0 = body->suggestElm().e0;
+        QSet<int> points;
+        while (!text.atEnd()) {
+            const QByteArray line = text.readLine().trimmed();
+            if (line.isEmpty() || line.startsWith('#'))
+                continue;
+            const QList<QByteArray> f = line.split(',');
+            QCOMPARE(f.size(), 3);
+            const int x = f[0].toInt();
+            const int y = f[1].toInt();
+            const double v = f[2].toDouble();
+            QVERIFY2(std::fabs(v - (edgeAt(x) - e0)) < 0.2, qPrintable(QString::fromLatin1(line)));
+            points.insert(y * Side + x);
+        }
+        QCOMPARE(points.size(), Side * Side);
+
+        TiffData tiff;
+        QVERIFY(tiff.readTiff(path(QStringLiteral("map-0.tif"))));
+        QCOMPARE(tiff.width, Side);
+        QCOMPARE(tiff.height, Side);
+
+        QVERIFY(!QImage(path(QStringLiteral("shown.png"))).isNull());
+        QVERIFY(QFile::exists(path(QStringLiteral("shown-cBar.png"))));
+        QVERIFY(QFile::exists(path(QStringLiteral("shown.info"))));
+
+        // Below and above the edge everywhere the I1 image is even; at 8979 eV the edge crosses
+        // it, so the seek reached that image.
+        const auto colours = [this](int n) {
+            const QImage img(path(QStringLiteral("frame-%1.png").arg(n)));
+            QSet<QRgb> c;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    c.insert(img.pixel(x, y));
+            return c.size();
+        };
+        QCOMPARE(colours(0), 1);
+        QVERIFY(colours(19) > 1);
+        QCOMPARE(colours(38), 1);
+    }
+
+    // The calibration runs to its end before the batch goes on: the map saved right after
+    // calib_exec holds the shift of every pixel.
+    void calibrationThenSave()
+    {
+        runBatch(QStringLiteral("calib.bat"),
+            energyLines()
+                + QStringLiteral("load_I1_files_of_pattern new %1/stack i1_*.tif\n"
+                                 "load_I0_files_of_pattern new %1/stack i0_*.tif\n"
+                                 "set_band_w 0\n"
+                                 "set_band_h 0\n"
+                                 "select_region 0 0 16 16\n"
+                                 "calib_load_std %1/std.dat\n"
+                                 "calib_type 0\n"
+                                 "calib_exec\n"
+                                 "calib_save_map %1/shift\n"
+                                 "quit\n"));
+        Analyzed2DRes map(QStringLiteral("read back"));
+        EMPHeader header;
+        body->loadMap(path(QStringLiteral("shift.emp")), map, header);
+        QVERIFY(header.valid);
+        QVERIFY(map.values);
+        for (int y = 0; y < Side; ++y)
+            for (int x = 0; x < Side; ++x) {
+                const double v = map.values[size_t(y * map.area.w + x)];
+                QVERIFY2(std::fabs(v - (edgeAt(x) - StdEdge)) < 0.2,
+                    qPrintable(QStringLiteral("%1 %2: %3").arg(x).arg(y).arg(v)));
+            }
+    }
+};
+
+QTEST_MAIN(TestBatchEndToEnd)
+#include "tst_batchendtoend.moc"
