@@ -831,6 +831,47 @@ private slots:
         QCOMPARE(reportedIds(), (QList<int> { 69, 69, 73, 73, 75, 74, 71, 71 }));
     }
 
+    // Bins and areas at the ends of the int range, or turned inside out, then a 2D run or a
+    // calibration over the stack through the batch line: each ends with its one report, reads
+    // nothing outside the images and leaves no run behind.
+    void extremeRuns_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<int>("report");
+        const QString analysis = QStringLiteral("analyzer_exec_2da");
+        const QString calib = QStringLiteral("calib_exec");
+        QTest::newRow("2D bins int max") << "set_band_w 2147483647;set_band_h 2147483647" << analysis << 116;
+        QTest::newRow("2D bins negative") << "set_analyze_w -5;set_analyze_h -1" << analysis << 116;
+        QTest::newRow("2D bins int min")
+            << "set_analyze_w -2147483648;set_analyze_h -2147483648" << analysis << 116;
+        QTest::newRow("2D region inside out") << "select_region 10 10 5 5" << analysis << 116;
+        QTest::newRow("2D region int range")
+            << "select_region -2147483648 -2147483648 2147483647 2147483647" << analysis << 116;
+        QTest::newRow("calibration bins int max")
+            << "set_band_w 2147483647;set_band_h -2147483648" << calib << 141;
+        QTest::newRow("calibration bins negative") << "set_analyze_w -5;set_view_h -3" << calib << 141;
+        QTest::newRow("calibration region inside out") << "select_region 3 2 1 0" << calib << 141;
+    }
+    void extremeRuns()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QString, run);
+        QFETCH(int, report);
+        QVERIFY(runPrep(QStringLiteral("@stack")));
+        QVERIFY(runPrep(QStringLiteral("calib_load_std %1/std.dat")));
+        QVERIFY(runPrep(QStringLiteral("analyzer_select_analysis_mode 5")));
+        for (const QString& line : settings.split(QLatin1Char(';')))
+            exec(line);
+        reports->clear();
+        exec(run);
+        QTRY_COMPARE_WITH_TIMEOUT(reports->size(), 1, 20000);
+        QTest::qWait(100);
+        QCOMPARE(reportedIds(), QList<int> { report });
+        QVERIFY(!body->analysisRunning && !body->calibration->calibRun.isRunning());
+        QVERIFY2(!batchLog().contains(QLatin1String("Err:")), qPrintable(batchLog()));
+    }
+
     // Positions and bins at the ends of the int range over a loaded stack: the display and the
     // spectrum at the cursor read nothing outside the images.
     void extremePositions()
