@@ -51,6 +51,7 @@ Body::Body(QWidget* parent)
     setupSaveDialogs();
     setupDeglitch();
     setupImgProc();
+    setupFourierA();
     setupSumUp();
     setupErrPoints();
     setupStats();

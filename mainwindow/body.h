@@ -11,6 +11,7 @@
 #include "client.h"
 #include "cmdtables.h"
 #include "empheader.h"
+#include "ffthelper.h"
 #include "spectrum.h"
 #include "stars.h"
 #include "ui_body.h"
@@ -131,6 +132,8 @@ public:
     // checks.
     std::unique_ptr<ImgProc> imgProc;
     std::unique_ptr<ImageChecks> imageChecks;
+    // The transform of the Fourier analysis, kept so its plans are made once per stack size.
+    FFTHelper fft;
 
     // The batch language: the interpreter on its own thread and the batch window, which
     // batchCtrl points at (owned by the session).
@@ -271,6 +274,8 @@ public slots:
     void startCollectQInfo();
     void darkCheck();
     void useErrPMaskToggled(bool f);
+    // The Fourier analysis of the I1 stack over the analysis area, into the debug log.
+    void execFourierA();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -299,6 +304,7 @@ private:
     void setupStats();
     void setupSaveDialogs();
     void setupImgProc();
+    void setupFourierA();
     void setupErrPoints();
     void setupCheckVals();
     void setupBackground();

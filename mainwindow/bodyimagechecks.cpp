@@ -1,5 +1,5 @@
-// Body's set-up steps and slots of the image-alignment panel and the second analyzer's checks;
-// the behaviour is in ImageChecks.
+// Body's set-up steps and slots of the image-alignment panel, the second analyzer's checks and
+// the Fourier analysis; the behaviour is in ImageChecks.
 
 #include "body.h"
 #include "imagechecks.h"
@@ -7,6 +7,11 @@
 void Body::setupImgProc()
 {
     imageChecks->setupImgProc();
+}
+
+void Body::setupFourierA()
+{
+    connect(ExecFourierA, &QPushButton::clicked, this, &Body::execFourierA);
 }
 
 void Body::setupErrPoints()
@@ -39,4 +44,9 @@ void Body::darkCheck()
 void Body::useErrPMaskToggled(bool f)
 {
     imageChecks->useErrPMaskToggled(f);
+}
+
+void Body::execFourierA()
+{
+    imageChecks->execFourierA();
 }

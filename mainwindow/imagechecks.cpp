@@ -1,12 +1,15 @@
 #include "imagechecks.h"
 
+#include "analyzecond.h"
 #include "analyzer2.h"
 #include "body.h"
 #include "configstore.h"
 #include "darkcheck.h"
 #include "errpoints.h"
 #include "errpointsmask.h"
+#include "fourieranalysis.h"
 #include "imgproc.h"
+#include "mainwindowlog.h"
 #include "procgrid.h"
 #include "selectdatafiles.h"
 #include "tiffdata.h"
@@ -87,4 +90,17 @@ bool ImageChecks::darkCheck()
     const Analyzer2& a2 = *body.analyzer2;
     return ::darkCheck(QDir::current(), body.i1Imgs, a2.HistgMax->text().toDouble(), a2.histgBins(),
         a2.DarkTh->text().toDouble(), theErrPoints);
+}
+
+QStringList ImageChecks::execFourierA()
+{
+    AnalyzeCond area;
+    if (!body.fillAnalyzeCond(area))
+        return {};
+    // The raster would still visit its first point, and sums over that one point mean nothing.
+    if (area.x0 >= area.x1 || area.y0 >= area.y1) {
+        qCDebug(lcMainWindow).noquote() << QStringLiteral("Fourier analysis: the area is empty");
+        return {};
+    }
+    return execFourierAnalysis(body.i1Imgs, area, body.fft);
 }

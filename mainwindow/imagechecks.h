@@ -2,10 +2,11 @@
 // The main window's side of the image-alignment panel and of the detector checks run from the
 // second analyzer: the current I1 image handed to the panel, the shifts it finds stored in (or
 // cleared from) the I1 images, the panel let go of a stack's images before they are deleted,
-// the process-wide error-point mask switched by the second analyzer, and the dark check written
-// into the working directory. GUI thread only.
+// the process-wide error-point mask switched by the second analyzer, the dark check written
+// into the working directory, and the Fourier analysis of the I1 stack. GUI thread only.
 
 #include <QList>
+#include <QStringList>
 
 class Body;
 class TiffData;
@@ -37,6 +38,10 @@ public:
     // The histogram and the point lists of the I1 stack, as files in the working directory;
     // nothing without I1 images. False when a file could not be written (logged).
     bool darkCheck();
+    // The Fourier analysis of the I1 stack over the analysis area (the view's selection or
+    // window at the analysis bin), into the debug log. Returns the "Res" lines; none without
+    // I1 images or when the area is empty.
+    QStringList execFourierA();
 
 private:
     Body& body;

@@ -1,23 +1,64 @@
 // The main window's glue of the image-alignment panel and of the second analyzer's checks:
 // showing the panel, the selected I1 image handed to it, its shifts stored in the I1 images,
-// the panel letting go of a stack before it is deleted, the mask switch and the dark check.
+// the panel letting go of a stack before it is deleted, the mask switch, the dark check and the
+// Fourier analysis.
 
+#include "analyzecond.h"
 #include "analyzer2.h"
 #include "body.h"
 #include "configstore.h"
 #include "errpoints.h"
+#include "ffthelper.h"
+#include "fourieranalysis.h"
 #include "globals.h"
+#include "imagechecks.h"
+#include "imgdispa.h"
 #include "imgproc.h"
 #include "memoryimages.h"
 #include "selectdatafiles.h"
 #include "tiffdata.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+namespace
+{
+
+QStringList logged;
+
+void captureLog(QtMsgType, const QMessageLogContext&, const QString& msg)
+{
+    logged << msg;
+}
+
+// The debug lines that Exec F.A. leaves: the start line and the "Res" lines.
+QStringList fourierLogOf(QPushButton* button)
+{
+    logged.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.*.debug=true"));
+    const QtMessageHandler old = qInstallMessageHandler(captureLog);
+    button->click();
+    qInstallMessageHandler(old);
+    QLoggingCategory::setFilterRules(QString());
+    QStringList lines;
+    for (const QString& l : std::as_const(logged))
+        if (l.startsWith(QLatin1String("Res ")) || l.contains(QLatin1String("2da FA 1:")))
+            lines << l;
+    return lines;
+}
+
+// Image k of a stack whose spectra differ from point to point.
+double stackPixel(int k, int x, int y)
+{
+    return 50 + 13 * ((x * 5 + y * 3 + k * k) % 7) + 2 * k * (y + 1);
+}
+
+} // namespace
 
 class TestImageChecks final : public QObject
 {
@@ -47,6 +88,18 @@ class TestImageChecks final : public QObject
             body->i1Imgs.append(newMemoryImage(w, h, value));
             body->SelectI1Files->addFile(QStringLiteral("i1-%1").arg(i), i, n);
         }
+    }
+    void addI1Stack(int n, int w, int h)
+    {
+        for (int k = 0; k < n; ++k) {
+            body->i1Imgs.append(newMemoryImage(w, h, [k](int x, int y) { return stackPixel(k, x, y); }));
+            body->SelectI1Files->addFile(QStringLiteral("i1-%1").arg(k), k, n);
+        }
+    }
+    void selectArea(const QRectF& area)
+    {
+        body->dispA->selected = true;
+        body->dispA->selectedArea = area;
     }
     static QList<QPoint> shifts(const QList<TiffData*>& imgs)
     {
@@ -233,6 +286,50 @@ private slots:
         QVERIFY(points.open(QIODevice::ReadOnly));
         QCOMPARE(points.readAll(), QByteArray("# Size 4\t3\n1\t2\t60000\n"));
         QVERIFY(QFile::exists(work.filePath(QStringLiteral("dark-allDarkPointNums.dat"))));
+    }
+
+    // Exec F.A. walks the selection at the analysis bin (the view bin plays no part) and logs
+    // the start line and the "Res" lines of the analysis computed directly over that area.
+    void fourierAnalysisOverTheAnalysisArea()
+    {
+        addI1Stack(6, 12, 10);
+        selectArea(QRectF(1, 2, 9, 7));
+        body->aHWidth_->setText(QStringLiteral("1"));
+        body->aVWidth_->setText(QStringLiteral("2"));
+        body->vHWidth_->setText(QStringLiteral("3"));
+        body->vVWidth_->setText(QStringLiteral("0"));
+        AnalyzeCond area;
+        area.set(12, 10, 1, 2, QRectF(1, 2, 9, 7), -1, -1);
+        FFTHelper fft;
+        const QStringList expected = fourierResLines(fourierSums(body->i1Imgs, area, fft));
+        QCOMPARE(expected.size(), 6);
+
+        const QStringList lines = fourierLogOf(body->ExecFourierA);
+        QCOMPARE(lines.size(), 7);
+        QVERIFY2(lines.first().contains(QLatin1String("2da FA 1:")), qPrintable(lines.first()));
+        QCOMPARE(lines.mid(1), expected);
+        // A second run starts the raster again and gives the same lines.
+        QCOMPARE(fourierLogOf(body->ExecFourierA).mid(1), expected);
+    }
+
+    void fourierAnalysisRefused_data()
+    {
+        QTest::addColumn<int>("images");
+        QTest::addColumn<QRectF>("selection");
+        QTest::newRow("no I1 image") << 0 << QRectF(0, 0, 8, 8);
+        QTest::newRow("no width") << 4 << QRectF(3, 1, 0, 6);
+        QTest::newRow("no height") << 4 << QRectF(1, 3, 6, 0);
+    }
+
+    // Nothing is computed or logged, not even the start line.
+    void fourierAnalysisRefused()
+    {
+        QFETCH(int, images);
+        QFETCH(QRectF, selection);
+        addI1Stack(images, 8, 8);
+        selectArea(selection);
+        QCOMPARE(fourierLogOf(body->ExecFourierA), QStringList());
+        QVERIFY(body->imageChecks->execFourierA().isEmpty());
     }
 };
 
