@@ -4,10 +4,12 @@
 #include "body.h"
 #include "calibctrl.h"
 #include "cmdtables.h"
+#include "cursorspectrum.h"
 #include "empfile.h"
 #include "globals.h"
 #include "imgdispa.h"
 #include "mainwindowlog.h"
+#include "spectrumatcursor.h"
 #include "tiffdata.h"
 #include "xafsview.h"
 
@@ -186,7 +188,9 @@ void CalibWorkflow::calibNextPoint()
 {
     const int hw = body.vHWidth();
     const int vw = body.vVWidth();
-    const auto spectrumAt = [&](int x, int y) { return body.genXafsSpectrum(x, y, hw, vw); };
+    // The form's inputs once per step: no event runs between its points.
+    const BoxSpectrumInputs in = body.cursorSpectrum->boxInputs();
+    const auto spectrumAt = [&](int x, int y) { return boxSpectrum(in, x, y, hw, vw); };
     const auto progress = [&](double percent) { emit body.calibProgress(percent); };
     switch (calibRun.step(spectrumAt, body.eShiftMap, progress, stepBudgetNs)) {
     case CalibRun::Step::Idle:

@@ -55,10 +55,12 @@ public:
     XafsView bgView;
     bool useBG = false;
 
-private:
     // The form's inputs of the box spectrum; the dark-area values still missing are computed
-    // first.
+    // first. A loop over many points reads them once (parsing the fields costs as much as a
+    // small box) and hands them to boxSpectrum; they stay valid until events run again.
     BoxSpectrumInputs boxInputs();
+
+private:
     ProfileInputs profileInputs(bool isI1) const;
     void warnDarkExposure(const QString& text);
     void loadTotalI0(XafsSpectrum& s, const QString& fname);

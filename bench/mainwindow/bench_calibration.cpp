@@ -1,20 +1,32 @@
 // Calibrating every pixel (analyze bin 0) of a generated 256 x 256 stack of 100 energies whose
 // edge moves smoothly over the image, with dMidx and with inner P.: the per-point work in one
-// direct loop (box spectrum, shift, map write), and the same points walked by CalibRun stepped
-// in a plain loop (its bookkeeping without any event loop). Every recovered shift is checked
-// against the generated one; the largest error and the RMS error are reported.
+// direct loop (box spectrum, shift, map write), the same points walked by CalibRun stepped in a
+// plain loop (its bookkeeping without any event loop), and the whole calibration driven through
+// an offscreen main window: execCalibration, then the queued doCalibNextPoint chain until
+// calibEnded. Every recovered shift is checked against the generated one; the largest error and
+// the RMS error are reported, and the rates of the direct loop and of the window side by side.
 
 #include "analyzed2dres.h"
+#include "analyzer.h"
+#include "body.h"
+#include "calibctrl.h"
 #include "calibration.h"
+#include "calibworkflow.h"
+#include "globals.h"
+#include "imgdispa.h"
+#include "selectdatafiles.h"
 #include "tiffdata.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -37,25 +49,34 @@ double mu(double e, double edge)
     return 0.3 + 1e-4 * (e - EStart) + 0.5 + std::atan((e - edge) / 3.0) / M_PI;
 }
 
-struct Stack {
+// The generated stack, images owned by the caller.
+QList<TiffData*> newImages()
+{
     QList<TiffData*> images;
-    Stack()
-    {
-        for (int i = 0; i < Energies; ++i) {
-            auto* d = new TiffData;
-            d->storage = TiffData::StorageFloat;
-            d->width = Side;
-            d->height = Side;
-            d->energy = EStart + i * EStep;
-            for (int y = 0; y < Side; ++y) {
-                auto* row = new float[Side];
-                for (int x = 0; x < Side; ++x)
-                    row[x] = float(1e4 * std::exp(-mu(d->energy, E0 + shiftAt(x, y))));
-                d->rows.append(row);
+    for (int i = 0; i < Energies; ++i) {
+        auto* d = new TiffData;
+        d->storage = TiffData::StorageFloat;
+        d->width = Side;
+        d->height = Side;
+        d->energy = EStart + i * EStep;
+        d->min = 1e300;
+        d->max = -1e300;
+        for (int y = 0; y < Side; ++y) {
+            auto* row = new float[Side];
+            for (int x = 0; x < Side; ++x) {
+                row[x] = float(1e4 * std::exp(-mu(d->energy, E0 + shiftAt(x, y))));
+                d->min = std::min(d->min, double(row[x]));
+                d->max = std::max(d->max, double(row[x]));
             }
-            images.append(d);
+            d->rows.append(row);
         }
+        images.append(d);
     }
+    return images;
+}
+
+struct Stack {
+    QList<TiffData*> images = newImages();
     ~Stack() { deleteTiffDataList(images); }
 
     // mu = ln(N / I1) of the box at (x, y), as the main window builds a point's spectrum
@@ -162,15 +183,133 @@ BENCHMARK(BM_Calibrate)
     ->Iterations(2)
     ->UseRealTime();
 
+// An offscreen main window holding a copy of the stack as a load leaves it, the whole image
+// selected, both bins 0, no I0 (the spectra of the direct loop), the standard in use.
+struct Window {
+    Window()
+    {
+        Body& b = *body;
+        SelectDataFiles* p = b.SelectI1Files;
+        p->setShowLatest(false);
+        p->setEngByCalc(true);
+        p->setEvenInEng(true);
+        p->setEngCalcStart(EStart);
+        p->setEngCalcDelta(EStep);
+        const QList<TiffData*> images = newImages();
+        for (int i = 0; i < Energies; ++i)
+            b.loadedI1(images[i], i, Energies);
+        b.finishedLoadI1Files();
+        b.UseI0->setChecked(false);
+        b.dispA->selected = true;
+        b.dispA->selectedArea = QRectF(0, 0, Side, Side);
+        for (QLineEdit* e : { b.aHWidth_, b.aVWidth_, b.vHWidth_, b.vVWidth_ })
+            e->setText(QStringLiteral("0"));
+        b.calibration->calibStd = standard();
+        QObject::connect(&b, &Body::calibEnded, &loop, &QEventLoop::quit);
+        // The spectra at the cursor of the load end first.
+        while (b.analyzer->pendingCount() > 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+    // One calibration from the start request to its end; the points calibrated.
+    int run(CalibType type)
+    {
+        CalibCtrl& panel = *body->calibration->panel();
+        (type == CalibType::InnerP ? panel.CalibTypeInnerP : panel.CalibTypeDMidX)->setChecked(true);
+        body->execCalibration();
+        loop.exec();
+        return body->calibration->calibRun.stats().count;
+    }
+
+    std::unique_ptr<Body> body = std::make_unique<Body>();
+    QEventLoop loop;
+};
+
+std::unique_ptr<Window> theWindow;
+
+Window& window()
+{
+    if (!theWindow)
+        theWindow = std::make_unique<Window>();
+    return *theWindow;
+}
+
+// Argument 0: the type (0 dMidx, 1 inner P.).
+void BM_CalibrateThroughWindow(benchmark::State& state)
+{
+    const CalibType type = CalibType(state.range(0));
+    Window& w = window();
+    qint64 points = 0;
+    for (auto _ : state)
+        points += w.run(type);
+    state.counters["pixels/s"] = benchmark::Counter(double(points), benchmark::Counter::kIsRate);
+    if (points != state.iterations() * Side * Side)
+        state.SkipWithError("not every pixel was calibrated");
+    checkShifts(state, w.body->eShiftMap);
+}
+BENCHMARK(BM_CalibrateThroughWindow)
+    ->Arg(int(CalibType::DMidx))
+    ->Arg(int(CalibType::InnerP))
+    ->ArgNames({ "innerP" })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+
+std::map<std::string, double> rates;
+
+class RateReporter final : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            const auto it = r.counters.find("pixels/s");
+            if (it != r.counters.end() && r.error_message.empty())
+                rates[r.benchmark_name()] = it->second.value;
+        }
+    }
+};
+
+// The rate of the run whose name starts with prefix; 0 when it did not run.
+double rateOf(const std::string& prefix)
+{
+    for (const auto& [name, rate] : rates)
+        if (name.rfind(prefix, 0) == 0)
+            return rate;
+    return 0;
+}
+
+void printRatios()
+{
+    for (const char* type : { "0", "1" }) {
+        const std::string t = std::string("/innerP:") + type + "/";
+        const double direct = rateOf("BM_Calibrate" + t + "calibRun:0/");
+        const double run = rateOf("BM_Calibrate" + t + "calibRun:1/");
+        const double chain = rateOf("BM_CalibrateThroughWindow" + t);
+        if (direct > 0 && chain > 0)
+            std::printf(
+                "%s: direct loop %.0f pixels/s, CalibRun loop %.0f pixels/s, queued chain through the "
+                "window %.0f pixels/s, direct / queued chain %.3f\n",
+                type[0] == '1' ? "inner P." : "dMidx", direct, run, chain, direct / chain);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    initGlobals();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    RateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    printRatios();
+    theWindow.reset();
     return 0;
 }
