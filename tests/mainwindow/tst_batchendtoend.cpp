@@ -127,7 +127,7 @@ private slots:
     void cleanup() { body.reset(); }
 
     // Load both stacks, analyse the edge position over the whole image at bin 0, save the map
-    // as text and as TIFF, save the shown image, then three images by a loop.
+    // as text and as TIFF on a fixed scale, save the shown map, then three images by a loop.
     void edgeMapAndImages()
     {
         runBatch(QStringLiteral("edge.bat"),
@@ -147,6 +147,9 @@ private slots:
                                  "saveDataCfg_text_as_xyz\n"
                                  "save_data %1/map.dat\n"
                                  "saveDataCfg_tiff_as_analyzed 1\n"
+                                 "saveDataCfg_tiff_fix_scale 1\n"
+                                 "saveDataCfg_tiff_scale_min -7\n"
+                                 "saveDataCfg_tiff_scale_max 2\n"
                                  "save_data_as_tiff %1/map.tif\n"
                                  "select_disp_image_analyzed\n"
                                  "save_image %1/shown.png\n"
@@ -183,6 +186,14 @@ private slots:
         QVERIFY(tiff.readTiff(path(QStringLiteral("map-0.tif"))));
         QCOMPARE(tiff.width, Side);
         QCOMPARE(tiff.height, Side);
+        // Scaled from -7 to 2 eV: each sample follows the edge as the text map does.
+        for (int y = 0; y < Side; ++y) {
+            for (int x = 0; x < Side; ++x) {
+                const double expected = (edgeAt(x) - e0 + 7) / 9 * 65535;
+                QVERIFY2(std::fabs(tiff.pixel(x, y) - expected) < 0.2 / 9 * 65535,
+                    qPrintable(QStringLiteral("%1 %2: %3").arg(x).arg(y).arg(tiff.pixel(x, y))));
+            }
+        }
 
         QVERIFY(!QImage(path(QStringLiteral("shown.png"))).isNull());
         QVERIFY(QFile::exists(path(QStringLiteral("shown-cBar.png"))));
