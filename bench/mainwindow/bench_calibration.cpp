@@ -18,6 +18,7 @@
 #include "tiffdata.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 
 #include <benchmark/benchmark.h>
@@ -206,9 +207,15 @@ struct Window {
             e->setText(QStringLiteral("0"));
         b.calibration->calibStd = standard();
         QObject::connect(&b, &Body::calibEnded, &loop, &QEventLoop::quit);
-        // The spectra at the cursor of the load end first.
+        // The spectra at the cursor of the load end first, and the window's start-up work that
+        // arrives by posted events (the file dialogs list their directories in the
+        // background): none of it belongs to the first measured run.
         while (b.analyzer->pendingCount() > 0)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 
     // One calibration from the start request to its end; the points calibrated.
