@@ -49,6 +49,7 @@ Body::Body(QWidget* parent)
     setupAnalyzer();
     setupAnalyzer2();
     setupSaveDialogs();
+    setupSaveEachDialog();
     setupDeglitch();
     setupImgProc();
     setupFourierA();

@@ -266,6 +266,11 @@ public slots:
     void saveFlatDark();
     void savedXafsData(const QString& fname);
     void sendXafsDataToStars(const QByteArray& data);
+    // The spectra of every point of the analysis area, by the form's choice or in one layout.
+    void saveEachSpectrum(const QString& fname);
+    void saveEachNormalizedXafsSpectrum(const QString& fname);
+    void saveEachRawXafsSpectrum(const QString& fname);
+    void saveEachRawSpectrum(const QString& fname);
     // The image-alignment panel: the selected I1 image to it, its shifts into the I1 images.
     void giveProcData();
     void setImgShift(int sx, int sy);
@@ -303,6 +308,7 @@ private:
     void setupSumUp();
     void setupStats();
     void setupSaveDialogs();
+    void setupSaveEachDialog();
     void setupImgProc();
     void setupFourierA();
     void setupErrPoints();

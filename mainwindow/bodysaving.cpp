@@ -13,6 +13,11 @@ void Body::setupSaveDialogs()
     saving->connectSpectrumWindows();
 }
 
+void Body::setupSaveEachDialog()
+{
+    saving->setupSaveEachDialog();
+}
+
 void Body::saveImage(const QString& fname)
 {
     saving->saveImage(fname);
@@ -71,4 +76,24 @@ void Body::savedXafsData(const QString& fname)
 void Body::sendXafsDataToStars(const QByteArray& data)
 {
     saving->sendXafsDataToStars(data);
+}
+
+void Body::saveEachSpectrum(const QString& fname)
+{
+    saving->saveEachSpectrum(fname);
+}
+
+void Body::saveEachNormalizedXafsSpectrum(const QString& fname)
+{
+    saving->saveEachNormalizedXafsSpectrum(fname);
+}
+
+void Body::saveEachRawXafsSpectrum(const QString& fname)
+{
+    saving->saveEachRawXafsSpectrum(fname);
+}
+
+void Body::saveEachRawSpectrum(const QString& fname)
+{
+    saving->saveEachRawSpectrum(fname);
 }

@@ -6,6 +6,7 @@
 #include "mainwindowlog.h"
 #include "savedatacfg.h"
 #include "saving.h"
+#include "xafsview.h"
 
 namespace
 {
@@ -53,5 +54,9 @@ void addSavingCommands(CommandTable& t)
 {
     saveCommands(t);
     configCommands(t);
-    t.pending({ EX_SAVE_SPECTRA }, "saving workflow");
+    // The spectrum window at the cursor writes its files and asks the window to announce them.
+    t.set(EX_SAVE_SPECTRA, [](CmdContext& c) {
+        if (c.body.xafsView)
+            c.body.xafsView->saveData(c.args.f(0));
+    });
 }

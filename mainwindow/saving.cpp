@@ -28,14 +28,6 @@ const QString SavedScreen = QStringLiteral("SavedScreen");
 const QString SavedDataAsText = QStringLiteral("SavedDataAsText");
 const QString SavedXafsData = QStringLiteral("SavedXafsData");
 
-std::unique_ptr<_FileDialog> saveDialog()
-{
-    auto d = std::make_unique<_FileDialog>(QString());
-    d->setFileMode(QFileDialog::AnyFile);
-    d->setAcceptMode(QFileDialog::AcceptSave);
-    return d;
-}
-
 QString firstFileName(const QList<TiffData*>& imgs)
 {
     return imgs.isEmpty() ? QString() : imgs.first()->fileName;
@@ -48,6 +40,14 @@ Saving::Saving(Body& body)
 }
 
 Saving::~Saving() = default;
+
+std::unique_ptr<_FileDialog> Saving::saveDialog()
+{
+    auto d = std::make_unique<_FileDialog>(QString());
+    d->setFileMode(QFileDialog::AnyFile);
+    d->setAcceptMode(QFileDialog::AcceptSave);
+    return d;
+}
 
 void Saving::setupSaveDialogs()
 {

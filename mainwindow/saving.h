@@ -12,6 +12,7 @@
 
 class Body;
 class QByteArray;
+enum class EachSpectraKind;
 class SaveDataCfg;
 class XafsView;
 class _FileDialog;
@@ -46,12 +47,23 @@ public:
     // Wraps the spectrum's text in the block of the point at the cursor and sends it.
     void sendXafsDataToStars(const QByteArray& data);
 
+    // The spectra of every point of the analysis area in one file, in the layout the form's
+    // choice names; nothing is announced.
+    void setupSaveEachDialog();
+    bool saveEachSpectrum(const QString& fname);
+    bool saveEachNormalizedXafsSpectrum(const QString& fname);
+    bool saveEachRawXafsSpectrum(const QString& fname);
+    bool saveEachRawSpectrum(const QString& fname);
+
     std::unique_ptr<_FileDialog> saveImageDialog;
     std::unique_ptr<_FileDialog> saveDataDialog;
     std::unique_ptr<SaveDataCfg> saveDataCfg;
+    std::unique_ptr<_FileDialog> saveEachDialog;
 
 private:
     void connectSaveLinks(XafsView* view);
+    bool saveEachSpectra(const QString& fname, EachSpectraKind kind);
+    static std::unique_ptr<_FileDialog> saveDialog();
 
     Body& body;
 };

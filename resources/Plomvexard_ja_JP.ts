@@ -1384,6 +1384,10 @@
         <source>Data File (*.dat)</source>
         <translation>Data File (*.dat)</translation>
     </message>
+    <message>
+        <source>XAFS Spectra (*.dat)</source>
+        <translation>XAFSスペクトル (*.dat)</translation>
+    </message>
 </context>
 <context>
     <name>SelectDataFiles</name>
