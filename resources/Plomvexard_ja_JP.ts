@@ -1386,7 +1386,7 @@
     </message>
     <message>
         <source>XAFS Spectra (*.dat)</source>
-        <translation>XAFSスペクトル (*.dat)</translation>
+        <translation>XAFS Spectra (*.dat)</translation>
     </message>
 </context>
 <context>
