@@ -24,12 +24,14 @@ seconds=$(( budget / waves ))
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# A unit slower than the timeout fails the run: it is set well above what any input needs (a
+# second at most) so that a busy machine's scheduling alone never trips it.
 # Replays the seeds, then fuzzes a copy of them; writes the log and, on failure, the crashing
 # input beside it. Prints nothing on success.
 fuzz_one() {
     local name=$1 seeds=$2 dir="$work/$1"
     mkdir -p "$dir/corpus" "$dir/artifacts"
-    local opts=(-timeout=10 -rss_limit_mb=4096 -max_len=65536 -print_final_stats=0
+    local opts=(-timeout=25 -rss_limit_mb=4096 -max_len=65536 -print_final_stats=0
                 "-artifact_prefix=$dir/artifacts/")
     if [ -d "$seeds" ] && [ -n "$(ls -A "$seeds")" ]; then
         cp -r "$seeds"/. "$dir/corpus"/

@@ -12,14 +12,19 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     tools/format-check.sh
 fi
 
+# Sanitizer reports need line tables, not full debug information; -O1 is what the sanitizers
+# are tuned for, and the test programs themselves are mostly glue, built without optimisation.
+# Together they halve the build, which is most of CI's time.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOMVEXARD_SANITIZE=ON \
-    -DPLOMVEXARD_WERROR=ON
+    -DPLOMVEXARD_WERROR=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+    -DPLOMVEXARD_TEST_FLAGS=-O0
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
 if [ -f fuzz/CMakeLists.txt ] && command -v clang++ >/dev/null; then
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DPLOMVEXARD_FUZZ=ON -DPLOMVEXARD_BENCH=OFF -DBUILD_TESTING=OFF -DPLOMVEXARD_WERROR=ON
+        -DPLOMVEXARD_FUZZ=ON -DPLOMVEXARD_BENCH=OFF -DBUILD_TESTING=OFF -DPLOMVEXARD_WERROR=ON \
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
     cmake --build build-fuzz -j "$jobs" --target fuzz_targets
     tools/fuzz.sh build-fuzz "${FUZZ_SECONDS:-120}"
 fi
