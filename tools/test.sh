@@ -18,13 +18,14 @@ fi
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOMVEXARD_SANITIZE=ON \
     -DPLOMVEXARD_WERROR=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
     -DPLOMVEXARD_TEST_FLAGS=-O0
-cmake --build build-test -j "$jobs"
+# One job more than the cores keeps them busy while another job reads or writes.
+cmake --build build-test -j "$((jobs + 1))"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
 if [ -f fuzz/CMakeLists.txt ] && command -v clang++ >/dev/null; then
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DPLOMVEXARD_FUZZ=ON -DPLOMVEXARD_BENCH=OFF -DBUILD_TESTING=OFF -DPLOMVEXARD_WERROR=ON \
         "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
-    cmake --build build-fuzz -j "$jobs" --target fuzz_targets
+    cmake --build build-fuzz -j "$((jobs + 1))" --target fuzz_targets
     tools/fuzz.sh build-fuzz "${FUZZ_SECONDS:-120}"
 fi
