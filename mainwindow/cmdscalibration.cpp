@@ -26,9 +26,13 @@ void addCalibrationCommands(CommandTable& t)
     });
     // The run steps on through the event loop; the batch waits for its end, its stop or its
     // refusal, each of which ends with calibEnded: one report for this call, whichever comes.
+    // A batch stopped while it waited leaves its link behind; the next call replaces it, so
+    // that call's stop of the old run is reported once.
     t.set(EX_CALIB_EXEC, [](CmdContext& c) {
+        static QMetaObject::Connection pending;
         Body& body = c.body;
-        QObject::connect(
+        QObject::disconnect(pending);
+        pending = QObject::connect(
             &body, &Body::calibEnded, &body, [&body] { emit body.finishBatchExec(EX_CALIB_EXEC); },
             Qt::SingleShotConnection);
         body.execCalibration();

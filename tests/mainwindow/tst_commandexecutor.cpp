@@ -121,9 +121,13 @@ class TestCommandExecutor final : public QObject
             body->start2DAnalysis();
             return body->analysisRunning;
         }
-        if (p == QLatin1String("@calib")) {
+        if (p == QLatin1String("@calib") || p == QLatin1String("@calibBatch")) {
             exec(QStringLiteral("calib_load_std %1/std.dat").arg(dir.path()));
-            body->execCalibration();
+            // @calibBatch: a batch's call whose wait was given up (the batch stopped).
+            if (p == QLatin1String("@calib"))
+                body->execCalibration();
+            else
+                exec(QStringLiteral("calib_exec"));
             return body->calibration->calibRun.isRunning();
         }
         reports->clear();
@@ -582,6 +586,7 @@ private slots:
             { "calib_set_edge_eV 8980.5" },
             { "calib_exec", "@stack;calib_load_std %1/std.dat", Own, true, "idle" },
             { "calib_exec", "@stack;@calib", Own, false, "idle" }, // stops the window's run
+            { "calib_exec", "@stack;@calibBatch", Own, false, "idle" }, // stops an abandoned call's run
             { "calib_exec", "clear_I1_files", Own, false, "idle" }, // refused
             { "calib_load_map %1/none.emp" },
             { "calib_clear_map" },
