@@ -357,14 +357,15 @@ private slots:
         QVERIFY(target.isValid());
         QSignalSpy reports(body.get(), &Body::finishBatchExec);
         body->execCmdSlot(
-            CmdLine(QStringLiteral("save_spectra ") + target.filePath(QStringLiteral("spec.dat"))), false);
+            CmdLine(QStringLiteral("save_spectra ") + target.filePath(QStringLiteral("cursor.dat"))), false);
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reports.first().first().toInt(), int(EX_SAVE_SPECTRA));
         const QDir out(target.path());
-        QVERIFY2(out.exists(QStringLiteral("spec-10-12-1x2-T.dat")), qPrintable(out.entryList().join(u' ')));
-        QVERIFY(out.exists(QStringLiteral("spec-10-12-1x2.png")));
+        QVERIFY2(
+            out.exists(QStringLiteral("cursor-10-12-1x2-T.dat")), qPrintable(out.entryList().join(u' ')));
+        QVERIFY(out.exists(QStringLiteral("cursor-10-12-1x2.png")));
 
-        QFile f(out.filePath(QStringLiteral("spec-10-12-1x2-T.dat")));
+        QFile f(out.filePath(QStringLiteral("cursor-10-12-1x2-T.dat")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(!f.readAll().isEmpty());
     }

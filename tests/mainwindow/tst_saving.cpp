@@ -429,10 +429,10 @@ private slots:
     void savedSpectrum()
     {
         const int from = int(server.lines.size());
-        emit body->xafsView->savedXafsData(QStringLiteral("/d/spec.dat"));
+        emit body->xafsView->savedXafsData(QStringLiteral("/d/cursor.dat"));
         emit body->analyzer->xafsView()->savedXafsData(QStringLiteral("/d/spec2.dat"));
         QCOMPARE(linesSince(from),
-            (QStringList { event(QStringLiteral("SavedXafsData"), QStringLiteral("/d/spec.dat")),
+            (QStringList { event(QStringLiteral("SavedXafsData"), QStringLiteral("/d/cursor.dat")),
                 event(QStringLiteral("SavedXafsData"), QStringLiteral("/d/spec2.dat")) }));
     }
 
