@@ -14,6 +14,7 @@
 #include "lcfreference.h"
 #include "selectdatafiles.h"
 #include "tiffdata.h"
+#include "windowbench.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -174,7 +175,7 @@ struct Setup {
 };
 
 std::unique_ptr<Setup> theSetup;
-std::map<std::string, double> rates;
+CounterReporter reporter("points/s");
 
 Setup& setup()
 {
@@ -230,20 +231,6 @@ void BM_Direct(benchmark::State& state)
     state.SetLabel(lcf ? "LCF, 4 references" : "edge position");
 }
 
-class RateReporter final : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            const auto it = r.counters.find("points/s");
-            if (it != r.counters.end())
-                rates[r.benchmark_name()] = it->second.value;
-        }
-    }
-};
-
 BENCHMARK(BM_Direct)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThroughDriver)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -251,25 +238,17 @@ BENCHMARK(BM_ThroughDriver)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    initGlobals();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    for (const char* mode : { "0", "1" }) {
-        const std::string suffix = std::string("/") + mode + "/iterations:1/real_time";
-        const auto d = rates.find("BM_Direct" + suffix);
-        const auto r = rates.find("BM_ThroughDriver" + suffix);
-        if (d != rates.end() && r != rates.end() && r->second > 0)
-            std::printf("%s: direct %.0f points/s, through the driver %.0f points/s, ratio %.2f\n",
-                mode[0] == '1' ? "LCF, 4 references" : "edge position", d->second, r->second,
-                d->second / r->second);
-    }
-    theSetup.reset();
-    return 0;
+    return runWindowBenchmarks(argc, argv, &reporter, [] {
+        const std::map<std::string, double>& rates = reporter.values;
+        for (const char* mode : { "0", "1" }) {
+            const std::string suffix = std::string("/") + mode + "/iterations:1/real_time";
+            const auto d = rates.find("BM_Direct" + suffix);
+            const auto r = rates.find("BM_ThroughDriver" + suffix);
+            if (d != rates.end() && r != rates.end() && r->second > 0)
+                std::printf("%s: direct %.0f points/s, through the driver %.0f points/s, ratio %.2f\n",
+                    mode[0] == '1' ? "LCF, 4 references" : "edge position", d->second, r->second,
+                    d->second / r->second);
+        }
+        theSetup.reset();
+    });
 }

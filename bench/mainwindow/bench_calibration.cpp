@@ -16,6 +16,7 @@
 #include "imgdispa.h"
 #include "selectdatafiles.h"
 #include "tiffdata.h"
+#include "windowbench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -262,26 +263,12 @@ BENCHMARK(BM_CalibrateThroughWindow)
     ->Iterations(2)
     ->UseRealTime();
 
-std::map<std::string, double> rates;
-
-class RateReporter final : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            const auto it = r.counters.find("pixels/s");
-            if (it != r.counters.end() && r.error_message.empty())
-                rates[r.benchmark_name()] = it->second.value;
-        }
-    }
-};
+CounterReporter reporter("pixels/s");
 
 // The rate of the run whose name starts with prefix; 0 when it did not run.
 double rateOf(const std::string& prefix)
 {
-    for (const auto& [name, rate] : rates)
+    for (const auto& [name, rate] : reporter.values)
         if (name.rfind(prefix, 0) == 0)
             return rate;
     return 0;
@@ -306,17 +293,8 @@ void printRatios()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    initGlobals();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    printRatios();
-    theWindow.reset();
-    return 0;
+    return runWindowBenchmarks(argc, argv, &reporter, [] {
+        printRatios();
+        theWindow.reset();
+    });
 }

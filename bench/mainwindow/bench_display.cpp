@@ -13,6 +13,7 @@
 #include "imgdispa.h"
 #include "selectdatafiles.h"
 #include "tiffdata.h"
+#include "windowbench.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -144,16 +145,5 @@ BENCHMARK(BM_BareBoxSums)->Arg(0)->Arg(2)->Arg(10)->Unit(benchmark::kMicrosecond
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    initGlobals();
-    theConfig = ConfigStore();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theWindow.reset();
-    return 0;
+    return runWindowBenchmarks(argc, argv, nullptr, [] { theWindow.reset(); });
 }

@@ -12,6 +12,7 @@
 #include "stackloading.h"
 #include "tiffdata.h"
 #include "tiffwriter.h"
+#include "windowbench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -189,16 +190,5 @@ BENCHMARK(BM_LoadI1AndI0AtOnce)->Unit(benchmark::kMillisecond)->UseManualTime()-
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    initGlobals();
-    theConfig = ConfigStore();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theWindow.reset();
-    return 0;
+    return runWindowBenchmarks(argc, argv, nullptr, [] { theWindow.reset(); });
 }
