@@ -38,6 +38,16 @@ Analysis2DRun::Step Analysis2DRun::advance()
     return step;
 }
 
+bool Analysis2DRun::peekNext(int& x, int& y) const
+{
+    AnalyzeCond c = aCond;
+    if (!running || !c.next() || !toPointOnImage(c))
+        return false;
+    x = c.curX;
+    y = c.curY;
+    return true;
+}
+
 void Analysis2DRun::render() const
 {
     renderRunMaps(maps, modes);

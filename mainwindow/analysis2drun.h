@@ -36,6 +36,8 @@ public:
     void record(const PointResults& r, const QList<bool>& lcfInUse, FVSamples* fvSamples) const;
     // Moves to the next point on the image; at the end the run stops and Progress shows 100.00.
     Step advance();
+    // The point advance() will move to, without moving; false when none follows.
+    bool peekNext(int& x, int& y) const;
     // Renders the maps of the enabled modes.
     void render() const;
 };

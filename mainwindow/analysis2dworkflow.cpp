@@ -7,7 +7,8 @@
 #include "mainwindowlog.h"
 #include "tiffdata.h"
 #include "workflowlinks.h"
-#include "xafsspectrum.h"
+
+#include <utility>
 
 namespace
 {
@@ -58,7 +59,7 @@ void Analysis2DWorkflow::toggle(Caller caller)
     if (start()) {
         startedByBatch = caller == Caller::Batch;
         if (run_.running)
-            analyzeAPoint(run_.aCond);
+            handCurrentPoint();
         else
             complete(); // no point of the raster lies on the image
     } else if (caller == Caller::Batch) {
@@ -87,6 +88,7 @@ bool Analysis2DWorkflow::start()
         qCDebug(lcMainWindow) << "2D analysis not started: no analysis mode is checked";
         return false;
     }
+    prepared.reset(); // built for another run's settings
     setRunning(true);
     a->setProgress(0);
     a->initAnalyzeSpectrum();
@@ -106,18 +108,35 @@ void Analysis2DWorkflow::setRunning(bool f)
     }
 }
 
+Analysis2DWorkflow::Prepared Analysis2DWorkflow::buildAt(int x, int y) const
+{
+    const double t = body.energyShiftAt(x, y);
+    const SuggestElm sElm = body.suggestElm();
+    const Spectrum raw = body.genXafsSpectrum(x, y, body.vHWidth(), body.vVWidth());
+    return Prepared { x, y, XafsSpectrum(raw, QStringLiteral("Body-AaP"), cursorFitType(body), t, sElm),
+        sElm };
+}
+
 void Analysis2DWorkflow::analyzeAPoint(const AnalyzeCond& ac)
 {
     Analyzer* a = body.analyzer.get();
     if (!a)
         return;
-    const int x = ac.curX;
-    const int y = ac.curY;
-    const double t = body.energyShiftAt(x, y);
-    const SuggestElm sElm = body.suggestElm();
-    const Spectrum raw = body.genXafsSpectrum(x, y, body.vHWidth(), body.vVWidth());
-    const XafsSpectrum s(raw, QStringLiteral("Body-AaP"), cursorFitType(body), t, sElm);
-    a->analyzeSpectrum(s, sElm);
+    std::optional<Prepared> p = std::exchange(prepared, std::nullopt);
+    if (!p || p->x != ac.curX || p->y != ac.curY)
+        p = buildAt(ac.curX, ac.curY);
+    a->analyzeSpectrum(p->s, p->sElm);
+}
+
+// The worker answers a point in a few microseconds to a few tens; building the next spectrum
+// meanwhile takes the build off the round trip, and the point in flight stays the only one.
+void Analysis2DWorkflow::handCurrentPoint()
+{
+    analyzeAPoint(run_.aCond);
+    int x = 0;
+    int y = 0;
+    if (run_.running && run_.peekNext(x, y))
+        prepared = buildAt(x, y);
 }
 
 void Analysis2DWorkflow::pointFinished()
@@ -136,7 +155,7 @@ void Analysis2DWorkflow::pointFinished()
         generateResImages();
     if (!step.progress.isEmpty())
         a->Progress->setText(step.progress);
-    analyzeAPoint(run_.aCond);
+    handCurrentPoint();
 }
 
 void Analysis2DWorkflow::recordResForAPoint()
@@ -186,6 +205,7 @@ void Analysis2DWorkflow::i1StackDropped()
 void Analysis2DWorkflow::complete()
 {
     run_.stop();
+    prepared.reset();
     generateResImages();
     body.dispA->update();
     setRunning(false);
@@ -199,6 +219,7 @@ void Analysis2DWorkflow::complete()
 void Analysis2DWorkflow::endInterrupted()
 {
     run_.stop();
+    prepared.reset();
     setRunning(false);
     if (startedByBatch) {
         startedByBatch = false;

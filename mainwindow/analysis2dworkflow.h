@@ -11,6 +11,9 @@
 // for the commands that start a 2D analysis.
 
 #include "analysis2drun.h"
+#include "xafsspectrum.h"
+
+#include <optional>
 
 class Body;
 
@@ -48,6 +51,17 @@ public:
     bool running() const { return run_.running; }
 
 private:
+    // A point's spectrum, built while the worker analyses the point before it.
+    struct Prepared {
+        int x = 0;
+        int y = 0;
+        XafsSpectrum s;
+        SuggestElm sElm;
+    };
+
+    Prepared buildAt(int x, int y) const;
+    // Hands the run's current point to the analyzer, then builds the next point's spectrum.
+    void handCurrentPoint();
     bool start();
     void setRunning(bool f);
     void complete();
@@ -57,4 +71,5 @@ private:
     Body& body;
     Analysis2DRun run_;
     bool startedByBatch = false;
+    std::optional<Prepared> prepared;
 };

@@ -216,6 +216,37 @@ private slots:
         QCOMPARE(progress.last(), QStringLiteral("100.00"));
     }
 
+    // A run builds the next point's spectrum while the worker analyses the current one. A new
+    // run must not take a spectrum the stopped run built ahead: here the stopped run built
+    // (31, 10) before an energy shift was set, and (31, 10) is the new run's first point.
+    void newRunBuildsItsOwnFirstSpectrum()
+    {
+        loadStacks();
+        const QRectF second(21, 0, 42, 42); // first point (31, 10)
+        select(second, 10);
+        body->start2DAnalysis();
+        QTRY_COMPARE_WITH_TIMEOUT(reports(), 1, Timeout);
+        const double unshifted = cell(analyzer().dEdgeMap, 31, 10);
+
+        select(QRectF(0, 0, 63, 42), 10); // first point (10, 10), then (31, 10)
+        body->start2DAnalysis();
+        body->start2DAnalysis();
+        QVERIFY(!body->analysisRunning);
+
+        constexpr double Shift = 5;
+        AnalyzeCond whole;
+        whole.set(W, H, 0, 0, QRectF(0, 0, W, H), -1, -1);
+        body->eShiftMap.setAnalyzeCond(whole);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                body->eShiftMap.setData(x, y, 0, 0, Shift);
+
+        select(second, 10);
+        body->start2DAnalysis();
+        QTRY_COMPARE_WITH_TIMEOUT(reports(), 2, Timeout);
+        QVERIFY(std::abs(cell(analyzer().dEdgeMap, 31, 10) - (unshifted - Shift)) < 1e-6);
+    }
+
     // A cursor spectrum in flight when the run starts: its answers are not taken for the first
     // point's, which gets its own.
     void startDuringCursorAnalysis()
