@@ -3,7 +3,8 @@
 // (65,536 points), view bin 1, in edge-position mode and in LCF with four references. Beside it,
 // in the same run: the same spectra built by the same builder and analysed by calling the
 // analysis directly in one loop, with the arguments the analyzer sent. The ratio of the two is
-// printed at the end.
+// printed at the end, with the rate of a bare queued hop to a worker thread and back, one at a
+// time: no run that keeps one point in flight can go faster than that.
 
 #include "analysis2dworkflow.h"
 #include "analyzer.h"
@@ -15,6 +16,7 @@
 #include "selectdatafiles.h"
 #include "tiffdata.h"
 #include "windowbench.h"
+#include "workerthread.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -24,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -231,8 +234,47 @@ void BM_Direct(benchmark::State& state)
     state.SetLabel(lcf ? "LCF, 4 references" : "edge position");
 }
 
+// An empty request to a worker thread and an empty answer back, the next request sent when the
+// answer has arrived, as a run sends its points.
+void BM_RoundTrip(benchmark::State& state)
+{
+    setup(); // the same application, windows and event loop as the run
+    auto* echo = new QObject;
+    WorkerThread thread(echo, QStringLiteral("echo"));
+    QObject home;
+    QEventLoop loop;
+    constexpr qint64 Trips = qint64(Side) * Side;
+    qint64 trips = 0;
+    for (auto _ : state) {
+        qint64 left = Trips;
+        std::function<void()> ping;
+        ping = [&] {
+            QMetaObject::invokeMethod(
+                echo,
+                [&] {
+                    QMetaObject::invokeMethod(
+                        &home,
+                        [&] {
+                            if (--left > 0)
+                                ping();
+                            else
+                                loop.quit();
+                        },
+                        Qt::QueuedConnection);
+                },
+                Qt::QueuedConnection);
+        };
+        ping();
+        loop.exec();
+        trips += Trips;
+    }
+    state.counters["points/s"] = benchmark::Counter(double(trips), benchmark::Counter::kIsRate);
+    state.SetLabel("empty round trips");
+}
+
 BENCHMARK(BM_Direct)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThroughDriver)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundTrip)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -249,6 +291,10 @@ int main(int argc, char** argv)
                     mode[0] == '1' ? "LCF, 4 references" : "edge position", d->second, r->second,
                     d->second / r->second);
         }
+        const auto trip = rates.find("BM_RoundTrip/iterations:1/real_time");
+        if (trip != rates.end() && trip->second > 0)
+            std::printf(
+                "bare queued round trip: %.0f per second, %.1f us each\n", trip->second, 1e6 / trip->second);
         theSetup.reset();
     });
 }
