@@ -3,6 +3,17 @@
 #include "correlation.h"
 #include "mainwindowlog.h"
 
+namespace
+{
+
+// The raster's next point on the image, skipping those off it.
+bool toNextPointOnImage(AnalyzeCond& ac)
+{
+    return ac.next() && toPointOnImage(ac);
+}
+
+} // namespace
+
 bool Analysis2DRun::start(const AnalyzeCond& area, const RunModes& m, const MapSources& src)
 {
     aCond = area;
@@ -26,7 +37,7 @@ Analysis2DRun::Step Analysis2DRun::advance()
     if (!running)
         return step;
     const int row = aCond.curY;
-    if (!aCond.next() || !toPointOnImage(aCond)) {
+    if (!toNextPointOnImage(aCond)) {
         running = false;
         step.progress = QString::asprintf("%5.2f", 100.0);
         return step;
@@ -41,7 +52,7 @@ Analysis2DRun::Step Analysis2DRun::advance()
 bool Analysis2DRun::peekNext(int& x, int& y) const
 {
     AnalyzeCond c = aCond;
-    if (!running || !c.next() || !toPointOnImage(c))
+    if (!running || !toNextPointOnImage(c))
         return false;
     x = c.curX;
     y = c.curY;

@@ -88,7 +88,6 @@ bool Analysis2DWorkflow::start()
         qCDebug(lcMainWindow) << "2D analysis not started: no analysis mode is checked";
         return false;
     }
-    prepared.reset(); // built for another run's settings
     setRunning(true);
     a->setProgress(0);
     a->initAnalyzeSpectrum();
@@ -135,7 +134,7 @@ void Analysis2DWorkflow::handCurrentPoint()
     analyzeAPoint(run_.aCond);
     int x = 0;
     int y = 0;
-    if (run_.running && run_.peekNext(x, y))
+    if (run_.peekNext(x, y))
         prepared = buildAt(x, y);
 }
 

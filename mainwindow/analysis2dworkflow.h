@@ -71,5 +71,5 @@ private:
     Body& body;
     Analysis2DRun run_;
     bool startedByBatch = false;
-    std::optional<Prepared> prepared;
+    std::optional<Prepared> prepared; // set only while a run is in progress: every end drops it
 };

@@ -8,6 +8,7 @@
 #include "analyzer.h"
 #include "elemctrl.h"
 #include "lcfreference.h"
+#include "requestrecorder.h"
 #include "workerthread.h"
 
 #include <QApplication>
@@ -53,25 +54,7 @@ bool writeCurve(const QString& path, const Spectrum& c)
     return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
 }
 
-// The five requests of one point, as the analyzer sent them.
-struct Requests {
-    XafsSpectrum limited;
-    QList<LCFRefInput> refs;
-    bool isMLCF = false;
-    double sE0 = 0, eE0 = 0;
-    XafsSpectrum s;
-    SuggestElm se;
-    bool isMidPoint = true;
-    double midRatio = 0.5;
-    XafsSpectrum ref;
-    double cwRange = 0, cwInit = 0, cwMin = 0;
-    QList<ElemCondInput> elems;
-    int mainT = 0;
-    ElemsBackground bg;
-    double raFactor = 0, raAt = 0;
-    double eStep = 0, elimReg = 0;
-    bool contAccess = false;
-};
+using Requests = RecordedRequests; // the five requests of one point
 
 // The analyzer as a run sees it, and what it sends for one point.
 struct Setup {
@@ -110,48 +93,8 @@ struct Setup {
     // One point through the analyzer, its five requests recorded on the way.
     void capture()
     {
-        Analyzer& a = *analyzer;
-        Requests& r = sent;
         QObject context;
-        QObject::connect(&a, &Analyzer::analyzeSpectrum0, &context,
-            [&r](const XafsSpectrum& s, const QList<LCFRefInput>& refs, XafsSpectrum*, bool m, double from,
-                double to, const SuggestElm&) {
-                r.limited = s;
-                r.refs = refs;
-                r.isMLCF = m;
-                r.sE0 = from;
-                r.eE0 = to;
-            });
-        QObject::connect(&a, &Analyzer::analyzeSpectrumDEdge0, &context,
-            [&r](const XafsSpectrum& s, const SuggestElm& se, bool mid, double ratio, const XafsSpectrum& ref,
-                double range, double init, double min) {
-                r.s = s;
-                r.se = se;
-                r.isMidPoint = mid;
-                r.midRatio = ratio;
-                r.ref = ref;
-                r.cwRange = range;
-                r.cwInit = init;
-                r.cwMin = min;
-            });
-        QObject::connect(&a, &Analyzer::analyzeSpectrumElems0, &context,
-            [&r](const XafsSpectrum&, const QList<ElemCondInput>& elems, QList<double>*, int mainT,
-                const ElemsBackground& bg) {
-                r.elems = elems;
-                r.mainT = mainT;
-                r.bg = bg;
-            });
-        QObject::connect(
-            &a, &Analyzer::analyzeSpectrumRA, &context, [&r](const XafsSpectrum&, double f, double at) {
-                r.raFactor = f;
-                r.raAt = at;
-            });
-        QObject::connect(&a, &Analyzer::analyzeSpectrumFV, &context,
-            [&r](const XafsSpectrum&, const SuggestElm&, double step, double elim, bool run) {
-                r.eStep = step;
-                r.elimReg = elim;
-                r.contAccess = run;
-            });
+        recordRequests(*analyzer, context, sent);
         point();
     }
 

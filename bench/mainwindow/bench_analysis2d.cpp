@@ -6,6 +6,7 @@
 // printed at the end, with the rate of a bare queued hop to a worker thread and back, one at a
 // time: no run that keeps one point in flight can go faster than that.
 
+#include "../analyzer/requestrecorder.h"
 #include "analysis2dworkflow.h"
 #include "analyzer.h"
 #include "body.h"
@@ -87,17 +88,6 @@ bool writeCurve(const QString& path, double edge)
     return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
 }
 
-// What the analyzer sent for the last point, to call the analysis directly with the same.
-struct Sent {
-    QList<LCFRefInput> refs;
-    bool isMLCF = false;
-    double sE0 = 0, eE0 = 0;
-    bool isMidPoint = true;
-    double midRatio = 0.5;
-    XafsSpectrum ref;
-    double cwRange = 0, cwInit = 0, cwMin = 0;
-};
-
 struct Setup {
     Setup()
     {
@@ -132,24 +122,6 @@ struct Setup {
         a.LCFRange1->setText(QString::number(EStart));
         a.LCFRange2->setText(QString::number(EStart + Energies));
         QObject::connect(&b, &Body::finishBatchExec, &loop, &QEventLoop::quit);
-        QObject::connect(&a, &Analyzer::analyzeSpectrum0,
-            [this](const XafsSpectrum&, const QList<LCFRefInput>& refs, XafsSpectrum*, bool m, double from,
-                double to, const SuggestElm&) {
-                sent.refs = refs;
-                sent.isMLCF = m;
-                sent.sE0 = from;
-                sent.eE0 = to;
-            });
-        QObject::connect(&a, &Analyzer::analyzeSpectrumDEdge0,
-            [this](const XafsSpectrum&, const SuggestElm&, bool mid, double ratio, const XafsSpectrum& ref,
-                double range, double init, double min) {
-                sent.isMidPoint = mid;
-                sent.midRatio = ratio;
-                sent.ref = ref;
-                sent.cwRange = range;
-                sent.cwInit = init;
-                sent.cwMin = min;
-            });
         // Let the cursor spectra of the load finish first.
         while (a.pendingCount() > 0)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -164,6 +136,14 @@ struct Setup {
         (lcf ? a.Sel2DAMLCFA : a.Sel2DADEdgeA)->setChecked(true);
     }
 
+    // One run with the analyzer's requests recorded: what it sends in the current mode.
+    void capture()
+    {
+        QObject context;
+        recordRequests(*window->analyzer, context, sent);
+        run();
+    }
+
     qint64 run()
     {
         window->start2DAnalysisFromBatch();
@@ -174,7 +154,7 @@ struct Setup {
     QTemporaryDir dir;
     std::unique_ptr<Body> window;
     QEventLoop loop;
-    Sent sent;
+    RecordedRequests sent;
 };
 
 std::unique_ptr<Setup> theSetup;
@@ -205,7 +185,7 @@ void BM_Direct(benchmark::State& state)
     Setup& s = setup();
     const bool lcf = state.range(0) != 0;
     s.mode(lcf);
-    s.run(); // the arguments the analyzer sends for this mode
+    s.capture();
     Body& b = *s.window;
     Analyzer& a = *b.analyzer;
     AnalyzeProc proc;
