@@ -78,6 +78,10 @@ void StackLoading::setupDataFiles()
     connect(i0.panel, &SelectDataFiles::filesSelected, &body, &Body::readI0Files);
     connect(i1.panel, &SelectDataFiles::clear, &body, &Body::clearI1Files);
     connect(i0.panel, &SelectDataFiles::clear, &body, &Body::clearI0Files);
+
+    // The view follows the I1 list's entry (the list reports it only while ShowLatest is
+    // checked); the I0 list drives nothing.
+    connect(i1.panel, &SelectDataFiles::currentIndexChanged, &body, &Body::showData);
 }
 
 void StackLoading::startLoader(Stack& s, const QString& name)
@@ -180,10 +184,14 @@ void StackLoading::loadedI1(TiffData* data, int fNo, int totalFiles, int loadNo)
     // The size comes first, so that the first image already has a spectrum at the cursor.
     refreshI1StackSize();
     body.showXafsSpectrum();
+    // Moving the list to the newest entry shows it through the list's link when ShowLatest is
+    // checked; it is shown here only where the list is on it already (the first image, whose
+    // entry was chosen when it was listed, before it joined the stack), so never twice.
     const int last = int(body.i1Imgs.size()) - 1;
-    if (i1.panel->showLatest())
+    QComboBox* list = i1.panel->Selected;
+    if (i1.panel->showLatest() && list->currentIndex() == last)
         body.showData(last);
-    i1.panel->Selected->setCurrentIndex(last);
+    list->setCurrentIndex(last);
 }
 
 void StackLoading::loadedI0(TiffData* data, int fNo, int totalFiles, int loadNo)

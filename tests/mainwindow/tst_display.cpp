@@ -12,6 +12,7 @@
 #include "imagedisplay.h"
 #include "imagefixtures.h"
 #include "imgdispa.h"
+#include "imgproc.h"
 #include "memoryimages.h"
 #include "selectdatafiles.h"
 #include "spectrumatcursor.h"
@@ -19,6 +20,7 @@
 #include "viewwindow.h"
 #include "xafsview.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -315,6 +317,94 @@ private slots:
         QCOMPARE(body->xafsView->imageEnergy, body->i0Imgs.at(1)->energy);
         QCOMPARE(body->dispA->tiffData, body->i0Imgs.at(1));
         QCOMPARE(body->SeekBar->value(), 2);
+    }
+
+    // With ShowLatest checked the view follows the I1 list's entry however the entry moves, and
+    // with it what is read beside the view: the number, the value readout, the energy marker and
+    // the image a shift from the alignment panel is stored into. Each move starts from an entry
+    // that the view does not show.
+    void viewFollowsTheListEntry_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<int>("entry");
+        QTest::newRow("combo") << QStringLiteral("combo") << 3;
+        QTest::newRow("Prev") << QStringLiteral("prev") << 0;
+        QTest::newRow("Next") << QStringLiteral("next") << 2;
+        QTest::newRow("slider") << QStringLiteral("slider") << 4;
+    }
+    void viewFollowsTheListEntry()
+    {
+        QFETCH(QString, move);
+        QFETCH(int, entry);
+        SelectDataFiles* list = body->SelectI1Files;
+        list->setShowLatest(true);
+        loadStacks(6, 0);
+        showWindow();
+        QCOMPARE(body->dispA->tiffData, body->i1Imgs.at(5));
+        // The list goes to entry 1 while nothing follows it; the view stays on the newest image.
+        list->setShowLatest(false);
+        list->select(1);
+        list->setShowLatest(true);
+        QCOMPARE(body->dispA->tiffData, body->i1Imgs.at(5));
+
+        if (move == QLatin1String("combo")) {
+            list->Selected->setCurrentIndex(entry);
+        } else if (move == QLatin1String("prev")) {
+            QTest::mouseClick(body->Prev, Qt::LeftButton);
+        } else if (move == QLatin1String("next")) {
+            QTest::mouseClick(body->Next, Qt::LeftButton);
+        } else {
+            body->SeekBar->setSliderDown(true);
+            body->SeekBar->setSliderPosition(entry);
+            body->SeekBar->setSliderDown(false);
+        }
+        QCOMPARE(list->Selected->currentIndex(), entry);
+        TiffData* img = body->i1Imgs.at(entry);
+        QCOMPARE(body->dispA->tiffData, img);
+        QCOMPARE(body->ImgNo->text(), QString::number(entry));
+        QCOMPARE(body->ImgNo->toolTip(), img->fileName);
+        QCOMPARE(body->SeekBar->value(), entry);
+
+        const QPoint at(body->dispA->width() / 3, body->dispA->height() / 2);
+        const QPoint px = imagePixel(at);
+        sendMouse(QEvent::MouseMove, at);
+        QCOMPARE(body->Value->text(), readoutText(img->pixel(px.x(), px.y())));
+        QCOMPARE(body->xafsView->imageEnergy, img->energy);
+
+        ImgProc* align = body->imgProc.get();
+        align->ShiftX->setText(QStringLiteral("3"));
+        align->ShiftY->setText(QStringLiteral("-2"));
+        align->SetShift->click();
+        for (const TiffData* d : std::as_const(body->i1Imgs))
+            QCOMPARE(QPoint(d->dx, d->dy), d == img ? QPoint(3, -2) : QPoint(0, 0));
+    }
+
+    // While images arrive with ShowLatest checked, an entry chosen in the list is shown until the
+    // next image arrives, which is then shown in its place.
+    void arrivalsTakeOverAChosenEntry()
+    {
+        body->SelectI1Files->setShowLatest(true);
+        QComboBox* list = body->SelectI1Files->Selected;
+        const auto deliver = [this](int i) {
+            TiffData* d = memoryImage(W, H, [i](int x, int y) { return i1Value(x, y) + 100 * i; });
+            d->fileName = QStringLiteral("i1_%1.tif").arg(i);
+            body->loadedI1(d, i, 4);
+        };
+        for (int i = 0; i < 3; ++i) {
+            deliver(i);
+            QCOMPARE(body->dispA->tiffData, body->i1Imgs.at(i));
+            QCOMPARE(list->currentIndex(), i);
+        }
+        list->setCurrentIndex(0);
+        QCOMPARE(body->dispA->tiffData, body->i1Imgs.at(0));
+        QCOMPARE(body->ImgNo->text(), QStringLiteral("0"));
+        deliver(3);
+        QCOMPARE(body->dispA->tiffData, body->i1Imgs.at(3));
+        QCOMPARE(list->currentIndex(), 3);
+        QCOMPARE(body->ImgNo->text(), QStringLiteral("3"));
+        QCOMPARE(body->SeekBar->value(), 3);
+        body->finishedLoadI1Files();
+        QCOMPARE(body->dispA->tiffData, body->i1Imgs.at(3));
     }
 
     // Dragging a limit recolours the shown image; "Set All" every image of the stack.
