@@ -21,6 +21,7 @@
 #include "saving.h"
 #include "spectrumatcursor.h"
 #include "stackloading.h"
+#include "xafsview.h"
 
 #include <QCloseEvent>
 
@@ -139,7 +140,8 @@ void Body::setupBatch()
     batchSession->connectExecutor(this);
 }
 
-// The analyzer creates the analysis thread; its spectrum window is shown from the start.
+// The analyzer creates the analysis thread; its spectrum window is shown from the start and,
+// like the cursor window, names the spectra it saves after the cursor box.
 void Body::setupAnalyzer()
 {
     analyzer = std::make_unique<Analyzer>();
@@ -147,6 +149,8 @@ void Body::setupAnalyzer()
     connect(analyzer.get(), &Analyzer::loadMap, this, &Body::loadMap, Qt::UniqueConnection);
     analysis2D = std::make_unique<Analysis2DWorkflow>(*this);
     analysis2D->setupAnalyzer();
+    if (XafsView* v = analyzer->xafsView())
+        connect(this, &Body::currentPosition, v, &XafsView::currentPosition);
     analyzer->showXv();
 }
 

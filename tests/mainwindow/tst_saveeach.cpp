@@ -5,6 +5,7 @@
 // partial file, and the batch command that saves the spectrum at the cursor. No dialog is
 // ever opened: the tests emit the dialog's signal with file names.
 
+#include "analyzer.h"
 #include "body.h"
 #include "calibctrl.h"
 #include "calibworkflow.h"
@@ -20,6 +21,7 @@
 #include "selectdatafiles.h"
 #include "tcpreceiver.h"
 #include "xafsspectrum.h"
+#include "xafsview.h"
 
 #include <QDir>
 #include <QFile>
@@ -368,6 +370,35 @@ private slots:
         QFile f(out.filePath(QStringLiteral("cursor-10-12-1x2-T.dat")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(!f.readAll().isEmpty());
+    }
+
+    // Both spectrum windows show the spectrum at the cursor, and each names the files it saves
+    // after the box that spectrum was built from, wherever the cursor moves.
+    void spectrumWindowsNameTheCursorBox_data()
+    {
+        QTest::addColumn<bool>("analyzerWindow");
+        QTest::newRow("cursor window") << false;
+        QTest::newRow("analyzer window") << true;
+    }
+    void spectrumWindowsNameTheCursorBox()
+    {
+        QFETCH(bool, analyzerWindow);
+        if (body->i1Imgs.isEmpty())
+            loadStack();
+        XafsView* view = analyzerWindow ? body->analyzer->xafsView() : body->xafsView;
+        QVERIFY(view);
+        body->vHWidth_->setText(QStringLiteral("2"));
+        body->vVWidth_->setText(QStringLiteral("1"));
+        for (const QPoint at : { QPoint(7, 5), QPoint(11, 3) }) {
+            body->showXafsSpectrum(at.x(), at.y());
+            QTemporaryDir target;
+            QVERIFY(target.isValid());
+            view->saveData(target.filePath(QStringLiteral("s.dat")));
+            const QDir out(target.path());
+            const QString base = QStringLiteral("s-%1-%2-2x1").arg(at.x()).arg(at.y());
+            QVERIFY2(out.exists(base + QStringLiteral("-T.dat")), qPrintable(out.entryList().join(u' ')));
+            QVERIFY(out.exists(base + QStringLiteral(".png")));
+        }
     }
 };
 
