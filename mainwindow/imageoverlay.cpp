@@ -124,8 +124,10 @@ void ImageOverlay::onMouseMovedInDispA()
 {
     const ImgDispA* view = body.dispA;
     const ChCoord& c = view->coord;
-    const int ix = toPixel(c.screenToRealX(view->mouse.curPos.x()));
-    const int iy = toPixel(c.screenToRealY(view->mouse.curPos.y()));
+    // A cursor placed by number reads at its own point, not at the widget pixel holding it.
+    const std::optional<QPointF>& placed = view->placedPoint();
+    const int ix = toPixel(placed ? placed->x() : c.screenToRealX(view->mouse.curPos.x()));
+    const int iy = toPixel(placed ? placed->y() : c.screenToRealY(view->mouse.curPos.y()));
     const bool isI1 = body.ShowData->isChecked();
 
     body.HCross->profile = body.genHProfile(iy, 1, body.vVWidth(), isI1);

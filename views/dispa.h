@@ -37,7 +37,7 @@ signals:
 public slots:
     void setScreenMousePos(int x, int y);
     // Places the cursor in data coordinates through the view's mapper, as if the mouse moved.
-    void setRealMousePos(double x, double y);
+    virtual void setRealMousePos(double x, double y);
 
 private slots:
     void mousePressEvent(QMouseEvent* e) override;

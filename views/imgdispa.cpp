@@ -6,6 +6,8 @@
 #include "tiffdata.h"
 #include "viewwindow.h"
 
+#include <utility>
+
 namespace
 {
 
@@ -127,8 +129,17 @@ void ImgDispA::drawImage(QPainter* p)
     drawViewWindow(p, coord, *img, viewW, width(), height());
 }
 
+void ImgDispA::setRealMousePos(double x, double y)
+{
+    const std::optional<QPointF> outer = std::exchange(placed, QPointF(x, y));
+    DispA::setRealMousePos(x, y);
+    placed = outer;
+}
+
 QPointF ImgDispA::imagePointAtCursor() const
 {
+    if (placed)
+        return *placed;
     return imagePointAt(viewW, mouse.curPos.x(), mouse.curPos.y(), width(), height());
 }
 

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QRectF>
 
+#include <optional>
+
 class Analyzed2DRes;
 class TiffData;
 
@@ -38,6 +40,14 @@ public:
     QImage* currentImage() const;
     bool inSelection(int x, int y) const;
 
+    // Places the pointer at the image point (x, y) itself: the move it reports carries (x, y),
+    // not the image point of the widget pixel that holds it, which at most zooms lies below
+    // (x, y) and would put a cursor placed by number on the pixel before.
+    void setRealMousePos(double x, double y) override;
+    // The point that setRealMousePos placed, while the move it causes is being reported;
+    // empty at any other time.
+    const std::optional<QPointF>& placedPoint() const { return placed; }
+
 signals:
     void mouseMoved(double x, double y);
     void mouseDragged(double x, double y);
@@ -62,4 +72,6 @@ private slots:
 private:
     QImage* displayImage() const;
     QPointF imagePointAtCursor() const;
+
+    std::optional<QPointF> placed;
 };

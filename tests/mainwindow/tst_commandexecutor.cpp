@@ -13,11 +13,13 @@
 #include "cmdtables.h"
 #include "commandexecutor.h"
 #include "configstore.h"
+#include "crosssview.h"
 #include "elemctrl.h"
 #include "globals.h"
 #include "imagefixtures.h"
 #include "imgdispa.h"
 #include "mapstatistics.h"
+#include "memoryimages.h"
 #include "savedatacfg.h"
 #include "saving.h"
 #include "selectdatafiles.h"
@@ -834,6 +836,39 @@ private slots:
         QCOMPARE(body->CBar->valueMin(), 2.0);
         QCOMPARE(body->CBar->valueMax(), 0.0);
         QCOMPARE(reportedIds(), (QList<int> { 69, 69, 73, 73, 75, 74, 71, 71 }));
+    }
+
+    // move_position puts the cursor on the pixel it names at a zoom that is no whole number:
+    // the cursor, the profiles' markers and the name of a spectrum saved there all carry it.
+    void movePositionPlacesTheCursor()
+    {
+        constexpr int W = 40;
+        constexpr int H = 30;
+        for (int i = 0; i < 2; ++i)
+            body->loadedI1(memoryImage(W, H, [i](int x, int y) { return 1000 + 10 * x + y + i; }), i, 2);
+        body->finishedLoadI1Files();
+        body->vHWidth_->setText(QStringLiteral("1"));
+        body->vVWidth_->setText(QStringLiteral("2"));
+        body->show();
+        QVERIFY(QTest::qWaitForWindowExposed(body.get()));
+        ImgDispA* v = body->dispA;
+        // 2.7 widget pixels to an image pixel.
+        v->viewW = QRectF(0, 0, v->width() / 2.7, v->height() / 2.7);
+        QVERIFY(v->viewW.width() > 20 && v->viewW.height() > 20);
+        v->repaint();
+        for (const QPoint at : { QPoint(5, 7), QPoint(3, 11), QPoint(12, 4), QPoint(19, 18) }) {
+            exec(QStringLiteral("move_position %1 %2").arg(at.x()).arg(at.y()));
+            QCOMPARE(QPoint(body->curX, body->curY), at);
+            QCOMPARE(body->HCross->marker, at.x());
+            QCOMPARE(body->VCross->marker, at.y());
+            QTemporaryDir target;
+            QVERIFY(target.isValid());
+            exec(QStringLiteral("save_spectra ") + target.filePath(QStringLiteral("s.dat")));
+            const QString saved = QStringLiteral("s-%1-%2-1x2-T.dat").arg(at.x()).arg(at.y());
+            QVERIFY2(QFileInfo::exists(target.filePath(saved)),
+                qPrintable(QDir(target.path()).entryList(QDir::Files).join(u' ')));
+        }
+        QVERIFY2(!batchLog().contains(QLatin1String("Err:")), qPrintable(batchLog()));
     }
 
     // Bins and areas at the ends of the int range, or turned inside out, then a 2D run or a

@@ -178,6 +178,40 @@ private slots:
         QCOMPARE(v.selectedArea.size(), QSizeF(0, 0));
     }
 
+    // A point placed by number is reported as itself, not as the image point of the widget
+    // pixel holding it, which at a zoom that is no whole number lies below it.
+    void placedPointIsReportedItself_data()
+    {
+        QTest::addColumn<int>("widgetSide");
+        QTest::addColumn<int>("imageSide");
+        QTest::newRow("2.7 widget pixels per image pixel") << 270 << 100;
+        QTest::newRow("0.3 widget pixels per image pixel") << 90 << 300;
+    }
+    void placedPointIsReportedItself()
+    {
+        QFETCH(int, widgetSide);
+        QFETCH(int, imageSide);
+        ImgDispA v;
+        v.resize(widgetSide, widgetSide);
+        auto img = rampImage(imageSide, imageSide);
+        v.setTiffData(img.get());
+        QCOMPARE(v.viewW, QRectF(0, 0, imageSide, imageSide));
+        (void)v.grab(); // a paint points the mapper at the view window
+        QSignalSpy moved(&v, &ImgDispA::mouseMoved);
+        for (const QPointF at : { QPointF(5, 7), QPointF(13, 2), QPointF(29, 31), QPointF(2.5, 0) }) {
+            v.setRealMousePos(at.x(), at.y());
+            QCOMPARE(moved.takeFirst(), QVariantList({ at.x(), at.y() }));
+            // The pixel holding the point is recorded as for a mouse move.
+            QCOMPARE(v.mouse.curPos,
+                QPoint(int(at.x() * widgetSide / imageSide), int(at.y() * widgetSide / imageSide)));
+            QVERIFY(!v.placedPoint());
+        }
+        // A real move reports the point of its own pixel again.
+        sendMove(&v, QPoint(27, 9));
+        QCOMPARE(
+            moved.takeFirst(), QVariantList({ 27.0 / widgetSide * imageSide, 9.0 / widgetSide * imageSide }));
+    }
+
     void wheelZoomsWithEdgeZones()
     {
         ImgDispA v;
