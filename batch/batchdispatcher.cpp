@@ -121,8 +121,6 @@ void BatchDispatcher::becomeIdle()
     lineNo = 0;
     cmdQueue.clear();
     running = false;
-    // A batch that ended inside a remark block must not turn the next one into remarks.
-    inRem = false;
 }
 
 namespace

@@ -173,19 +173,27 @@ private slots:
         QCOMPARE(h.executor.sent.at(1).inRem, false);
     }
 
-    // A batch left inside a remark block no longer turns the next batch into remarks.
-    void remarkFlagClearedAtQueueEnd()
+    // A batch that ends inside a remark block leaves the flag set: its ":end" is passed over,
+    // and the next batch runs as remarks until a ":rem_end" (or Stop).
+    void remarkBlockOutlivesTheQueue()
     {
         BatchHarness h;
         h.dispatch(lines({ ":rem_start", "seek_image 1", ":end" }));
         QTRY_VERIFY(h.idle());
-        QVERIFY(!h.query([&] { return h.d->isInRem(); }));
-        h.dispatch(lines({ "seek_image 2", ":end" }));
+        QVERIFY(h.query([&] { return h.d->isInRem(); }));
+        h.dispatch(lines({ "seek_image 2", ":echo hidden", ":end" }));
+        QTRY_COMPARE(h.executor.sent.size(), 2);
+        QTRY_VERIFY(h.idle());
+        QVERIFY(h.query([&] { return h.d->isInRem(); }));
+        h.dispatch(lines({ ":rem_end", "seek_image 3", ":end" }));
         QTRY_VERIFY(h.idle());
         h.drain();
-        QCOMPARE(h.executor.sent.size(), 2);
+        QCOMPARE(h.executor.commands(), lines({ "seek_image 1", "seek_image 2", "seek_image 3" }));
         QCOMPARE(h.executor.sent.at(0).inRem, true);
-        QCOMPARE(h.executor.sent.at(1).inRem, false);
+        QCOMPARE(h.executor.sent.at(1).inRem, true);
+        QCOMPARE(h.executor.sent.at(2).inRem, false);
+        QCOMPARE(h.log, u("seek_image : 3\nend"));
+        QVERIFY(!h.query([&] { return h.d->isInRem(); }));
     }
 
     // The interpreter waits for the report the command owes and ignores any other id.
