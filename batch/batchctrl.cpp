@@ -4,10 +4,12 @@
 #include "batchlog.h"
 #include "filedialogs.h"
 #include "globals.h"
+#include "progresslog.h"
 #include "savefile.h"
 
 #include <QFile>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextStream>
 
 namespace
@@ -27,6 +29,8 @@ BatchCtrl::BatchCtrl(QWidget* parent)
     : QMainWindow(parent)
 {
     setupUi(this);
+    // A batch may log without end; the oldest lines go.
+    BatchLogs->setMaximumBlockCount(progressLogMaxLines);
     connect(Clear, &QPushButton::clicked, this, &BatchCtrl::clear);
     connect(ClearLog, &QPushButton::clicked, this, &BatchCtrl::clearLog);
 
@@ -55,7 +59,11 @@ void BatchCtrl::setBatchDispatcher(BatchDispatcher* d)
         return;
     connect(Stop, &QPushButton::clicked, d, &BatchDispatcher::batchStopSlot);
     connect(this, &BatchCtrl::doDispatchCmds, d, &BatchDispatcher::doDispatchCmds);
-    connect(d, &BatchDispatcher::Log, this, &BatchCtrl::Log);
+    connect(d, &BatchDispatcher::Log, this, [this](const QString& text) {
+        Log(text);
+        emit logShown();
+    });
+    connect(this, &BatchCtrl::logShown, d, &BatchDispatcher::logShown);
 }
 
 void BatchCtrl::execCmdsSlot()
@@ -132,5 +140,15 @@ void BatchCtrl::Log(const QString& LogMsg)
     QTextCursor cursor = BatchLogs->textCursor();
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(LogMsg);
+    // The line bound holds by itself; long lines are cut from the start, in the middle of a
+    // line when need be.
+    const qsizetype excess = qsizetype(BatchLogs->document()->characterCount()) - 1 - progressLogMaxChars;
+    if (excess > 0) {
+        QTextDocument* doc = BatchLogs->document();
+        const int cut = int(excess) + (doc->characterAt(int(excess)).isLowSurrogate() ? 1 : 0);
+        QTextCursor start(doc);
+        start.setPosition(cut, QTextCursor::KeepAnchor);
+        start.removeSelectedText();
+    }
     BatchLogs->setTextCursor(cursor);
 }

@@ -41,6 +41,8 @@ public slots:
 
 signals:
     void doDispatchCmds(const QStringList& cmdLines);
+    // An interpreter's text is shown; the interpreter sends its next one only after this.
+    void logShown();
 
 private slots:
     void execCmdsSlot();
@@ -49,7 +51,8 @@ private slots:
     // Writes the batch text whole, or keeps the old file and says so in the log.
     void save(const QString& fname);
     void load(const QString& fname);
-    // Appends at the log's cursor; a text without a final line break continues its line.
+    // Appends at the log's cursor; a text without a final line break continues its line. The
+    // log keeps its latest progressLogMaxLines lines and progressLogMaxChars characters.
     void Log(const QString& LogMsg);
 
 private:

@@ -93,6 +93,26 @@ void BatchDispatcher::finishBatchExec(int id)
     runSteps();
 }
 
+void BatchDispatcher::logShown()
+{
+    if (logsOut > 0)
+        --logsOut;
+    sendLog(false);
+}
+
+void BatchDispatcher::log(const QString& text)
+{
+    pendingLog.append(text);
+}
+
+void BatchDispatcher::sendLog(bool always)
+{
+    if (pendingLog.isEmpty() || (logsOut > 0 && !always))
+        return;
+    ++logsOut;
+    emit Log(pendingLog.take());
+}
+
 void BatchDispatcher::execNextLineSlot()
 {
     stepQueued = false;
@@ -101,10 +121,12 @@ void BatchDispatcher::execNextLineSlot()
 
 void BatchDispatcher::runSteps()
 {
-    for (int n = 0; n < stepsPerTurn; ++n)
-        if (!runStep())
-            return;
-    scheduleStep();
+    int n = 0;
+    while (n < stepsPerTurn && runStep())
+        ++n;
+    if (n == stepsPerTurn)
+        scheduleStep();
+    sendLog(false);
 }
 
 void BatchDispatcher::scheduleStep()
@@ -121,8 +143,6 @@ void BatchDispatcher::becomeIdle()
     lineNo = 0;
     cmdQueue.clear();
     running = false;
-    // A batch that ended inside a remark block must not turn the next one into remarks.
-    inRem = false;
 }
 
 namespace
@@ -175,27 +195,27 @@ bool BatchDispatcher::runStep()
             case BATCH_FOR: {
                 const LoopCounter loop(lineNo, line.joinedArgs());
                 addLoop(loop);
-                emit Log(QStringLiteral("for %1 : %2 = %3\n").arg(loop.name, loop.token, loop.current));
+                log(QStringLiteral("for %1 : %2 = %3\n").arg(loop.name, loop.token, loop.current));
                 break;
             }
             case BATCH_NEXT: {
                 LoopCounter found;
                 lineNo = nextLoop(lineNo, line.firstArg(), found);
-                emit Log(QStringLiteral("next %1 : %2 = %3\n").arg(found.name, found.token, found.current));
+                log(QStringLiteral("next %1 : %2 = %3\n").arg(found.name, found.token, found.current));
                 break;
             }
             case BATCH_ECHO: {
                 substituteArgs(line);
                 const QString msg = QStringLiteral("echo %1").arg(line.firstArg());
                 qCDebug(lcBatch).noquote() << msg;
-                emit Log(msg);
+                log(msg);
                 break;
             }
             case BATCH_END:
                 lineNo = 0;
                 cmdQueue.clear();
                 running = false;
-                emit Log(QStringLiteral("end"));
+                log(QStringLiteral("end"));
                 break;
             case BATCH_LET:
                 variables.set(variableKey(line.firstArg()), line.arg(1));
@@ -205,7 +225,7 @@ bool BatchDispatcher::runStep()
             }
             if (command != EX_NOT_EX_CMD) {
                 substituteArgs(line);
-                emit Log(QStringLiteral("%1 : %2\n").arg(line.cmd, line.joinedArgs()));
+                log(QStringLiteral("%1 : %2\n").arg(line.cmd, line.joinedArgs()));
             }
         }
     }
@@ -215,6 +235,7 @@ bool BatchDispatcher::runStep()
         return true;
     commandOut = true;
     awaited = cmdReportId(command, inRem);
+    sendLog(true);
     emit execCmdSig(line, inRem);
     return false;
 }

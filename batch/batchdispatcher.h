@@ -4,6 +4,11 @@
 // window's executor (execCmdSig) and then waits for that command's completion
 // (finishBatchExec) before it runs the next line. Progress texts go out through Log.
 //
+// The texts of steps that run back to back are gathered and go out as one text, and the next
+// one waits until the receiver reports the last one shown (logShown): however fast a loop
+// logs, at most one text is on its way, so the window keeps handling its events and memory
+// stays bounded. Texts are joined unchanged and keep their order.
+//
 // Every member is touched only on the interpreter's thread; the constructor runs on the
 // creating thread before the object is moved. All links to other threads are queued.
 
@@ -11,6 +16,7 @@
 #include "cmdline.h"
 #include "cmdreport.h"
 #include "loopcounter.h"
+#include "progresslog.h"
 
 #include <QList>
 #include <QObject>
@@ -44,6 +50,8 @@ public:
     int awaitedReport() const { return awaited; }
     const QList<LoopCounter>& loopList() const { return loops; }
     const BatchVariables& variableTable() const { return variables; }
+    // Log text gathered or on its way and not yet reported shown.
+    bool isLogPending() const { return logsOut > 0 || !pendingLog.isEmpty(); }
 
     // Steps that send no command run one after the other within one turn of the event loop,
     // at most this many; then the next step is queued, so a Stop gets in and the stack stays
@@ -57,6 +65,9 @@ public slots:
     void batchStopSlot();
     // A command's completion: runs the next line when id is the report of the command out.
     void finishBatchExec(int id);
+    // The receiver of Log answers each text with this once it has shown it; until then the
+    // texts of later steps wait.
+    void logShown();
 
 signals:
     void execNextLineSig();
@@ -75,6 +86,10 @@ private:
     bool runStep();
     void scheduleStep();
     void becomeIdle();
+    void log(const QString& text);
+    // Sends what is gathered when no text is on its way, or in any case with always (before
+    // a command goes out, so that its line shows before whatever the command reports).
+    void sendLog(bool always);
 
     bool running = false;
     bool inRem = false;
@@ -86,6 +101,8 @@ private:
     bool commandOut = false;
     int awaited = NoCmdReport;
     bool stepQueued = false;
+    PendingLog pendingLog;
+    int logsOut = 0; // sent and not yet reported shown
 };
 
 // Registers "CmdLine" and "EX_CMD_ID" for queued signals; called once at start-up.

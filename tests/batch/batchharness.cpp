@@ -48,7 +48,13 @@ BatchHarness::BatchHarness()
     d = thread->workerAs<BatchDispatcher>();
     QObject::connect(d, &BatchDispatcher::execCmdSig, &executor, &StandInExecutor::execCmdSlot);
     QObject::connect(&executor, &StandInExecutor::finishBatchExec, d, &BatchDispatcher::finishBatchExec);
-    QObject::connect(d, &BatchDispatcher::Log, &executor, [this](const QString& t) { log += t; });
+    QObject::connect(d, &BatchDispatcher::Log, &executor, [this](const QString& t) {
+        log += t;
+        ++logTexts;
+        if (!holdLog)
+            logShown();
+    });
+    QObject::connect(&executor, &StandInExecutor::logShown, d, &BatchDispatcher::logShown);
 }
 
 BatchHarness::~BatchHarness()
@@ -75,6 +81,11 @@ void BatchHarness::complete(int id)
         d, [this, id] { d->finishBatchExec(id); }, Qt::QueuedConnection);
 }
 
+void BatchHarness::logShown()
+{
+    emit executor.logShown();
+}
+
 bool BatchHarness::idle()
 {
     return !query([this] { return d->isRunning(); });
@@ -87,7 +98,11 @@ bool BatchHarness::waiting()
 
 void BatchHarness::drain()
 {
-    query([] { return true; });
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    for (;;) {
+        const bool more = query([this] { return d->isLogPending(); });
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (!more || holdLog)
+            return;
+    }
 }

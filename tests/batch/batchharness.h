@@ -42,9 +42,11 @@ public slots:
 
 signals:
     void finishBatchExec(int id);
+    void logShown();
 };
 
-// The interpreter on its own thread, wired to a stand-in executor; its Log texts collect in log.
+// The interpreter on its own thread, wired to a stand-in executor; its Log texts collect in log,
+// each reported shown as the batch window does, unless holdLog is set.
 class BatchHarness final
 {
 public:
@@ -58,6 +60,8 @@ public:
     void stop();
     // A completion from elsewhere (a window operation).
     void complete(int id);
+    // Reports a Log text shown, as the window does after each.
+    void logShown();
 
     // Reads the interpreter's state on its own thread.
     template <typename F> auto query(F f) -> decltype(f())
@@ -69,11 +73,14 @@ public:
     }
     bool idle();
     bool waiting();
-    // Delivers what the interpreter has posted to this thread so far.
+    // Delivers what the interpreter has posted to this thread so far, and, unless holdLog is
+    // set, its log texts until none is left.
     void drain();
 
     std::unique_ptr<WorkerThread> thread;
     BatchDispatcher* d = nullptr;
     StandInExecutor executor;
     QString log;
+    int logTexts = 0;
+    bool holdLog = false;
 };

@@ -3,20 +3,32 @@
 #include "batchsession.h"
 #include "filedialogs.h"
 #include "globals.h"
+#include "progresslog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QTranslator>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace
 {
+// Generous: the suite runs under sanitizers on a shared machine.
+constexpr int longWait = 120000;
+
 QByteArray readAll(const QString& path)
 {
     QFile f(path);
@@ -48,6 +60,47 @@ public:
     }
     bool isEmpty() const override { return false; }
 };
+
+// Ends the test with a failure when the GUI thread does not get back within the given time:
+// a window drowned in events never returns from handling them, so no QTRY_ timeout fires.
+class Watchdog final
+{
+public:
+    explicit Watchdog(std::chrono::milliseconds limit)
+        : thread([this, limit] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!cv.wait_for(lock, limit, [this] { return done; }))
+                qFatal("the window did not handle its events in time");
+        })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        cv.notify_one();
+        thread.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool done = false; // guarded by mutex
+    std::thread thread;
+};
+
+// Reads the interpreter's state on its own thread.
+template <typename F> auto query(BatchDispatcher* d, F f) -> decltype(f())
+{
+    decltype(f()) result {};
+    QMetaObject::invokeMethod(
+        d, [&] { result = f(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
 } // namespace
 
 class TestBatchCtrl final : public QObject
@@ -244,6 +297,35 @@ private slots:
         QVERIFY(w.BatchLogs->toPlainText().isEmpty());
     }
 
+    // The log keeps its latest lines and, with long lines, its latest characters.
+    void logKeepsItsLatestPart_data()
+    {
+        QTest::addColumn<int>("texts");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<qsizetype>("kept");
+        QTest::newRow("many lines") << progressLogMaxLines + 5 << 10
+                                    << qsizetype(progressLogMaxLines - 1) * 11;
+        const int third = int(progressLogMaxChars / 3);
+        QTest::newRow("long lines") << 5 << third << progressLogMaxChars;
+        QTest::newRow("a line longer than the log")
+            << 1 << int(progressLogMaxChars + 7) << progressLogMaxChars;
+    }
+    void logKeepsItsLatestPart()
+    {
+        QFETCH(int, texts);
+        QFETCH(int, length);
+        QFETCH(qsizetype, kept);
+        BatchCtrl w;
+        QString all;
+        for (int i = 0; i < texts; ++i) {
+            const QString text = QString::number(i).leftJustified(length, QLatin1Char('.')) + u("\n");
+            all += text;
+            QVERIFY(QMetaObject::invokeMethod(&w, "Log", Q_ARG(QString, text)));
+        }
+        QVERIFY(w.BatchLogs->blockCount() <= progressLogMaxLines);
+        QVERIFY(w.BatchLogs->toPlainText() == all.right(kept));
+    }
+
     void errorShowsTheUnsubstitutedText()
     {
         BatchCtrl w;
@@ -287,6 +369,65 @@ private slots:
         QVERIFY(window.isNull());
         s->stop();
         s.reset();
+    }
+
+    // A loop that only logs, as fast as the interpreter can step: the window keeps handling its
+    // events (a timer ticks, Stop gets through) and keeps a bounded log; when the window falls
+    // behind, what the interpreter gathers meanwhile arrives without a gap; after Stop the log
+    // ends with the last steps.
+    void stopEndsALoopThatOnlyLogs()
+    {
+        QLoggingCategory::setFilterRules(u("plomvexard.batch.debug=false"));
+        const Watchdog watchdog { std::chrono::milliseconds(longWait) };
+        BatchSession s;
+        StandInExecutor executor;
+        s.connectExecutor(&executor);
+        BatchCtrl* w = s.batchCtrl();
+        BatchDispatcher* d = s.dispatcher();
+        const auto loopValue
+            = [d] { return query(d, [d] { return d->loopList().constFirst().current.toInt(); }); };
+        w->show();
+        w->tabWidget->setCurrentIndex(1);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+
+        w->BatchCmds->setPlainText(u(":for i N 1 2000000000\n:echo N\n:next i"));
+        QTest::mouseClick(w->Exec, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(w->BatchLogs->blockCount() > 100, longWait);
+
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(50);
+        connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+        timer.start();
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 5, longWait);
+        QVERIFY(query(d, [d] { return d->isRunning(); }));
+
+        // The GUI thread held up while the interpreter runs three logs' worth of steps.
+        const int from = loopValue();
+        while (loopValue() < from + 3 * progressLogMaxLines)
+            QThread::msleep(10);
+        QTest::mouseClick(w->Stop, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!query(d, [d] { return d->isRunning(); }), longWait);
+        const int last = loopValue();
+
+        // The step that ran last is an ":echo" or a ":next"; both show at the log's end.
+        const QString tail = QStringLiteral("next i : N = %1\n").arg(last);
+        const QString tailAfterEcho = tail + QStringLiteral("echo %1").arg(last);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            w->BatchLogs->toPlainText().endsWith(tail) || w->BatchLogs->toPlainText().endsWith(tailAfterEcho),
+            longWait);
+        QTest::qWait(100);
+        const QString log = w->BatchLogs->toPlainText();
+        QVERIFY(log.endsWith(tail) || log.endsWith(tailAfterEcho));
+        QCOMPARE(w->BatchLogs->blockCount(), progressLogMaxLines);
+
+        // Every whole line: "echo k" and the ":next" that follows it, k counting up to the last
+        // value, no step missing or repeated.
+        const QStringList shown = log.split(QLatin1Char('\n'));
+        for (qsizetype i = shown.size() - 2, k = last - 1; i >= 0; --i, --k)
+            QCOMPARE(shown.at(i), QStringLiteral("echo %1next i : N = %2").arg(k).arg(k + 1));
+        QCOMPARE(executor.sent.size(), 0);
+        QLoggingCategory::setFilterRules(QString());
     }
 
 private:

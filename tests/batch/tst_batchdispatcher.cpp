@@ -1,6 +1,8 @@
 #include "batchharness.h"
 #include "globals.h"
+#include "progresslog.h"
 
+#include <QLoggingCategory>
 #include <QTest>
 
 namespace
@@ -173,19 +175,27 @@ private slots:
         QCOMPARE(h.executor.sent.at(1).inRem, false);
     }
 
-    // A batch left inside a remark block no longer turns the next batch into remarks.
-    void remarkFlagClearedAtQueueEnd()
+    // A batch that ends inside a remark block leaves the flag set: its ":end" is passed over,
+    // and the next batch runs as remarks until a ":rem_end" (or Stop).
+    void remarkBlockOutlivesTheQueue()
     {
         BatchHarness h;
         h.dispatch(lines({ ":rem_start", "seek_image 1", ":end" }));
         QTRY_VERIFY(h.idle());
-        QVERIFY(!h.query([&] { return h.d->isInRem(); }));
-        h.dispatch(lines({ "seek_image 2", ":end" }));
+        QVERIFY(h.query([&] { return h.d->isInRem(); }));
+        h.dispatch(lines({ "seek_image 2", ":echo hidden", ":end" }));
+        QTRY_COMPARE(h.executor.sent.size(), 2);
+        QTRY_VERIFY(h.idle());
+        QVERIFY(h.query([&] { return h.d->isInRem(); }));
+        h.dispatch(lines({ ":rem_end", "seek_image 3", ":end" }));
         QTRY_VERIFY(h.idle());
         h.drain();
-        QCOMPARE(h.executor.sent.size(), 2);
+        QCOMPARE(h.executor.commands(), lines({ "seek_image 1", "seek_image 2", "seek_image 3" }));
         QCOMPARE(h.executor.sent.at(0).inRem, true);
-        QCOMPARE(h.executor.sent.at(1).inRem, false);
+        QCOMPARE(h.executor.sent.at(1).inRem, true);
+        QCOMPARE(h.executor.sent.at(2).inRem, false);
+        QCOMPARE(h.log, u("seek_image : 3\nend"));
+        QVERIFY(!h.query([&] { return h.d->isInRem(); }));
     }
 
     // The interpreter waits for the report the command owes and ignores any other id.
@@ -326,7 +336,7 @@ private slots:
     void longLoopWithoutCommandsEnds()
     {
         BatchHarness h;
-        QObject::disconnect(h.d, &BatchDispatcher::Log, nullptr, nullptr);
+        h.holdLog = true;
         h.dispatch(lines({ ":for i N 1 1000000", ":next i", "seek_image N", ":end" }));
         QTRY_VERIFY_WITH_TIMEOUT(h.idle(), longWait);
         h.drain();
@@ -351,6 +361,53 @@ private slots:
         QTRY_VERIFY(h.idle());
         h.drain();
         QCOMPARE(h.executor.sent.size(), 1);
+    }
+
+    // Texts of steps that run back to back go out joined, one at a time: the next waits until
+    // the last is reported shown, however far the interpreter runs meanwhile.
+    void oneLogTextOnItsWay()
+    {
+        QLoggingCategory::setFilterRules(u("plomvexard.batch.debug=false"));
+        BatchHarness h;
+        h.holdLog = true;
+        h.dispatch(lines({ ":for i N 0 2147483647", ":echo N", ":next i", ":end" }));
+        QTRY_COMPARE(h.logTexts, 1);
+        const auto loopValue
+            = [&] { return h.query([&] { return h.d->loopList().constFirst().current.toInt(); }); };
+        while (loopValue() < 3 * progressLogMaxLines)
+            QTest::qWait(10);
+        QCOMPARE(h.logTexts, 1);
+        QVERIFY(h.log.startsWith(u("for i : N = 0\necho 0next i : N = 1\n")));
+        const qsizetype first = h.log.size();
+
+        h.stop();
+        QVERIFY(h.idle());
+        const int last = loopValue();
+        h.logShown();
+        QTRY_COMPARE(h.logTexts, 2);
+        h.drain();
+        QCOMPARE(h.logTexts, 2);
+        // The second text: the latest steps the log keeps, up to the last before Stop.
+        const QString second = h.log.mid(first);
+        QCOMPARE(second.count(QLatin1Char('\n')), progressLogMaxLines);
+        QVERIFY(second.endsWith(u("next i : N = %1\n").arg(last))
+            || second.endsWith(u("next i : N = %1\necho %1").arg(last)));
+        QLoggingCategory::setFilterRules(QString());
+    }
+
+    // A command's line goes out ahead of the command, also while an earlier text is still on
+    // its way, so that whatever the command reports shows after it.
+    void commandLineShowsBeforeTheCommand()
+    {
+        BatchHarness h;
+        h.holdLog = true;
+        QString logAtCommand;
+        QObject::connect(h.d, &BatchDispatcher::execCmdSig, &h.executor,
+            [&](const CmdLine&, bool) { logAtCommand = h.log; });
+        h.dispatch(lines({ ":for i N 1 2000", ":next i", "seek_image N", ":end" }));
+        QTRY_COMPARE(h.executor.sent.size(), 1);
+        QVERIFY(h.logTexts >= 2);
+        QVERIFY(logAtCommand.endsWith(u("next i : N = 2000\nseek_image : 2000\n")));
     }
 
     void loopAtTheEndOfTheIntRangeEnds()
