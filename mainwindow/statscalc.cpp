@@ -77,6 +77,52 @@ double varianceOf(double squaredDeviations, double n)
     return v > 0 ? v : 0.0;
 }
 
+// The first index in [begin, end) where pred holds, pred being false and then true along the
+// indices; end when it never holds.
+template <typename Pred> quint64 firstWhere(quint64 begin, quint64 end, Pred pred)
+{
+    while (begin < end) {
+        const quint64 mid = begin + (end - begin) / 2;
+        if (pred(mid))
+            end = mid;
+        else
+            begin = mid + 1;
+    }
+    return begin;
+}
+
+// Indices [begin, end) of a raster line whose corners share one pixel.
+struct ScreenRun {
+    int pixel;
+    quint64 begin;
+    quint64 end;
+};
+
+// The runs of line whose corners lie within the axis' range, found by search: the cost follows
+// the pixels, not the coordinates.
+QList<ScreenRun> screenRuns(const RasterLine& line, const ScreenAxis& axis)
+{
+    QList<ScreenRun> runs;
+    if (line.count == 0)
+        return runs;
+    const auto pixelAt = [&](quint64 k) { return axis.corner(line.at(k)); };
+    const bool rising = pixelAt(0) <= pixelAt(line.count - 1);
+    // Pixel p lies past pixel q in the direction the corners go.
+    const auto past = [rising](int p, int q) { return rising ? p > q : p < q; };
+    const int start = rising ? axis.lo : axis.hi;
+    const int stop = rising ? axis.hi : axis.lo;
+    quint64 k = firstWhere(0, line.count, [&](quint64 i) { return !past(start, pixelAt(i)); });
+    while (k < line.count) {
+        const int p = pixelAt(k);
+        if (past(p, stop))
+            break;
+        const quint64 next = firstWhere(k + 1, line.count, [&](quint64 i) { return past(pixelAt(i), p); });
+        runs.append(ScreenRun { p, k, next });
+        k = next;
+    }
+    return runs;
+}
+
 } // namespace
 
 std::pair<quint64, quint64> RasterLine::within(qint64 lo, qint64 hi) const
@@ -296,12 +342,36 @@ bool StatsRange::select(double lo, double up, bool showOverImage)
     return changed;
 }
 
-void forEachPointInRange(const Analyzed2DRes& map, AnalyzeCond area, double lower, double upper,
-    const std::function<void(int x, int y)>& visit)
+void forEachCornerInRange(const Analyzed2DRes& map, const AnalyzeCond& area, double lower, double upper,
+    const ScreenAxis& x, const ScreenAxis& y, const std::function<void(int px, int py)>& visit)
 {
-    do {
-        const double v = statsValueAt(map, area.curX, area.curY);
-        if (lower <= v && v <= upper)
-            visit(area.curX, area.curY);
-    } while (area.next());
+    const bool zeroIn = lower <= 0.0 && 0.0 <= upper;
+    const qint64 w = gridWidth(map);
+    const qint64 h = gridHeight(map);
+    for (const RasterBlock& b : rasterBlocks(area)) {
+        const QList<ScreenRun> cols = screenRuns(b.cols, x);
+        const QList<ScreenRun> rows = screenRuns(b.rows, y);
+        const auto [c0, c1] = b.cols.within(0, w);
+        const auto [r0, r1] = b.rows.within(0, h);
+        for (const ScreenRun& r : rows) {
+            const bool rowsOnMap = r.begin >= r0 && r.end <= r1;
+            const quint64 rb = std::max(r.begin, r0);
+            const quint64 re = std::min(r.end, r1);
+            for (const ScreenRun& c : cols) {
+                // A point off the map has the value 0; the others are read until one is in range.
+                bool hit = zeroIn && !(rowsOnMap && c.begin >= c0 && c.end <= c1);
+                const quint64 cb = std::max(c.begin, c0);
+                const quint64 ce = std::min(c.end, c1);
+                for (quint64 i = rb; !hit && i < re; ++i) {
+                    const double* row = map.values.get() + b.rows.at(i) * w;
+                    for (quint64 j = cb; !hit && j < ce; ++j) {
+                        const double v = row[b.cols.at(j)];
+                        hit = lower <= v && v <= upper;
+                    }
+                }
+                if (hit)
+                    visit(c.pixel, r.pixel);
+            }
+        }
+    }
 }

@@ -147,7 +147,17 @@ struct RasterBlock {
 // the current row, then the later rows; all in the first block when the walk starts a row.
 std::array<RasterBlock, 2> rasterBlocks(const AnalyzeCond& area);
 
-// Visits, in raster order, every point of area whose value in map (0 outside its grid) lies
-// within lower .. upper.
-void forEachPointInRange(const Analyzed2DRes& map, AnalyzeCond area, double lower, double upper,
-    const std::function<void(int x, int y)>& visit);
+// One screen axis of the overlay: the pixel of a rectangle's corner for a raster coordinate
+// (never decreasing, or never increasing, along the coordinate), and the corner pixels worth
+// drawing.
+struct ScreenAxis {
+    std::function<int(qint64)> corner;
+    int lo = 0;
+    int hi = 0;
+};
+
+// The distinct screen corners, within the axes' ranges, of the points of area whose value in map
+// (0 off its grid) lies within lower .. upper. Points that share a corner share one visit, so a
+// raster far denser than the screen costs what the screen holds, plus the points on the map.
+void forEachCornerInRange(const Analyzed2DRes& map, const AnalyzeCond& area, double lower, double upper,
+    const ScreenAxis& x, const ScreenAxis& y, const std::function<void(int px, int py)>& visit);

@@ -896,8 +896,8 @@ private slots:
     }
 
     // A selection of the whole int range over a loaded stack, painted in the shown window: the
-    // repaint ends, and the statistics count every point of the selection, those off the map
-    // with the value 0.
+    // repaint ends, the statistics count every point of the selection, those off the map with
+    // the value 0, and the outline of a range holding 0 over that selection ends as well.
     void statisticsOverTheIntRange()
     {
         QVERIFY(runPrep(QStringLiteral("@stack")));
@@ -907,7 +907,7 @@ private slots:
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 4; ++x)
                 map->setData(x, y, 0, 0, x + 4 * y + 1);
-        for (const char* line : { "set_analyze_w 0", "set_analyze_h 0", "stats_bins 12",
+        for (const char* line : { "set_analyze_w 0", "set_analyze_h 0", "stats_bins 12", "stats_over_image 1",
                  "select_region -2147483648 -2147483648 2147483647 2147483647" })
             exec(QString::fromLatin1(line));
         body->show();
@@ -928,6 +928,7 @@ private slots:
         QVERIFY(body->statistics->range.on);
         QCOMPARE(body->statistics->range.lower, 0.0);
         QCOMPARE(body->statistics->range.upper, 12.0);
+        body->dispA->repaint(); // now with the outline
         body->hide();
     }
 

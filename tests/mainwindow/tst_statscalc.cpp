@@ -1,12 +1,14 @@
 // Statistics of a result map over an analysis area without a window: sums, histogram bins,
-// limits, range statistics, the rule that an unchanged input is not recalculated, and areas far
-// larger than the map against a walk of every point.
+// limits, range statistics, the rule that an unchanged input is not recalculated, areas far
+// larger than the map against a walk of every point, and the overlay's points in a range.
+#include "chcoord.h"
 #include "mapfixtures.h"
 #include "statscalc.h"
 
 #include <QLoggingCategory>
 #include <QPoint>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include <climits>
@@ -57,6 +59,16 @@ QList<double> walkedValues(const Analyzed2DRes& map, AnalyzeCond area)
         values.append(statsValueAt(map, area.curX, area.curY));
     while (area.next());
     return values;
+}
+
+using Corners = QSet<QPair<int, int>>;
+
+// A screen axis stretching image coordinates by `scale` from `offset`, over a 100-pixel view.
+ScreenAxis axisOf(double scale, double offset, int half)
+{
+    const int size = toPixel(scale * 2 * half);
+    return { [=](qint64 v) { return toPixel(scale * (double(v) - half) + offset); }, -2 - std::max(size, 0),
+        101 - std::min(size, 0) };
 }
 
 } // namespace
@@ -491,20 +503,86 @@ private slots:
         QCOMPARE(s.selCount, count);
     }
 
-    // The points of the area whose value lies in the range, in raster order; 0 off the map.
-    void pointsInRange()
+    // The corners the overlay draws: those of a walk of every point in the range, each once,
+    // within the view, at zooms from far in to far out and with the rows turned over.
+    void cornersInRange_data()
     {
-        auto map = makeMap(6, 3, [](int x, int y) { return x + 10 * y; });
-        QList<QPoint> seen;
-        const AnalyzeCond area = areaOf(6, 3, 1, 1, QRectF(0, 0, 9, 3));
-        forEachPointInRange(*map, area, 0, 4, [&](int x, int y) { seen.append(QPoint(x, y)); });
-        QCOMPARE(seen, QList<QPoint> { QPoint(7, 1) }); // off the map: 0
+        QTest::addColumn<QRectF>("rect");
+        QTest::addColumn<int>("half");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<double>("lower");
+        QTest::addColumn<double>("upper");
+        QTest::newRow("1:1 inside") << QRectF(1, 1, 4, 3) << 0 << 1.0 << 10.0 << -1.0 << 2.0;
+        QTest::newRow("around, zero in range") << QRectF(-10, -8, 30, 20) << 0 << 3.0 << 30.0 << -1.0 << 2.0;
+        QTest::newRow("around, zero out of range")
+            << QRectF(-10, -8, 30, 20) << 0 << 3.0 << 30.0 << 1.0 << 3.0;
+        QTest::newRow("only zero") << QRectF(-10, -8, 30, 20) << 0 << 3.0 << 30.0 << 0.0 << 0.0;
+        QTest::newRow("nothing in range") << QRectF(-10, -8, 30, 20) << 0 << 3.0 << 30.0 << 50.0 << 60.0;
+        QTest::newRow("zoomed in, halves 1") << QRectF(-4, -4, 15, 12) << 1 << 7.0 << 20.0 << -2.0 << 0.5;
+        QTest::newRow("zoomed out") << QRectF(-60, -40, 150, 100) << 0 << 0.3 << 40.0 << -1.0 << 1.0;
+        QTest::newRow("zoomed far out") << QRectF(-300, -300, 700, 600) << 0 << 0.01 << 50.0 << -1.0 << 1.0;
+        QTest::newRow("far out, zero out of range")
+            << QRectF(-300, -300, 700, 600) << 0 << 0.01 << 50.0 << 1.0 << 3.0;
+        QTest::newRow("rows turned over") << QRectF(-10, -8, 30, 20) << 1 << -2.0 << 90.0 << -1.0 << 2.0;
+        QTest::newRow("partly beside the view")
+            << QRectF(-10, -8, 60, 50) << 0 << 4.0 << -20.0 << -1.0 << 2.0;
+        QTest::newRow("wholly beside the view")
+            << QRectF(-10, -8, 30, 20) << 0 << 1.0 << -500.0 << -5.0 << 5.0;
+    }
+    void cornersInRange()
+    {
+        QFETCH(QRectF, rect);
+        QFETCH(int, half);
+        QFETCH(double, scale);
+        QFETCH(double, offset);
+        QFETCH(double, lower);
+        QFETCH(double, upper);
+        auto map = mixedMap();
+        const AnalyzeCond area = areaOf(7, 5, half, half, rect);
+        const ScreenAxis axis = axisOf(scale, offset, half);
+        Corners expected;
+        AnalyzeCond a = area;
+        do {
+            const double v = statsValueAt(*map, a.curX, a.curY);
+            const int px = axis.corner(a.curX);
+            const int py = axis.corner(a.curY);
+            if (lower <= v && v <= upper && axis.lo <= px && px <= axis.hi && axis.lo <= py && py <= axis.hi)
+                expected.insert({ px, py });
+        } while (a.next());
+        Corners seen;
+        int visits = 0;
+        forEachCornerInRange(*map, area, lower, upper, axis, axis, [&](int x, int y) {
+            seen.insert({ x, y });
+            ++visits;
+        });
+        QCOMPARE(seen, expected);
+        QCOMPARE(visits, seen.size());
+    }
+
+    // The int range squeezed into a 100-pixel view: one corner per pixel while 0 is in the
+    // range, else only where the map lies.
+    void cornersOfTheIntRange()
+    {
+        auto map = makeMap(4, 4, [](int x, int y) { return x + 4 * y + 1; });
+        const AnalyzeCond area = areaOf(4, 4, 0, 0, QRectF(INT_MIN, INT_MIN, 4294967295.0, 4294967295.0));
+        const ScreenAxis axis = axisOf(100 / 4294967296.0, 50, 0);
+        Corners seen;
+        int visits = 0;
+        const auto visit = [&](int x, int y) {
+            seen.insert({ x, y });
+            ++visits;
+        };
+        forEachCornerInRange(*map, area, 0, 16, axis, axis, visit);
+        QCOMPARE(visits, 100 * 100);
+        QCOMPARE(seen.size(), 100 * 100);
+        for (const auto& c : std::as_const(seen))
+            QVERIFY(c.first >= 0 && c.first < 100 && c.second >= 0 && c.second < 100);
         seen.clear();
-        forEachPointInRange(*map, area, 11, 14, [&](int x, int y) { seen.append(QPoint(x, y)); });
-        QCOMPARE(seen, (QList<QPoint> { { 1, 1 }, { 4, 1 } }));
-        seen.clear();
-        forEachPointInRange(*map, area, 14, 14, [&](int x, int y) { seen.append(QPoint(x, y)); });
-        QCOMPARE(seen, QList<QPoint> { QPoint(4, 1) });
+        visits = 0;
+        forEachCornerInRange(*map, area, 1, 16, axis, axis, visit);
+        QCOMPARE(seen, (Corners { { 50, 50 } }));
+        QCOMPARE(visits, 1);
     }
 };
 
