@@ -103,6 +103,7 @@ bool Analyzed2DRes::ensureImageBuffer()
 
 void Analyzed2DRes::remakeGrids()
 {
+    ++revision;
     procMin = 0.0;
     procMax = 1.0;
     dataMin = RangeMinStart;
@@ -153,8 +154,10 @@ void Analyzed2DRes::setData(int ix, int iy, int xw, int yw, double t)
         minY = iy;
     }
     // Without grids (an empty area, or a copy of a map never rendered) only the range counts.
-    if (values)
+    if (values) {
         GridBlock(area.w, area.h, ix, iy, xw, yw).fill(values.get(), area.w, t);
+        ++revision;
+    }
     surface.add(ix, iy, t);
 }
 
@@ -392,6 +395,7 @@ void Analyzed2DRes::copyProc2Data()
     if (!hasGrids())
         return;
     std::copy_n(procValues.get(), cellCount(area), values.get());
+    ++revision;
     dataMin = procMin;
     dataMax = procMax;
 }
@@ -465,6 +469,7 @@ void Analyzed2DRes::copyFrom(const Analyzed2DRes* other)
     freeImage();
     values.reset();
     procValues.reset();
+    ++revision;
     if (!imgValid)
         return;
 

@@ -33,6 +33,9 @@ public:
     std::unique_ptr<unsigned char[]> imgBits; // pixels of `image`
     std::unique_ptr<QImage> image; // over imgBits; declared after it, so destroyed first
     std::unique_ptr<double[]> values; // w * h, row-major; exists together with procValues
+    // Grows at every change of `values` made here, so that a reader can tell an unchanged grid
+    // without reading it. Code writing into `values` directly bumps it too.
+    quint64 revision = 0;
     double dataMin = 1e300;
     double dataMax = -1e300;
     int minX = 0;

@@ -96,8 +96,7 @@ void ImageOverlay::draw(QPainter* p)
     }
     body.CBar->update();
     if (MapStatistics* stats = body.statistics.get()) {
-        stats->drawRange(
-            p, [&c](double rx, double ry, double rw, double rh) { return screenRect(c, rx, ry, rw, rh); });
+        stats->drawRange(p);
         // The statistics follow the shown map; they report (and repaint) only on a change.
         if (!analysisRunningIn(body))
             stats->showStatistics();

@@ -40,8 +40,7 @@ void MapStatistics::selectedRangeInStats()
     body.dispA->update();
 }
 
-void MapStatistics::drawRange(
-    QPainter* p, const std::function<QRect(double, double, double, double)>& toScreen)
+void MapStatistics::drawRange(QPainter* p)
 {
     if (!range.on || !stats.showOverImage())
         return;
@@ -52,8 +51,18 @@ void MapStatistics::drawRange(
         return;
     AnalyzeCond area;
     body.fillAnalyzeCond(area);
+    const ImgDispA* view = body.dispA;
+    const ChCoord& c = view->coord;
     const double hx = area.halfX;
     const double hy = area.halfY;
-    forEachPointInRange(*map, area, range.lower, range.upper,
-        [&](int x, int y) { p->drawRect(toScreen(x - hx, y - hy, 2 * hx, 2 * hy)); });
+    const int w = toPixel(c.realToScreenDX(2 * hx));
+    const int h = toPixel(c.realToScreenDY(2 * hy));
+    // Only corners whose rectangle (and its pen) can touch the view are drawn: an area zoomed
+    // out far holds many more points than the view has pixels.
+    const ScreenAxis xs { [&c, hx](qint64 x) { return toPixel(c.realToScreenX(double(x) - hx)); },
+        -2 - std::max(w, 0), view->width() + 1 - std::min(w, 0) };
+    const ScreenAxis ys { [&c, hy](qint64 y) { return toPixel(c.realToScreenY(double(y) - hy)); },
+        -2 - std::max(h, 0), view->height() + 1 - std::min(h, 0) };
+    forEachCornerInRange(*map, area, range.lower, range.upper, xs, ys,
+        [&](int px, int py) { p->drawRect(QRect(px, py, w, h)); });
 }

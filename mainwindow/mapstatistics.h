@@ -21,8 +21,8 @@ public:
     void showStatistics();
     void selectedRangeInStats();
     // The overlay's outline of the points whose value lies in the reported range, while the
-    // window's Show Over Image is checked. toScreen maps a rectangle of image pixels.
-    void drawRange(QPainter* p, const std::function<QRect(double, double, double, double)>& toScreen);
+    // window's Show Over Image is checked, through the image view's mapper.
+    void drawRange(QPainter* p);
 
     Stats stats; // a window of its own
     StatsRange range;

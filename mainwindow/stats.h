@@ -30,8 +30,8 @@ public:
 
     void calcStats(Analyzed2DRes* map, const AnalyzeCond& area);
     void calcRangeStats();
-    // The Bins field as a bin count: 100 for a text that is not a positive integer, at most
-    // StatsCalc::MaxBins.
+    // The Bins field as a bin count: 100 for a text that is not a positive integer. A calculation
+    // uses at most StatsCalc::MaxBins.
     int bins() const;
     double selLower() const { return calc.selLower; }
     double selUpper() const { return calc.selUpper; }

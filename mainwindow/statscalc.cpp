@@ -1,5 +1,7 @@
 #include "statscalc.h"
 
+#include "mainwindowlog.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -10,14 +12,61 @@
 namespace
 {
 
-// One step of a 64-bit hash over the values of a calculation; a change of any value, or of
-// their order, changes the hash.
-quint64 mixValue(quint64 h, double v)
+int clampToInt(qint64 v)
 {
-    quint64 bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    h ^= bits + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
-    return h * 0xBF58476D1CE4E5B9ULL;
+    return static_cast<int>(std::clamp<qint64>(v, INT_MIN, INT_MAX));
+}
+
+// Coordinates from `first` on, `step` apart, below `end`; the first one counts even beyond it.
+RasterLine rowFrom(qint64 first, qint64 step, qint64 end)
+{
+    return { first, step, first >= end ? 1 : static_cast<quint64>((end - 1 - first) / step + 1) };
+}
+
+quint64 pointsOf(const RasterBlock& b)
+{
+    // At most (2^32 - 1)^2 over both blocks of an area: no overflow.
+    return b.cols.count * b.rows.count;
+}
+
+// The grid a walk reads; without values every point lies off it.
+qint64 gridWidth(const Analyzed2DRes& map)
+{
+    return map.values ? map.area.w : 0;
+}
+
+qint64 gridHeight(const Analyzed2DRes& map)
+{
+    return map.values ? map.area.h : 0;
+}
+
+// Visits, in the walk's order, the value of every point of area on map's grid.
+template <typename Visit>
+void forEachValueOnMap(const Analyzed2DRes& map, const AnalyzeCond& area, Visit visit)
+{
+    const qint64 w = gridWidth(map);
+    const qint64 h = gridHeight(map);
+    for (const RasterBlock& b : rasterBlocks(area)) {
+        const auto [c0, c1] = b.cols.within(0, w);
+        const auto [r0, r1] = b.rows.within(0, h);
+        for (quint64 r = r0; r < r1; ++r) {
+            const double* row = map.values.get() + b.rows.at(r) * w;
+            for (quint64 c = c0; c < c1; ++c)
+                visit(row[b.cols.at(c)]);
+        }
+    }
+}
+
+// The number of points of area off map's grid.
+quint64 pointsOffMap(const Analyzed2DRes& map, const AnalyzeCond& area)
+{
+    quint64 off = 0;
+    for (const RasterBlock& b : rasterBlocks(area)) {
+        const auto [c0, c1] = b.cols.within(0, gridWidth(map));
+        const auto [r0, r1] = b.rows.within(0, gridHeight(map));
+        off += pointsOf(b) - (c1 - c0) * (r1 - r0);
+    }
+    return off;
 }
 
 // The variance from a sum of squared deviations; 0 when negative or not a number (infinite
@@ -28,7 +77,82 @@ double varianceOf(double squaredDeviations, double n)
     return v > 0 ? v : 0.0;
 }
 
+// The first index in [begin, end) where pred holds, pred being false and then true along the
+// indices; end when it never holds.
+template <typename Pred> quint64 firstWhere(quint64 begin, quint64 end, Pred pred)
+{
+    while (begin < end) {
+        const quint64 mid = begin + (end - begin) / 2;
+        if (pred(mid))
+            end = mid;
+        else
+            begin = mid + 1;
+    }
+    return begin;
+}
+
+// Indices [begin, end) of a raster line whose corners share one pixel.
+struct ScreenRun {
+    int pixel;
+    quint64 begin;
+    quint64 end;
+};
+
+// The runs of line whose corners lie within the axis' range, found by search: the cost follows
+// the pixels, not the coordinates.
+QList<ScreenRun> screenRuns(const RasterLine& line, const ScreenAxis& axis)
+{
+    QList<ScreenRun> runs;
+    if (line.count == 0)
+        return runs;
+    const auto pixelAt = [&](quint64 k) { return axis.corner(line.at(k)); };
+    const bool rising = pixelAt(0) <= pixelAt(line.count - 1);
+    // Pixel p lies past pixel q in the direction the corners go.
+    const auto past = [rising](int p, int q) { return rising ? p > q : p < q; };
+    const int start = rising ? axis.lo : axis.hi;
+    const int stop = rising ? axis.hi : axis.lo;
+    quint64 k = firstWhere(0, line.count, [&](quint64 i) { return !past(start, pixelAt(i)); });
+    while (k < line.count) {
+        const int p = pixelAt(k);
+        if (past(p, stop))
+            break;
+        const quint64 next = firstWhere(k + 1, line.count, [&](quint64 i) { return past(pixelAt(i), p); });
+        runs.append(ScreenRun { p, k, next });
+        k = next;
+    }
+    return runs;
+}
+
 } // namespace
+
+std::pair<quint64, quint64> RasterLine::within(qint64 lo, qint64 hi) const
+{
+    if (count == 0 || hi <= lo)
+        return { 0, 0 };
+    // The first index at or above a coordinate; no overflow, the coordinates being ints.
+    const auto from = [this](qint64 v) {
+        return v <= first ? quint64(0) : std::min<quint64>((v - first + step - 1) / step, count);
+    };
+    const quint64 b = from(lo);
+    return { b, std::max(b, from(hi)) };
+}
+
+std::array<RasterBlock, 2> rasterBlocks(const AnalyzeCond& area)
+{
+    const qint64 sx = std::max(area.stepX, 1);
+    const qint64 sy = std::max(area.stepY, 1);
+    RasterBlock current { rowFrom(area.curX, sx, area.x1), { area.curY, sy, 1 } };
+    const qint64 nextY = static_cast<qint64>(area.curY) + sy;
+    const quint64 laterRows = nextY < area.y1 ? static_cast<quint64>((area.y1 - 1 - nextY) / sy + 1) : 0;
+    RasterBlock later { rowFrom(clampToInt(static_cast<qint64>(area.x0) + area.halfX), sx, area.x1),
+        { nextY, sy, laterRows } };
+    // A walk from the start of a row: one block, so that no row is split in two.
+    if (current.cols.first == later.cols.first) {
+        current.rows.count += laterRows;
+        later.rows.count = 0;
+    }
+    return { current, later };
+}
 
 double statsValueAt(const Analyzed2DRes& map, int x, int y)
 {
@@ -52,7 +176,7 @@ int statsBinsOf(const QString& text)
     const int n = text.toInt(&ok, 10);
     if (!ok || n <= 0)
         return StatsCalc::DefaultBins;
-    return std::min(n, StatsCalc::MaxBins);
+    return n;
 }
 
 bool sameArea(const AnalyzeCond& a, const AnalyzeCond& b)
@@ -66,40 +190,45 @@ bool StatsCalc::calcStats(Analyzed2DRes* map, const AnalyzeCond& area, int bins)
 {
     if (!map)
         return false;
-    bins = std::clamp(bins, 1, MaxBins);
+    const int used = std::clamp(bins, 1, MaxBins);
+    // Decided before a value is read: a repaint with nothing changed costs nothing.
+    const bool unchanged = last.valid && last.map == map && map == statMap && last.revision == map->revision
+        && sameArea(last.area, area) && last.bins == used && last.limitLow == limitLow
+        && last.limitHigh == limitHigh;
+    if (unchanged)
+        return false;
+    if (bins > MaxBins)
+        qCWarning(lcMainWindow) << "Statistics:" << bins << "bins asked for," << MaxBins << "used";
 
-    // Every point of the raster once, from the area's current point on.
-    qint64 count = 0;
+    // The points on the map in the walk's order, so the sum is the one of a walk of every point;
+    // those off it add 0.
     double sum = 0;
     double lo = 1e300;
     double hi = -1e300;
-    quint64 hash = 0;
-    AnalyzeCond a = area;
-    do {
-        const double v = statsValueAt(*map, a.curX, a.curY);
-        count++;
+    forEachValueOnMap(*map, area, [&](double v) {
         sum += v;
         if (v < lo) // not-a-number values leave the extremes alone
             lo = v;
         if (v > hi)
             hi = v;
-        hash = mixValue(hash, v);
-    } while (a.next());
-
-    const bool unchanged = last.valid && last.map == map && map == statMap && sameArea(last.area, area)
-        && last.bins == bins && last.valuesHash == hash && last.limitLow == limitLow
-        && last.limitHigh == limitHigh;
-    if (unchanged)
-        return false;
+    });
+    const quint64 off = pointsOffMap(*map, area);
+    if (off > 0) {
+        lo = std::min(lo, 0.0);
+        hi = std::max(hi, 0.0);
+    }
+    quint64 count = 0;
+    for (const RasterBlock& b : rasterBlocks(area))
+        count += pointsOf(b);
 
     statMap = map;
     statArea = area;
-    pointCount = static_cast<int>(std::min<qint64>(count, INT_MAX));
+    pointCount = count;
     valMin = lo;
     valMax = hi;
-    valMean = sum / count;
+    valMean = sum / static_cast<double>(count);
 
-    binCount = bins;
+    binCount = used;
     binWidth = (valMax - valMin) / binCount;
     maxCount = 1;
     binCounts.fill(0, binCount);
@@ -121,22 +250,24 @@ bool StatsCalc::calcStats(Analyzed2DRes* map, const AnalyzeCond& area, int bins)
     }
 
     // The histogram, and the deviations from the mean (two passes keep the variance exact for
-    // values far from 0).
+    // values far from 0); the points off the map all at once.
     double deviations = 0;
-    a = statArea;
-    do {
-        const double v = statsValueAt(*map, a.curX, a.curY);
+    forEachValueOnMap(*map, area, [&](double v) {
         deviations += (v - valMean) * (v - valMean);
         const int bin = binOf(v);
         if (bin >= 0)
             binCounts[bin]++;
-    } while (a.next());
+    });
+    if (off > 0) {
+        deviations += static_cast<double>(off) * valMean * valMean;
+        binCounts[binOf(0.0)] += off;
+    }
     valVariance = varianceOf(deviations, static_cast<double>(count));
     valSigma = std::sqrt(valVariance);
     maxCount = *std::max_element(binCounts.cbegin(), binCounts.cend());
 
     calcRangeStats();
-    last = Inputs { map, area, bins, hash, limitLow, limitHigh, true };
+    last = Inputs { map, map->revision, area, used, limitLow, limitHigh, true };
     return true;
 }
 
@@ -144,16 +275,16 @@ void StatsCalc::calcRangeStats()
 {
     // A bin's lower edge stands for its values.
     const auto inRange = [this](double edge) { return limitLow <= edge && edge <= limitHigh; };
-    qint64 n = 0;
+    quint64 n = 0;
     double sx = 0;
     for (int i = 0; i < binCount; i++) {
         const double edge = valMin + i * binWidth;
         if (inRange(edge)) {
             n += binCounts[i];
-            sx += binCounts[i] * edge;
+            sx += static_cast<double>(binCounts[i]) * edge;
         }
     }
-    selCount = static_cast<int>(std::min<qint64>(n, INT_MAX));
+    selCount = n;
     selLower = limitLow;
     selUpper = limitHigh;
     const double d = n >= 2 ? static_cast<double>(n) : 1.0;
@@ -162,7 +293,7 @@ void StatsCalc::calcRangeStats()
     for (int i = 0; i < binCount; i++) {
         const double edge = valMin + i * binWidth;
         if (inRange(edge))
-            deviations += binCounts[i] * (edge - selMean) * (edge - selMean);
+            deviations += static_cast<double>(binCounts[i]) * (edge - selMean) * (edge - selMean);
     }
     selVariance = varianceOf(deviations, d);
     selSigma = std::sqrt(selVariance);
@@ -190,7 +321,7 @@ int StatsCalc::countRatioAt(double x) const
     if (maxCount <= 0)
         return 0;
     const int j = std::max(binOf(x, drawWidth()), 0);
-    return binCounts[j] / maxCount;
+    return static_cast<int>(binCounts[j] / maxCount);
 }
 
 void StatsCalc::orderLimits()
@@ -211,12 +342,36 @@ bool StatsRange::select(double lo, double up, bool showOverImage)
     return changed;
 }
 
-void forEachPointInRange(const Analyzed2DRes& map, AnalyzeCond area, double lower, double upper,
-    const std::function<void(int x, int y)>& visit)
+void forEachCornerInRange(const Analyzed2DRes& map, const AnalyzeCond& area, double lower, double upper,
+    const ScreenAxis& x, const ScreenAxis& y, const std::function<void(int px, int py)>& visit)
 {
-    do {
-        const double v = statsValueAt(map, area.curX, area.curY);
-        if (lower <= v && v <= upper)
-            visit(area.curX, area.curY);
-    } while (area.next());
+    const bool zeroIn = lower <= 0.0 && 0.0 <= upper;
+    const qint64 w = gridWidth(map);
+    const qint64 h = gridHeight(map);
+    for (const RasterBlock& b : rasterBlocks(area)) {
+        const QList<ScreenRun> cols = screenRuns(b.cols, x);
+        const QList<ScreenRun> rows = screenRuns(b.rows, y);
+        const auto [c0, c1] = b.cols.within(0, w);
+        const auto [r0, r1] = b.rows.within(0, h);
+        for (const ScreenRun& r : rows) {
+            const bool rowsOnMap = r.begin >= r0 && r.end <= r1;
+            const quint64 rb = std::max(r.begin, r0);
+            const quint64 re = std::min(r.end, r1);
+            for (const ScreenRun& c : cols) {
+                // A point off the map has the value 0; the others are read until one is in range.
+                bool hit = zeroIn && !(rowsOnMap && c.begin >= c0 && c.end <= c1);
+                const quint64 cb = std::max(c.begin, c0);
+                const quint64 ce = std::min(c.end, c1);
+                for (quint64 i = rb; !hit && i < re; ++i) {
+                    const double* row = map.values.get() + b.rows.at(i) * w;
+                    for (quint64 j = cb; !hit && j < ce; ++j) {
+                        const double v = row[b.cols.at(j)];
+                        hit = lower <= v && v <= upper;
+                    }
+                }
+                if (hit)
+                    visit(c.pixel, r.pixel);
+            }
+        }
+    }
 }

@@ -3,9 +3,14 @@
 // the points of an analysis area, the value range chosen on the histogram with the statistics of
 // the bins inside it, and the bin and tick positions the drawing needs. No widgets.
 //
-// A calculation runs only when its inputs differ from those of the last one (the map, the values
-// along the area, the area, the bin count, or the limits moved since): the main window asks for
-// one at every repaint, and every calculation ends in a repaint request of the main window.
+// A calculation runs only when its inputs differ from those of the last one (the map, the
+// revision of its values, the area, the bin count, or the limits moved since), and that is
+// decided before any value is read: the main window asks for one at every repaint, and every
+// calculation ends in a repaint request of the main window.
+//
+// An area may reach far beyond its map (a selection or a view window zoomed out to the ends of
+// the int range); its points off the map all have the value 0, so they are counted, not
+// visited. The work follows the points on the map.
 
 #include "analyzecond.h"
 #include "analyzed2dres.h"
@@ -14,14 +19,15 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
 class StatsCalc final
 {
 public:
-    // Bin counts above this are lowered to it: one bar per bin on a window a few hundred pixels
-    // wide, so more only cost memory.
+    // Bin counts above this are lowered to it, with a warning: one bar per bin on a window a
+    // few hundred pixels wide, so more only cost memory and drawing time.
     static constexpr int MaxBins = 10000;
     static constexpr int DefaultBins = 100;
 
@@ -29,9 +35,11 @@ public:
     AnalyzeCond statArea;
     int binCount = DefaultBins; // at least 1
     double binWidth = 1.0 / DefaultBins;
-    QList<int> binCounts = QList<int>(DefaultBins, 0); // binCount entries
-    int maxCount = 1;
-    int pointCount = 0;
+    // Counts of points: an area over the whole int range holds (2^32 - 1)^2 of them at most, which
+    // 64 unsigned bits hold exactly.
+    QList<quint64> binCounts = QList<quint64>(DefaultBins, 0); // binCount entries
+    quint64 maxCount = 1;
+    quint64 pointCount = 0;
     double valMin = 0;
     double valMax = 0;
     double valMean = 0;
@@ -39,16 +47,16 @@ public:
     double valSigma = 0;
     double limitLow = 1e300;
     double limitHigh = -1e300;
-    int selCount = 0;
+    quint64 selCount = 0;
     double selLower = 0;
     double selUpper = 0;
     double selMean = 0;
     double selVariance = 0; // never negative
     double selSigma = 0;
 
-    // Statistics, histogram and range statistics of map over area with `bins` bins (capped at
-    // MaxBins, at least 1). False, and nothing changed, for a null map or when nothing changed
-    // since the last calculation.
+    // Statistics, histogram and range statistics of map over area with `bins` bins (lowered to
+    // MaxBins with a warning, at least 1). False, and nothing changed, for a null map or when
+    // nothing changed since the last calculation.
     bool calcStats(Analyzed2DRes* map, const AnalyzeCond& area, int bins);
     // Statistics of the bins whose lower edge lies within the limits.
     void calcRangeStats();
@@ -85,9 +93,9 @@ private:
     // What the last calculation was made from.
     struct Inputs {
         const Analyzed2DRes* map = nullptr;
+        quint64 revision = 0;
         AnalyzeCond area;
         int bins = 0;
-        quint64 valuesHash = 0;
         double limitLow = 0;
         double limitHigh = 0;
         bool valid = false;
@@ -100,7 +108,7 @@ double statsValueAt(const Analyzed2DRes& map, int x, int y);
 // The same at a position given in image coordinates, truncated toward zero; 0 for positions
 // that are not numbers or lie beyond the int range.
 double statsValueAtReal(const Analyzed2DRes& map, double x, double y);
-// The Bins text as a bin count: a base-10 integer above 0, else 100; at most MaxBins.
+// The Bins text as a bin count: a base-10 integer above 0, else 100.
 int statsBinsOf(const QString& text);
 // Whether two areas describe the same walk from the same first point.
 bool sameArea(const AnalyzeCond& a, const AnalyzeCond& b);
@@ -118,7 +126,38 @@ struct StatsRange {
     bool select(double lo, double up, bool showOverImage);
 };
 
-// Visits, in raster order, every point of area whose value in map (0 outside its grid) lies
-// within lower .. upper.
-void forEachPointInRange(const Analyzed2DRes& map, AnalyzeCond area, double lower, double upper,
-    const std::function<void(int x, int y)>& visit);
+// Coordinates first, first + step, ... (count of them) along one axis of a raster.
+struct RasterLine {
+    qint64 first = 0;
+    qint64 step = 1; // at least 1
+    quint64 count = 0;
+
+    qint64 at(quint64 k) const { return first + static_cast<qint64>(k) * step; }
+    // The indices [begin, end) of the coordinates within lo .. hi - 1.
+    std::pair<quint64, quint64> within(qint64 lo, qint64 hi) const;
+};
+
+// The points of a raster block: every column at every row.
+struct RasterBlock {
+    RasterLine cols;
+    RasterLine rows;
+};
+
+// The points a walk of area visits from its current point on, in the walk's order: the rest of
+// the current row, then the later rows; all in the first block when the walk starts a row.
+std::array<RasterBlock, 2> rasterBlocks(const AnalyzeCond& area);
+
+// One screen axis of the overlay: the pixel of a rectangle's corner for a raster coordinate
+// (never decreasing, or never increasing, along the coordinate), and the corner pixels worth
+// drawing.
+struct ScreenAxis {
+    std::function<int(qint64)> corner;
+    int lo = 0;
+    int hi = 0;
+};
+
+// The distinct screen corners, within the axes' ranges, of the points of area whose value in map
+// (0 off its grid) lies within lower .. upper. Points that share a corner share one visit, so a
+// raster far denser than the screen costs what the screen holds, plus the points on the map.
+void forEachCornerInRange(const Analyzed2DRes& map, const AnalyzeCond& area, double lower, double upper,
+    const ScreenAxis& x, const ScreenAxis& y, const std::function<void(int px, int py)>& visit);

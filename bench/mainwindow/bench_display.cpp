@@ -30,19 +30,11 @@ constexpr int Side = 1024;
 
 TiffData* image16(int seed, double energy)
 {
-    auto* t = new TiffData;
-    t->storage = TiffData::StorageRaw16;
-    t->width = t->height = Side;
+    TiffData* t = rawImage16(Side, Side, 1000, 20999, [seed](int x, int y) {
+        return quint16(
+            1000 + (unsigned(x) * 2654435761u + unsigned(y) * 40503u + unsigned(seed) * 977u) % 20000);
+    });
     t->energy = energy;
-    for (int y = 0; y < Side; ++y) {
-        auto* row = new quint16[Side];
-        for (int x = 0; x < Side; ++x)
-            row[x] = quint16(
-                1000 + (unsigned(x) * 2654435761u + unsigned(y) * 40503u + unsigned(seed) * 977u) % 20000);
-        t->rows.append(row);
-    }
-    t->min = 1000;
-    t->max = 20999;
     return t;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // What the main-window benchmarks share: an offscreen application with the process-wide state,
-// a reporter that keeps one counter of every run, and the run of the benchmarks itself.
+// a reporter that keeps one counter of every run, the run of the benchmarks itself, and 16-bit
+// images made in memory.
 
 #include "configstore.h"
 #include "globals.h"
+#include "tiffdata.h"
 
 #include <QApplication>
 
@@ -38,6 +40,25 @@ public:
 private:
     std::string name;
 };
+
+// A w x h 16-bit image whose pixel (x, y) is sample(x, y), with the sample range lo .. hi; owned
+// by the window it is loaded into.
+template <typename Sample> TiffData* rawImage16(int w, int h, quint16 lo, quint16 hi, Sample sample)
+{
+    auto* t = new TiffData;
+    t->storage = TiffData::StorageRaw16;
+    t->width = w;
+    t->height = h;
+    for (int y = 0; y < h; ++y) {
+        auto* row = new quint16[w];
+        for (int x = 0; x < w; ++x)
+            row[x] = sample(x, y);
+        t->rows.append(row);
+    }
+    t->min = lo;
+    t->max = hi;
+    return t;
+}
 
 // Runs the benchmarks given on the command line under an offscreen application, through
 // reporter or the default one; after() runs while the application still lives (printing

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -527,6 +528,32 @@ private slots:
         QVERIFY(dst.imgValid);
         dst.copyFrom(nullptr);
         QCOMPARE(at(dst, 1, 1), 4.0);
+    }
+
+    // Readers that skip an unchanged grid trust the revision: every change of the values moves
+    // it, and what leaves them alone does not.
+    void revisionFollowsTheValues()
+    {
+        auto m = pixelMap(3, 2);
+        auto other = pixelMap(2, 2);
+        other->setData(0, 0, 0, 0, 5.0);
+        other->genImg();
+        const auto moves = [&m](const std::function<void()>& change) {
+            const quint64 before = m->revision;
+            change();
+            return m->revision != before;
+        };
+        QVERIFY(moves([&] { m->setData(1, 1, 0, 0, 2.0); }));
+        QVERIFY(moves([&] { m->setAnalyzeCond(m->area); }));
+        QVERIFY(moves([&] { m->clear(); }));
+        QVERIFY(moves([&] { m->copyFrom(other.get()); }));
+        QVERIFY(moves([&] {
+            m->deglitch();
+            m->copyProc2Data();
+        }));
+        QVERIFY(!moves([&] { m->deglitch(); })); // the processed copy only
+        QVERIFY(!moves([&] { m->genImg(); }));
+        QVERIFY(!moves([&] { m->setScale(0, 1); }));
     }
 };
 

@@ -416,7 +416,7 @@ private slots:
         QSignalSpy ranges(&st.stats, &Stats::rangeSelected);
         body->ShowStatistics->click();
         QVERIFY(st.stats.isVisible());
-        QCOMPARE(st.stats.stats().pointCount, 6);
+        QCOMPARE(st.stats.stats().pointCount, 6u);
         const Analyzed2DRes& m = analyzer().dEdgeMap;
         QCOMPARE(st.stats.stats().valMin, std::min({ cell(m, 10, 10), cell(m, 31, 10), cell(m, 52, 10) }));
         QVERIFY(st.range.on);

@@ -18,6 +18,7 @@
 #include "globals.h"
 #include "imagefixtures.h"
 #include "imgdispa.h"
+#include "mapfixtures.h"
 #include "mapstatistics.h"
 #include "memoryimages.h"
 #include "savedatacfg.h"
@@ -927,6 +928,43 @@ private slots:
             exec(QString::fromLatin1(line));
         QCOMPARE(reportedIds(), (QList<int> { 4, 63, 63, 63, 52, 53, 69, 69, 73, 49, 51, 60, 72, 44 }));
         QVERIFY2(!batchLog().contains(QLatin1String("Err:")), qPrintable(batchLog()));
+    }
+
+    // A selection of the whole int range over a loaded stack, painted in the shown window: the
+    // repaint ends, the statistics count every point of the selection, those off the map with
+    // the value 0, and the outline of a range holding 0 over that selection ends as well.
+    void statisticsOverTheIntRange()
+    {
+        QVERIFY(runPrep(QStringLiteral("@stack")));
+        Analyzed2DRes* map = body->analyzer->currentResMap();
+        QVERIFY(map);
+        map->setAnalyzeCond(areaOf(4, 3, 0, 0, QRectF(0, 0, 4, 3)));
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x)
+                map->setData(x, y, 0, 0, x + 4 * y + 1);
+        for (const char* line : { "set_analyze_w 0", "set_analyze_h 0", "stats_bins 12", "stats_over_image 1",
+                 "select_region -2147483648 -2147483648 2147483647 2147483647" })
+            exec(QString::fromLatin1(line));
+        body->show();
+        QVERIFY(QTest::qWaitForWindowExposed(body.get()));
+        body->dispA->repaint();
+
+        const StatsCalc& s = body->statistics->stats.stats();
+        const quint64 count = 18446744065119617025ULL; // (2^32 - 1)^2
+        QCOMPARE(s.pointCount, count);
+        QCOMPARE(s.valMin, 0.0);
+        QCOMPARE(s.valMax, 12.0);
+        QCOMPARE(s.valMean, 78.0 / double(count));
+        // Bins of width 1: 0 and the points off the map, then 1 .. 10, then 11 and 12.
+        QList<quint64> bins(12, 1);
+        bins[0] = count - 12;
+        bins[11] = 2;
+        QCOMPARE(s.binCounts, bins);
+        QVERIFY(body->statistics->range.on);
+        QCOMPARE(body->statistics->range.lower, 0.0);
+        QCOMPARE(body->statistics->range.upper, 12.0);
+        body->dispA->repaint(); // now with the outline
+        body->hide();
     }
 
     // Element rows through the batch line: the row commands reach the rows by name, or by index

@@ -45,7 +45,7 @@ private slots:
         s.setBins(12);
         QCOMPARE(s.bins(), 12);
         s.setBins(std::numeric_limits<int>::max());
-        QCOMPARE(s.bins(), StatsCalc::MaxBins);
+        QCOMPARE(s.bins(), std::numeric_limits<int>::max()); // the calculation lowers it
         s.setCalcInSelectedRegion(true);
         QVERIFY(s.ShowStatsInSelectedArea->isChecked());
         QSignalSpy range(&s, &Stats::rangeSelected);
@@ -68,7 +68,7 @@ private slots:
         s.calcStats(map.get(), area);
         s.calcStats(map.get(), area);
         QCOMPARE(range.count(), 1);
-        map->values[0] = -3;
+        map->setData(0, 0, 0, 0, -3);
         s.calcStats(map.get(), area);
         QCOMPARE(range.count(), 2);
         s.calcStats(nullptr, area);
@@ -112,7 +112,7 @@ private slots:
         QTest::mouseMove(s.DA, QPoint(to, y));
         QVERIFY(range.count() >= 1);
         QVERIFY(s.selLower() > 10); // past the upper limit
-        QCOMPARE(s.stats().selCount, 0);
+        QCOMPARE(s.stats().selCount, 0u);
         QTest::mouseRelease(s.DA, Qt::LeftButton, {}, QPoint(to, y));
         QCOMPARE(s.stats().limitLow, 10.0);
         QVERIFY(s.stats().limitHigh > 10);
