@@ -29,6 +29,10 @@ TiffData::~TiffData()
 
 void TiffData::freeRows()
 {
+    if (!rowBlocks.isEmpty()) {
+        rows.clear();
+        rowBlocks.clear();
+    }
     for (void* row : std::as_const(rows)) {
         switch (storage) {
         case StorageTiff16:
@@ -192,8 +196,7 @@ QImage* TiffData::genImg()
     image.reset();
     displayBuf.reset();
     // A large 16-bit image colours every possible value once and its pixels through that
-    // table; any value written after loading has its entry too. That path writes every byte of
-    // the buffer, so the buffer is not zeroed first.
+    // table; any value written after loading has its entry too.
     const bool sixteenBit = storage == StorageTiff16 || storage == StorageRaw16;
     const bool throughTable
         = sixteenBit && displayFormat == FormatGrey && qint64(width) * height >= SixteenBitValues;
@@ -201,7 +204,14 @@ QImage* TiffData::genImg()
     // here may throw, a failed allocation leaves no display image.
     std::unique_ptr<unsigned char[]> table(
         throughTable ? new (std::nothrow) unsigned char[SixteenBitValues] : nullptr);
-    displayBuf.reset(allocImageBuffer(displayFormat, width, height, !table));
+    // Zeroed, rows padded as the display format's scanlines, within the bounds of any image
+    // buffer.
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    const qint64 bytes = (qint64(width) * formatBytesPerPixel(displayFormat) + 3) / 4 * 4 * height;
+    if (bytes > INT_MAX)
+        return nullptr;
+    displayBuf = ImageMemory::allocate(size_t(bytes));
     if (!displayBuf)
         return nullptr;
 

@@ -4,6 +4,8 @@
 // filled by load and deleted by its owner; a stack (QList of pointers ordered by rising energy)
 // owns its images and is emptied with deleteTiffDataList.
 
+#include "imagememory.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPoint>
@@ -23,7 +25,7 @@ class TiffData final
 public:
     // Storage kinds of the samples.
     enum Storage {
-        StorageTiff16 = 0, // unsigned 16-bit TIFF rows (strips or tiles), libtiff's allocator
+        StorageTiff16 = 0, // unsigned 16-bit TIFF rows (strips or tiles)
         StorageRaw16 = 1, // unsigned 16-bit arrays
         // Unsigned 32-bit arrays: raw 4-byte samples and 32-bit TIFF samples. Signed 32-bit
         // TIFF frames mark module gaps and dead pixels with negative values; those are stored
@@ -80,10 +82,12 @@ public:
     qint32 scanline = 0;
     double min = std::numeric_limits<double>::max();
     double max = -std::numeric_limits<double>::max();
-    QList<void*> rows; // height buffers of width samples, type by storage
+    // height buffers of width samples, type by storage. A reader cuts them from blocks of its
+    // own; rows appended by hand are arrays of the storage's type (freeRows deletes them).
+    QList<void*> rows;
     double energy = 0.0;
     ColorMapping* colorBar = nullptr; // not owned
-    std::unique_ptr<unsigned char[]> displayBuf;
+    ImageMemory displayBuf;
     std::unique_ptr<QImage> image; // over displayBuf; declared after it, so deleted before it
     double exposureMs = 100.0;
     qint32 dx = 0;
@@ -91,10 +95,13 @@ public:
     qint32 storage = StorageNone;
 
 private:
+    // The rows a reader made, each block holding whole rows.
+    QList<ImageMemory> rowBlocks;
+
     // Tiles larger than this are refused: a tile is read whole into one buffer.
     static constexpr qint64 MaxTilePixels = qint64(1) << 24;
 
-    void* newRow() const;
+    void* newRow();
     bool appendRow(void*& row);
     void finishTiffRow(void* row, bool isSigned);
     const char* readTiles(struct tiff* tif, int bytes, bool isSigned);

@@ -149,21 +149,37 @@ bool TiffData::load(const QString& fname, ErrPoints* errPs)
     return false;
 }
 
-void* TiffData::newRow() const
+// Rows are cut from blocks of about a huge page each, so that an image of a million pixels
+// takes a few blocks instead of a thousand allocations, and a file whose rows stop short has
+// taken little more memory than the rows it delivered.
+void* TiffData::newRow()
 {
-    // Loader threads must not throw on a shortage: a null row refuses the file.
+    qint64 sampleBytes = 0;
     switch (storage) {
     case StorageTiff16:
-        return _TIFFmalloc(tmsize_t(width) * tmsize_t(sizeof(quint16)));
     case StorageRaw16:
-        return new (std::nothrow) quint16[size_t(width)];
+        sampleBytes = 2;
+        break;
     case StorageRaw32:
-        return new (std::nothrow) quint32[size_t(width)];
     case StorageFloat:
-        return new (std::nothrow) float[size_t(width)];
+        sampleBytes = 4;
+        break;
     default:
         return nullptr;
     }
+    const qint64 rowBytes = qint64(width) * sampleBytes;
+    const qint64 i = rows.size();
+    if (rowBytes <= 0 || i >= height)
+        return nullptr;
+    const qint64 perBlock = qMax<qint64>(1, qint64(ImageMemory::HugePage) / rowBytes);
+    if (i % perBlock == 0) {
+        // Loader threads must not throw on a shortage: an empty block refuses the file.
+        ImageMemory block = ImageMemory::allocate(size_t(qMin<qint64>(perBlock, height - i) * rowBytes));
+        if (!block)
+            return nullptr;
+        rowBlocks.append(std::move(block));
+    }
+    return rowBlocks.constLast().get() + (i % perBlock) * rowBytes;
 }
 
 bool TiffData::appendRow(void*& row)

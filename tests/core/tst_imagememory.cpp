@@ -1,9 +1,11 @@
-// Loader threads must survive a shortage of memory: an image whose rows or display buffer
-// cannot be allocated is refused with a message, never ends the application. The shortage is
-// made in a child process, by the address sanitizer's limit on the size of one allocation;
-// without the sanitizer there is no way to make it, and the test is skipped.
+// The memory of images: buffers of every size are zeroed and apart, whatever thread takes or
+// releases them. Loader threads must survive a shortage of memory: an image whose rows or
+// display buffer cannot be allocated is refused with a message, never ends the application.
+// The shortage is made in a child process, by the address sanitizer's limit on the size of one
+// allocation; without the sanitizer there is no way to make it, and that test is skipped.
 
 #include "colortables.h"
+#include "imagememory.h"
 #include "tiffdata.h"
 
 #include <QCoreApplication>
@@ -15,6 +17,8 @@
 
 #include <tiffio.h>
 
+#include <cstdint>
+#include <thread>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -73,6 +77,22 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// Fills a buffer with a pattern of its own.
+void fill(const ImageMemory& m, unsigned tag)
+{
+    for (size_t i = 0; i < m.size(); ++i)
+        m.get()[i] = static_cast<unsigned char>(tag * 31u + i % 251u);
+}
+
+// The bytes that differ from the pattern (all of them zero with zeroed set).
+size_t differing(const ImageMemory& m, unsigned tag, bool zeroed = false)
+{
+    size_t n = 0;
+    for (size_t i = 0; i < m.size(); ++i)
+        n += m.get()[i] != (zeroed ? 0 : static_cast<unsigned char>(tag * 31u + i % 251u));
+    return n;
+}
+
 } // namespace
 
 class TestImageMemory final : public QObject
@@ -82,6 +102,81 @@ class TestImageMemory final : public QObject
     QTemporaryDir m_dir;
 
 private slots:
+    // Sizes on both sides of each way a buffer is made: from the heap, cut from a shared block
+    // (two of half a block share one), a block of its own.
+    void buffersAreZeroedAndApart()
+    {
+        QVERIFY(!ImageMemory::allocate(0));
+        const size_t half = ImageMemory::HugePage / 2;
+        const std::vector<size_t> sizes
+            = { 1, ImageMemory::MinMapped - 1, ImageMemory::MinMapped, 100000, half, half, half - 1,
+                  ImageMemory::HugePage - 1, ImageMemory::HugePage, ImageMemory::HugePage * 3 / 2 + 7 };
+        std::vector<ImageMemory> bufs;
+        for (size_t n : sizes) {
+            bufs.push_back(ImageMemory::allocate(n));
+            const ImageMemory& m = bufs.back();
+            QVERIFY(m);
+            QCOMPARE(m.size(), n);
+            QCOMPARE(differing(m, 0, true), size_t(0));
+            if (n >= ImageMemory::MinMapped)
+                QCOMPARE(reinterpret_cast<uintptr_t>(m.get()) % 64, uintptr_t(0));
+            fill(m, unsigned(bufs.size()));
+        }
+        for (size_t i = 0; i < bufs.size(); ++i)
+            QCOMPARE(differing(bufs[i], unsigned(i + 1)), size_t(0));
+    }
+
+    // A buffer released while others cut from its block live leaves them alone; a buffer taken
+    // afterwards is zeroed and apart from them.
+    void releaseKeepsTheOthers()
+    {
+        const size_t n = ImageMemory::HugePage / 4;
+        ImageMemory a = ImageMemory::allocate(n);
+        ImageMemory b = ImageMemory::allocate(n);
+        ImageMemory copyOfA = a; // shares the buffer
+        fill(a, 1);
+        fill(b, 2);
+        a.reset();
+        QVERIFY(!a);
+        QCOMPARE(differing(copyOfA, 1), size_t(0));
+        copyOfA.reset();
+        ImageMemory c = ImageMemory::allocate(n);
+        QCOMPARE(differing(c, 0, true), size_t(0));
+        fill(c, 3);
+        QCOMPARE(differing(b, 2), size_t(0));
+        QCOMPARE(differing(c, 3), size_t(0));
+    }
+
+    // Loader threads and the GUI thread take and release buffers at the same time.
+    void buffersFromManyThreads()
+    {
+        constexpr int Threads = 4;
+        constexpr int PerThread = 24;
+        std::vector<size_t> bad(Threads, 0);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < Threads; ++t) {
+            threads.emplace_back([t, &bad] {
+                std::vector<ImageMemory> mine;
+                for (int i = 0; i < PerThread; ++i) {
+                    const unsigned tag = unsigned(t * PerThread + i);
+                    mine.push_back(ImageMemory::allocate(ImageMemory::HugePage / 3 + size_t(i) * 4096));
+                    bad[size_t(t)] += mine.back() ? differing(mine.back(), 0, true) : 1;
+                    fill(mine.back(), tag);
+                    if (i % 3 == 2)
+                        mine[size_t(i - 1)].reset();
+                }
+                for (int i = 0; i < PerThread; ++i) {
+                    if (mine[size_t(i)])
+                        bad[size_t(t)] += differing(mine[size_t(i)], unsigned(t * PerThread + i));
+                }
+            });
+        }
+        for (std::thread& th : threads)
+            th.join();
+        for (size_t b : bad)
+            QCOMPARE(b, size_t(0));
+    }
+
     void refusedWhenMemoryRunsShort_data()
     {
         QTest::addColumn<QString>("kind");

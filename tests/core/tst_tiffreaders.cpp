@@ -390,6 +390,54 @@ private slots:
         QCOMPARE(t.scanline, s.w * bps / 8);
     }
 
+    // Wide images keep their rows in several blocks, the last one partly filled: every row
+    // must come out whole and in its place, whatever the reader.
+    void rowsAcrossBlocks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("w"); // rows of 100 000 or 200 000 bytes: blocks of 20 or 10 rows
+        QTest::addColumn<int>("h");
+        QTest::newRow("16-bit TIFF strips") << "tiff16" << 50000 << 45;
+        QTest::newRow("16-bit TIFF tiles") << "tiled16" << 50000 << 45;
+        QTest::newRow("32-bit TIFF strips") << "tiff32" << 50000 << 25;
+        QTest::newRow("16-bit raw") << "raw16" << 50000 << 45;
+        QTest::newRow("32-bit raw") << "raw32" << 50000 << 25;
+    }
+    void rowsAcrossBlocks()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, w);
+        QFETCH(int, h);
+        const bool wide = kind.endsWith(QLatin1String("32"));
+        // Unique in every row and column, within 16 bits for the narrow kinds.
+        const Values value = [wide](int x, int y) { return wide ? 100000.0 * y + x : 1000.0 * y + x % 1000; };
+        QString path;
+        if (kind.startsWith(QLatin1String("raw"))) {
+            path = writeBytes(rawFile(w, h, 0, 0, wide ? "BytesPerPixel=4" : "", wide ? 4 : 2, value));
+        } else {
+            TiffSpec s;
+            s.w = w;
+            s.h = h;
+            s.bps = wide ? 32 : 16;
+            s.tiled = kind.startsWith(QLatin1String("tiled"));
+            path = newPath(QStringLiteral("tif"));
+            QVERIFY(writeTiff(path, s, value));
+        }
+        TiffData t;
+        QVERIFY(t.load(path, nullptr));
+        QCOMPARE(t.rows.size(), h);
+        qint64 wrong = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x)
+                wrong += t.pixel(x, y) != value(x, y);
+        }
+        QCOMPARE(wrong, 0);
+        QCOMPARE(t.min, 0.0);
+        QCOMPARE(t.max, value(w - 1, h - 1));
+        QVERIFY(t.image);
+        QCOMPARE(t.image->size(), QSize(w, h));
+    }
+
     void tiffExposure_data()
     {
         QTest::addColumn<int>("exif");
