@@ -105,7 +105,14 @@ public:
 
     Analyzed2DRes* currentResMap();
     Analyzed2DRes* lcfRefMap(int refIndex, int mapIndex);
-    void genDEdgeStep();
+    // The step reference of the edge shift into dEdgeRef; false, with a warning and dEdgeRef
+    // as it was, when the width and step give no step.
+    bool genDEdgeStep();
+    // At the start of a run with the edge-shift mode on: the step reference is made when it is
+    // the comparison target. False when the edge shift compares with a reference and has none
+    // (the step could not be made, or it or the comparison file holds no point); the caller
+    // says so.
+    bool prepareDEdgeRef();
     XafsSpectrum limitedSpectrum(const XafsSpectrum& spectrum) const;
     // Setters of the batch commands that are no slots (the slots are below). Values with no
     // button or row do nothing.

@@ -155,17 +155,27 @@ void Analyzer::selectedNewDEdgeCWFile(const QString& fname)
     DEdgeCWFileSelect->fileNameValid(loaded);
 }
 
-void Analyzer::genDEdgeStep()
+bool Analyzer::genDEdgeStep()
 {
     const double w = DEdgeCWStepWeV->text().toDouble();
     const double step = DEdgeCWStepDEeV->text().toDouble();
     const double at = DEdgeCWStepAt->text().toDouble();
     Spectrum points;
     if (!makeStepPoints(at, w, step, points)) {
-        qCDebug(lcAnalyzer) << "DEdge step not made: width" << w << "step" << step;
-        return;
+        qCWarning(lcAnalyzer).noquote() << "No comparison step made:" << stepPointsProblem(w, step);
+        return false;
     }
     dEdgeRef = XafsSpectrum(points, QStringLiteral("DEdge Step"), 1, 0, SuggestElm());
+    return true;
+}
+
+bool Analyzer::prepareDEdgeRef()
+{
+    const bool stepMade = !DEdgeCWStep->isChecked() || genDEdgeStep();
+    if (DEdgeMidPoint->isChecked())
+        return true;
+    // Compared with nothing, every point's shift would come out as its absolute edge energy.
+    return stepMade && !dEdgeRef.points.isEmpty();
 }
 
 void Analyzer::setContAccess(bool f)

@@ -3,9 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+QString stepPointsProblem(double w, double step)
+{
+    if (!std::isfinite(w))
+        return QStringLiteral("the width %1 eV is not finite").arg(w);
+    if (!std::isfinite(step) || !(step > 0))
+        return QStringLiteral("the step %1 eV is not a positive number").arg(step);
+    if (w / step > MaxStepPoints)
+        return QStringLiteral("%1 eV by %2 eV gives more than %3 points").arg(w).arg(step).arg(MaxStepPoints);
+    return QString();
+}
+
 bool makeStepPoints(double at, double w, double step, Spectrum& out)
 {
-    if (!std::isfinite(w) || !std::isfinite(step) || !(step > 0) || w / step > MaxStepPoints)
+    if (!stepPointsProblem(w, step).isEmpty())
         return false;
     Spectrum points;
     const double from = at - w / 2;

@@ -22,7 +22,7 @@ bool Analysis2DRun::start(const AnalyzeCond& area, const RunModes& m, const MapS
     prepareRunMaps(maps, modes, src, aCond);
     running = toPointOnImage(aCond);
     if (!running)
-        qCDebug(lcMainWindow).noquote() << "2D analysis: no point on the image" << analyzeCondText(area);
+        qCWarning(lcMainWindow).noquote() << "2D analysis: no point on the image" << analyzeCondText(area);
     return running;
 }
 

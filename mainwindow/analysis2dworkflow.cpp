@@ -81,19 +81,27 @@ bool Analysis2DWorkflow::start()
 {
     Analyzer* a = body.analyzer.get();
     AnalyzeCond area;
-    if (!a || body.i1Imgs.isEmpty() || !fillAnalyzeCond(area))
+    if (!a)
         return false;
+    if (body.i1Imgs.isEmpty() || !fillAnalyzeCond(area)) {
+        qCWarning(lcMainWindow) << "2D analysis not started: no I1 image is loaded";
+        return false;
+    }
     // Without a request per spectrum no answer would ever come and the run would wait forever.
     if (a->requestsPerSpectrum() == 0) {
-        qCDebug(lcMainWindow) << "2D analysis not started: no analysis mode is checked";
+        qCWarning(lcMainWindow) << "2D analysis not started: no analysis mode is checked";
+        return false;
+    }
+    const RunModes modes = runModesOf(*a);
+    // Before anything changes: a refused run leaves the maps of the last one as they are.
+    if (modes.dEdge && !a->prepareDEdgeRef()) {
+        qCWarning(lcMainWindow)
+            << "2D analysis not started: the edge shift has no reference spectrum to compare with";
         return false;
     }
     setRunning(true);
     a->setProgress(0);
     a->initAnalyzeSpectrum();
-    const RunModes modes = runModesOf(*a);
-    if (modes.dEdge && a->DEdgeCWStep->isChecked())
-        a->genDEdgeStep();
     run_.start(area, modes, mapSourcesOf(*a));
     return true;
 }

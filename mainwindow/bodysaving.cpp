@@ -2,7 +2,19 @@
 
 #include "body.h"
 
+#include "mainwindowlog.h"
 #include "saving.h"
+
+namespace
+{
+// The saving workflow names each file it could not write and why; this line says which save
+// failed, so that a batch log, which goes on after a save whatever its outcome, shows it.
+void warnIfNotSaved(bool saved, const char* what, const QString& fname)
+{
+    if (!saved)
+        qCWarning(lcMainWindow).noquote() << what << "not saved:" << fname;
+}
+} // namespace
 
 // The spectrum windows exist by now (steps before this one made them), so their save and send
 // links are made here with the dialogs.
@@ -20,27 +32,27 @@ void Body::setupSaveEachDialog()
 
 void Body::saveImage(const QString& fname)
 {
-    saving->saveImage(fname);
+    warnIfNotSaved(saving->saveImage(fname), "Image", fname);
 }
 
 void Body::saveImageInfo(const QString& fname)
 {
-    saving->saveImageInfo(fname);
+    warnIfNotSaved(saving->saveImageInfo(fname), "Image info", fname);
 }
 
 void Body::saveImageWNum(const QString& fname, const QString& num)
 {
-    saving->saveImageWNum(fname, num);
+    warnIfNotSaved(saving->saveImageWNum(fname, num), "Numbered image", fname);
 }
 
 void Body::saveAllImages(const QString& fname)
 {
-    saving->saveAllImages(fname);
+    warnIfNotSaved(saving->saveAllImages(fname), "Reference map images", fname);
 }
 
 void Body::saveScreenAs(const QString& fname)
 {
-    saving->saveScreenAs(fname);
+    warnIfNotSaved(saving->saveScreenAs(fname), "Screen", fname);
 }
 
 void Body::showSaveDataDialog()
@@ -50,22 +62,22 @@ void Body::showSaveDataDialog()
 
 void Body::saveData(const QString& fname)
 {
-    saving->saveData(fname);
+    warnIfNotSaved(saving->saveData(fname), "Result map", fname);
 }
 
 void Body::saveDataAsTiff(const QString& fname, int ext)
 {
-    saving->saveDataAsTiff(fname, ext);
+    warnIfNotSaved(saving->saveDataAsTiff(fname, ext), "Result map as TIFF", fname);
 }
 
 void Body::saveDataAsText(const QString& fname, int ext)
 {
-    saving->saveDataAsText(fname, ext);
+    warnIfNotSaved(saving->saveDataAsText(fname, ext), "Result map as text", fname);
 }
 
 void Body::saveFlatDark()
 {
-    saving->saveFlatDark();
+    warnIfNotSaved(saving->saveFlatDark(), "Flat and dark images", QStringLiteral("flat.dat, dark.dat"));
 }
 
 void Body::savedXafsData(const QString& fname)
@@ -80,20 +92,20 @@ void Body::sendXafsDataToStars(const QByteArray& data)
 
 void Body::saveEachSpectrum(const QString& fname)
 {
-    saving->saveEachSpectrum(fname);
+    warnIfNotSaved(saving->saveEachSpectrum(fname), "Spectra of every point", fname);
 }
 
 void Body::saveEachNormalizedXafsSpectrum(const QString& fname)
 {
-    saving->saveEachNormalizedXafsSpectrum(fname);
+    warnIfNotSaved(saving->saveEachNormalizedXafsSpectrum(fname), "Normalized spectra of every point", fname);
 }
 
 void Body::saveEachRawXafsSpectrum(const QString& fname)
 {
-    saving->saveEachRawXafsSpectrum(fname);
+    warnIfNotSaved(saving->saveEachRawXafsSpectrum(fname), "Raw XAFS spectra of every point", fname);
 }
 
 void Body::saveEachRawSpectrum(const QString& fname)
 {
-    saving->saveEachRawSpectrum(fname);
+    warnIfNotSaved(saving->saveEachRawSpectrum(fname), "Raw spectra of every point", fname);
 }

@@ -84,7 +84,7 @@ bool CalibRun::start(const AnalyzeCond& raster, const XafsSpectrum& standard, co
 {
     const QString problem = calibStartProblem(standard, c);
     if (!problem.isEmpty()) {
-        qCDebug(lcMainWindow).noquote() << problem;
+        qCWarning(lcMainWindow).noquote() << problem;
         if (why)
             *why = problem;
         return false;

@@ -86,10 +86,9 @@ void CalibWorkflow::saveEMap(const QString& fname, const Analyzed2DRes& map)
     in.yOffset = calibCtrl->yOffset();
     in.cond = calibCond;
     in.stdFileName = calibCtrl->SelectStd->Selected->text();
-    debugWithTime(QStringLiteral("EMap Write Start : "));
+    // The writer logs the start and end of the data rows, and says why a save failed.
     if (!Emp::saveEMP(fname, in, map, nullptr))
         return;
-    debugWithTime(QStringLiteral("EMap Write End   : "));
     calibCtrl->EMPFileName->setText(fname);
 }
 
@@ -155,6 +154,7 @@ void CalibWorkflow::execCalibration()
         return;
     }
     if (body.i1Imgs.isEmpty()) {
+        qCWarning(lcMainWindow).noquote() << QStringLiteral("No calibration : no I1 image is loaded");
         emit body.calibEnded();
         return;
     }

@@ -89,8 +89,9 @@ QString suggestedEdgeEnergy(const QString& symbol, int edge)
     const int z = symbolToZ(symbol);
     if (z <= 0 || z >= EdgeTableRows || z >= edgeTableCount || edge < 0 || edge > 3)
         return QString();
+    // An edge the table has no energy for reads 0 there, and so does the field.
     const double keV = EdgeTable[z].edge[edge];
-    if (!(keV > 0.0) || !std::isfinite(keV))
+    if (!std::isfinite(keV))
         return QString();
     return QString::number(keV * 1000.0, 'g', 6);
 }

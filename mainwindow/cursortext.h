@@ -41,8 +41,8 @@ struct PosEntryItems {
 PosEntryItems posEntryItems(const QString& entry);
 
 // The edge energy in eV of the element with that symbol at edge index 0 (K) to 3 (LIII),
-// written in the shortest form with 6 significant digits; empty when the symbol is unknown,
-// the edge index is not one, or the table has no energy there.
+// written in the shortest form with 6 significant digits ("0" where the table has no energy);
+// empty when the symbol is unknown or has no row, or the edge index is not one.
 QString suggestedEdgeEnergy(const QString& symbol, int edge);
 
 // Whether the spectrum window shows its "To Network" button: the configuration's

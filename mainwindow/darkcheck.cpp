@@ -5,7 +5,6 @@
 #include "savefile.h"
 #include "tiffdata.h"
 
-#include <QFile>
 #include <QSet>
 
 #include <algorithm>
@@ -47,16 +46,16 @@ bool DarkHistogram::init(double histMax, int bins)
     min = 0.0;
     max = histMax;
     if (!(histMax > min)) {
-        qCDebug(lcMainWindow).noquote()
+        qCWarning(lcMainWindow).noquote()
             << "dark histogram: the maximum" << num(histMax) << "is not above" << num(min);
         return false;
     }
     if (bins < 1) {
-        qCDebug(lcMainWindow).noquote() << "dark histogram: bin count" << bins << "is below 1";
+        qCWarning(lcMainWindow).noquote() << "dark histogram: bin count" << bins << "is below 1";
         return false;
     }
     if (bins > MaxBins) {
-        qCDebug(lcMainWindow).noquote() << "dark histogram: bin count" << bins << "cut to" << MaxBins;
+        qCWarning(lcMainWindow).noquote() << "dark histogram: bin count" << bins << "cut to" << MaxBins;
         bins = MaxBins;
     }
     counts.fill(0, qsizetype(bins) + 1);
@@ -199,12 +198,10 @@ QByteArray positionsText(const QList<QPoint>& positions)
 
 bool writeDarkPointFiles(const QDir& dir, const DarkPointLists& lists, const ErrPoints& mask)
 {
+    // Files of an earlier check stay: they are the user's results, not this check's.
     if (lists.points.isEmpty()) {
-        for (const QString& name : DarkPointFiles) {
-            if (dir.exists(name) && QFile::remove(dir.filePath(name)))
-                qCDebug(lcMainWindow).noquote()
-                    << "removed" << dir.filePath(name) << "of an earlier dark check";
-        }
+        qCDebug(lcMainWindow).noquote()
+            << "dark check: no point stays above the threshold, no point file written";
         return true;
     }
     const QList<QPoint> maskPoints = mask.points();

@@ -78,8 +78,8 @@ extern const QString DarkHistogramFile; // "dark-hg-all.dat"
 extern const QStringList DarkPointFiles; // the four point files, in the order written
 
 // Writes the four point files into dir, comparing with mask's positions whatever its use flag.
-// Without points nothing is written, and the point files of an earlier check are removed so
-// that they cannot pass for this result. False when a file could not be written (logged).
+// Without points nothing is written and nothing is removed. False when a file could not be
+// written (logged).
 bool writeDarkPointFiles(const QDir& dir, const DarkPointLists& lists, const ErrPoints& mask);
 
 // The whole check: the histogram into dir, then the point lists. Nothing for an empty stack.

@@ -6,6 +6,7 @@
 #include "body.h"
 #include "eachspectra.h"
 #include "filedialogs.h"
+#include "mainwindowlog.h"
 #include "savenames.h"
 #include "workflowlinks.h"
 #include "xafsspectrum.h"
@@ -27,6 +28,7 @@ bool Saving::saveEachSpectrum(const QString& fname)
         return saveEachRawXafsSpectrum(fname);
     if (body.SaveAsRaw->isChecked())
         return saveEachRawSpectrum(fname);
+    qCWarning(lcMainWindow).noquote() << "Can't save" << fname << ": no kind of spectra is chosen";
     return false;
 }
 
@@ -50,8 +52,11 @@ bool Saving::saveEachRawSpectrum(const QString& fname)
 bool Saving::saveEachSpectra(const QString& fname, EachSpectraKind kind)
 {
     AnalyzeCond area;
-    if (!body.fillAnalyzeCond(area))
+    if (!body.fillAnalyzeCond(area)) {
+        qCWarning(lcMainWindow).noquote()
+            << "Can't save" << eachSpectraName(fname) << ": no I1 image is loaded";
         return false;
+    }
     const SuggestElm sElm = body.suggestElm();
     const int fitType = cursorFitType(body);
     const int hw = body.vHWidth();

@@ -182,15 +182,17 @@ RefTable readRefTable(QIODevice& in, double d)
             t.started = simple.startsWith(startKey);
             continue;
         }
-        if (simple.isEmpty() || line.startsWith(QLatin1Char('#')))
+        if (line.startsWith(QLatin1Char('#')))
             continue;
+        // A blank line is one empty item: an entry of a plain table, too short for a scan file.
         const QStringList items = simple.split(QLatin1Char(' '));
         if (items.size() <= column)
             continue;
         bool ok = false;
         const double angle = items.at(column).toDouble(&ok);
         const double e = ok ? braggEnergy(angle, d) : 0.0;
-        // Kept as 0 eV so that the lines after it keep their places in the table.
+        // Kept as 0 eV (an angle of 0 would give an infinite energy) so that the lines after it
+        // keep their places in the table.
         if (e == 0.0)
             ++t.unusable;
         t.energies.append(e);

@@ -76,11 +76,11 @@ struct RefTable final {
     QList<double> energies;
     bool scanFile = false; // a "9809" scan file: the second column after the "Offset" line
     bool started = false; // a scan file's "Offset" line was found (always true for plain files)
-    int unusable = 0; // data lines whose angle gives no energy; kept as 0 eV entries
+    int unusable = 0; // data lines (blank ones too) whose angle gives no energy; 0 eV entries
 };
 // The first line decides the format: "9809" (a beamline scan file) or anything else (a plain
-// column of angles, the first line being no value). Blank lines and lines beginning "#" are
-// not data.
+// column of angles, the first line being no value). Lines beginning "#" are not data; a blank
+// line of a plain file is an entry of 0 eV, like any line without a usable angle.
 RefTable readRefTable(QIODevice& in, double d);
 
 } // namespace Eof

@@ -87,6 +87,10 @@ void ImageChecks::useErrPMaskToggled(bool f)
 
 bool ImageChecks::darkCheck()
 {
+    if (body.i1Imgs.isEmpty()) {
+        qCWarning(lcMainWindow).noquote() << QStringLiteral("No dark check: no I1 image is loaded");
+        return false;
+    }
     const Analyzer2& a2 = *body.analyzer2;
     return ::darkCheck(QDir::current(), body.i1Imgs, a2.HistgMax->text().toDouble(), a2.histgBins(),
         a2.DarkTh->text().toDouble(), theErrPoints);
@@ -95,11 +99,13 @@ bool ImageChecks::darkCheck()
 QStringList ImageChecks::execFourierA()
 {
     AnalyzeCond area;
-    if (!body.fillAnalyzeCond(area))
+    if (!body.fillAnalyzeCond(area)) {
+        qCWarning(lcMainWindow).noquote() << QStringLiteral("No Fourier analysis: no I1 image is loaded");
         return {};
+    }
     // The raster would still visit its first point, and sums over that one point mean nothing.
     if (area.x0 >= area.x1 || area.y0 >= area.y1) {
-        qCDebug(lcMainWindow).noquote() << QStringLiteral("Fourier analysis: the area is empty");
+        qCWarning(lcMainWindow).noquote() << QStringLiteral("No Fourier analysis: the area is empty");
         return {};
     }
     return execFourierAnalysis(body.i1Imgs, area, body.fft);

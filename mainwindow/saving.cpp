@@ -164,7 +164,7 @@ bool Saving::saveDataAsTiff(const QString& fname, int ext)
 {
     const QString name = resultMapName(fname, ext, QStringLiteral("tif"));
     qCDebug(lcMainWindow).noquote() << "saveDataAsTiff";
-    Analyzed2DRes* map = body.analyzer ? body.analyzer->currentResMap() : nullptr;
+    Analyzed2DRes* map = shownResultMap(name);
     if (!map)
         return false;
     const SaveDataCfg& cfg = *saveDataCfg;
@@ -175,7 +175,7 @@ bool Saving::saveDataAsTiff(const QString& fname, int ext)
 bool Saving::saveDataAsText(const QString& fname, int ext)
 {
     const QString name = resultMapName(fname, ext, QStringLiteral("dat"));
-    Analyzed2DRes* map = body.analyzer ? body.analyzer->currentResMap() : nullptr;
+    Analyzed2DRes* map = shownResultMap(name);
     if (!map)
         return false;
     const SaveDataCfg& cfg = *saveDataCfg;
@@ -185,6 +185,14 @@ bool Saving::saveDataAsText(const QString& fname, int ext)
         return false;
     announceSaved(body.stars, SavedDataAsText, written);
     return true;
+}
+
+Analyzed2DRes* Saving::shownResultMap(const QString& name) const
+{
+    Analyzed2DRes* map = body.analyzer ? body.analyzer->currentResMap() : nullptr;
+    if (!map)
+        qCWarning(lcMainWindow).noquote() << "Can't save" << name << ": the analyzer shows no result map";
+    return map;
 }
 
 // Fixed names in the working directory, of the loaded images' size.

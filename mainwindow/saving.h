@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class Analyzed2DRes;
 class Body;
 class QByteArray;
 enum class EachSpectraKind;
@@ -62,6 +63,8 @@ public:
 
 private:
     void connectSaveLinks(XafsView* view);
+    // The analyzer's current result map; null, with a warning naming the file, when it shows none.
+    Analyzed2DRes* shownResultMap(const QString& name) const;
     bool saveEachSpectra(const QString& fname, EachSpectraKind kind);
     static std::unique_ptr<_FileDialog> saveDialog();
 

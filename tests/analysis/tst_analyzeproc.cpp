@@ -1,6 +1,8 @@
 #include "analyzeproc.h"
 #include "workerthread.h"
 
+#include "../debuglog.h"
+
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
@@ -220,7 +222,11 @@ class TestAnalyzeProc final : public QObject
     }
 
 private slots:
-    void initTestCase() { registerAnalysisMetaTypes(); }
+    void initTestCase()
+    {
+        TestLog::enableApplicationDebug(); // some checks read debug lines
+        registerAnalysisMetaTypes();
+    }
 
     void init()
     {

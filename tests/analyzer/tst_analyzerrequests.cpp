@@ -531,12 +531,75 @@ private slots:
         QFETCH(QString, width);
         QFETCH(QString, step);
         Analyzer a;
-        a.genDEdgeStep(); // the defaults: 300 eV by 0.01
+        QVERIFY(a.genDEdgeStep()); // the defaults: 300 eV by 0.01
         QVERIFY(std::abs(a.dEdgeRef.count() - 30000) <= 1);
         a.DEdgeCWStepWeV->setText(width);
         a.DEdgeCWStepDEeV->setText(step);
-        a.genDEdgeStep();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^No comparison step made: ")));
+        QVERIFY(!a.genDEdgeStep());
         QVERIFY(std::abs(a.dEdgeRef.count() - 30000) <= 1);
+    }
+
+    // A step far finer than the default is a step all the same.
+    void fineStep()
+    {
+        Analyzer a;
+        a.DEdgeCWStepDEeV->setText(QStringLiteral("1e-4"));
+        QVERIFY(a.genDEdgeStep());
+        QVERIFY(std::abs(a.dEdgeRef.count() - 3000000) <= 1);
+        QCOMPARE(a.dEdgeRef.points.at(1500000).y(), 1.0);
+        QCOMPARE(a.dEdgeRef.points.at(1499999).y(), 0.0);
+    }
+
+    // What a run's edge shift compares with: nothing needed at the mid point; else the step
+    // made now, or the file loaded, and never an empty spectrum or an earlier reference that
+    // is not the chosen one.
+    void referenceForARun_data()
+    {
+        QTest::addColumn<bool>("midPoint");
+        QTest::addColumn<bool>("stepTarget");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("fileLoaded");
+        QTest::addColumn<bool>("ready");
+        QTest::addColumn<int>("points"); // of dEdgeRef afterwards, -1 for the file's
+        QTest::newRow("mid point, no step") << true << true << "300"
+                                            << "0" << false << true << 0;
+        QTest::newRow("step") << false << true << "2"
+                              << "0.5" << false << true << 4;
+        QTest::newRow("step 0, no file") << false << true << "300"
+                                         << "0" << false << false << 0;
+        QTest::newRow("step 0 after a file") << false << true << "300"
+                                             << "x" << true << false << -1;
+        QTest::newRow("step without width") << false << true << "0"
+                                            << "0.5" << true << false << 0;
+        QTest::newRow("no file") << false << false << "300"
+                                 << "0" << false << false << 0;
+        QTest::newRow("file") << false << false << "300"
+                              << "0" << true << true << -1;
+    }
+    void referenceForARun()
+    {
+        QFETCH(bool, midPoint);
+        QFETCH(bool, stepTarget);
+        QFETCH(QString, width);
+        QFETCH(QString, step);
+        QFETCH(bool, fileLoaded);
+        QFETCH(bool, ready);
+        QFETCH(int, points);
+        Analyzer a;
+        if (fileLoaded)
+            a.DEdgeCWFileSelect->load(ref1);
+        const int filePoints = a.dEdgeRef.count();
+        a.selectDEdgeMode(midPoint ? 0 : 1);
+        a.selectDEdgeCompTarget(stepTarget ? 1 : 0);
+        a.DEdgeCWStepWeV->setText(width);
+        a.DEdgeCWStepDEeV->setText(step);
+        if (stepTarget && !(step.toDouble() > 0))
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression(QStringLiteral("^No comparison step made: ")));
+        QCOMPARE(a.prepareDEdgeRef(), ready);
+        QCOMPARE(a.dEdgeRef.count(), points < 0 ? filePoints : points);
     }
 
     void comparisonFile()

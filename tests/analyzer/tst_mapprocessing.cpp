@@ -5,6 +5,8 @@
 #include "elemrowlookup.h"
 #include "mapprocessing.h"
 
+#include "../debuglog.h"
+
 #include <QTest>
 
 #include <climits>
@@ -48,6 +50,9 @@ class TestMapProcessing final : public QObject
     Q_OBJECT
 
 private slots:
+    // Some checks read debug lines.
+    void initTestCase() { TestLog::enableApplicationDebug(); }
+
     void processedValues_data()
     {
         QTest::addColumn<MapProcType>("type");

@@ -76,7 +76,7 @@ private slots:
         QTest::newRow("infinite step") << 300.0 << Inf;
         QTest::newRow("width not a number") << NaN << 0.01;
         QTest::newRow("infinite width") << Inf << 0.01;
-        QTest::newRow("ten million points") << 300.0 << 3e-5;
+        QTest::newRow("a hundred million points") << 300.0 << 3e-6;
     }
     void stepPointsRefused()
     {
@@ -86,6 +86,18 @@ private slots:
         s.append(1, 2);
         QVERIFY(!makeStepPoints(9000, w, step, s));
         QCOMPARE(s.count(), 1); // kept
+    }
+
+    // A step of 1e-4 eV, finer than a monochromator resolves, over the default width.
+    void fineStepIsMade()
+    {
+        Spectrum s;
+        QVERIFY(stepPointsProblem(300, 1e-4).isEmpty());
+        QVERIFY(makeStepPoints(9000, 300, 1e-4, s));
+        QVERIFY(std::abs(s.count() - 3000000) <= 1);
+        QCOMPARE(s.points[1500000].x(), 8850.0 + 1500000 * 1e-4);
+        QCOMPARE(s.points[1500000].y(), 1.0);
+        QVERIFY(!stepPointsProblem(300, 3e-6).isEmpty());
     }
 
     void stepTooSmallToMoveEnds()

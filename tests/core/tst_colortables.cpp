@@ -2,6 +2,8 @@
 #include "colortables.h"
 #include "globals.h"
 
+#include "../debuglog.h"
+
 #include <QImage>
 #include <QRegularExpression>
 #include <QTest>
@@ -23,7 +25,11 @@ class TestColorTables final : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { initColorTables(); }
+    void initTestCase()
+    {
+        TestLog::enableApplicationDebug(); // some checks read debug lines
+        initColorTables();
+    }
 
     void greyLookup_data()
     {

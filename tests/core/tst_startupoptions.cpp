@@ -3,6 +3,8 @@
 #include "globals.h"
 #include "startupoptions.h"
 
+#include "../debuglog.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -32,6 +34,9 @@ class TestStartupOptions final : public QObject
     Q_OBJECT
 
 private slots:
+    // Some checks read debug lines.
+    void initTestCase() { TestLog::enableApplicationDebug(); }
+
     void settings_data()
     {
         QTest::addColumn<QStringList>("args");

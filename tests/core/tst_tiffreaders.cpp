@@ -3,6 +3,8 @@
 #include "tiffdata.h"
 #include "tiffmessages.h"
 
+#include "../debuglog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -282,6 +284,7 @@ private:
 private slots:
     void initTestCase()
     {
+        TestLog::enableApplicationDebug(); // some checks read debug lines
         QVERIFY(m_dir.isValid());
         initColorTables();
     }

@@ -14,12 +14,16 @@
 #include "sumupctrl.h"
 #include "tiffdata.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -315,6 +319,10 @@ private slots:
             analyzer().SelProcMaps->setChecked(true); // the other main mode
         if (uncheck == 2)
             analyzer().Sel2DADEdgeA->setChecked(false);
+        // Said at warning level: a batch log without debug lines shows why nothing ran.
+        QTest::ignoreMessage(QtWarningMsg,
+            images ? "2D analysis not started: no analysis mode is checked"
+                   : "2D analysis not started: no I1 image is loaded");
         toggle(caller);
         QVERIFY(!body->analysisRunning);
         QVERIFY(!analyzer().inRun());
@@ -322,6 +330,80 @@ private slots:
         settle();
         QCOMPARE(reports(), expectedReports);
         QCOMPARE(points, 0);
+    }
+
+    // An edge shift that compares with a reference it does not have (a step that cannot be
+    // made, no file) is refused with a warning and its report to a batch call; the maps keep
+    // the last run's values. A step that can be made runs.
+    void comparisonReference_data()
+    {
+        QTest::addColumn<bool>("stepTarget");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("fileLoaded");
+        QTest::addColumn<Caller>("caller");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("step 0 after a file, batch") << true << "0" << true << Caller::Batch << false;
+        QTest::newRow("step 0 after a file, window") << true << "0" << true << Caller::Window << false;
+        QTest::newRow("step not a number, batch") << true << "x" << false << Caller::Batch << false;
+        QTest::newRow("no file, batch") << false << "0.01" << false << Caller::Batch << false;
+        QTest::newRow("step, batch") << true << "0.01" << true << Caller::Batch << true;
+        QTest::newRow("file, batch") << false << "0" << true << Caller::Batch << true;
+    }
+    void comparisonReference()
+    {
+        QFETCH(bool, stepTarget);
+        QFETCH(QString, step);
+        QFETCH(bool, fileLoaded);
+        QFETCH(Caller, caller);
+        QFETCH(bool, runs);
+        loadStacks();
+        select(QRectF(0, 0, 63, 42), 10);
+        body->start2DAnalysis(); // at the mid point: no reference needed
+        QTRY_COMPARE_WITH_TIMEOUT(reports(), 1, Timeout);
+        settle();
+        const Analyzed2DRes& m = analyzer().dEdgeMap;
+        const std::vector<double> before(
+            m.values.get(), m.values.get() + size_t(m.area.w) * size_t(m.area.h));
+        QVERIFY(cell(m, 31, 10) != 0.0);
+        points = 0;
+        done->clear();
+
+        QTemporaryDir tmp;
+        if (fileLoaded) {
+            const QString path = tmp.filePath(QStringLiteral("comparison.dat"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Text));
+            for (int i = 0; i < Energies; ++i)
+                f.write(QByteArray::number(E0 + i) + ' '
+                    + QByteArray::number(-std::log(i1Sample(30, E0 + i) / 5000)) + '\n');
+            f.close();
+            analyzer().DEdgeCWFileSelect->load(path);
+            QVERIFY(analyzer().dEdgeRef.count() > 0);
+        }
+        analyzer().selectDEdgeMode(1);
+        analyzer().selectDEdgeCompTarget(stepTarget ? 1 : 0);
+        analyzer().DEdgeCWStepAt->setText(QStringLiteral("8980"));
+        analyzer().DEdgeCWStepWeV->setText(QStringLiteral("100"));
+        analyzer().DEdgeCWStepDEeV->setText(step);
+        if (stepTarget && !(step.toDouble() > 0))
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression(QStringLiteral("^No comparison step made: ")));
+        if (!runs)
+            QTest::ignoreMessage(QtWarningMsg,
+                "2D analysis not started: the edge shift has no reference spectrum to compare with");
+        toggle(caller);
+        if (runs) {
+            QTRY_COMPARE_WITH_TIMEOUT(reports(), 1, Timeout);
+            QCOMPARE(points, 6);
+            return;
+        }
+        QVERIFY(!body->analysisRunning);
+        QVERIFY(!analyzer().inRun());
+        QCOMPARE(reports(), caller == Caller::Batch ? 1 : 0);
+        settle();
+        QCOMPARE(points, 0);
+        QCOMPARE(reports(), caller == Caller::Batch ? 1 : 0);
+        QVERIFY(std::equal(before.begin(), before.end(), m.values.get()));
     }
 
     // Clearing or replacing the I1 stack ends a run; a run a batch call started reports then.
@@ -379,6 +461,8 @@ private slots:
     {
         loadStacks();
         select(QRectF(200, 200, 30, 30), 2);
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^2D analysis: no point on the image")));
         body->start2DAnalysis();
         QCOMPARE(reports(), 1);
         QVERIFY(!body->analysisRunning);

@@ -16,6 +16,8 @@
 #include "selectdatafiles.h"
 #include "xafsfileselect.h"
 
+#include "../debuglog.h"
+
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -112,7 +114,12 @@ private slots:
         panel->setEdgeEV(QStringLiteral("8979"));
         panel->showMapGeometry(7, 5, 12, -3);
         const QString path = dir.filePath(QStringLiteral("round"));
-        body->saveEMap(path);
+        {
+            const TestLog::Capture log;
+            body->saveEMap(path);
+            QCOMPARE(log.count(QStringLiteral("\"EMap Write Start : \"")), 1);
+            QCOMPARE(log.count(QStringLiteral("\"EMap Write End   : \"")), 1);
+        }
         QCOMPARE(panel->EMPFileName->text(), path);
         QVERIFY(QFile::exists(path + QStringLiteral(".emp")));
 
@@ -320,9 +327,13 @@ private slots:
     void refusedStarts()
     {
         QSignalSpy ended(body.get(), &Body::calibEnded);
+        // Said at warning level, so a batch log without debug lines shows why nothing ran.
+        QTest::ignoreMessage(QtWarningMsg, "No calibration : no I1 image is loaded");
         body->execCalibration();
         QCOMPARE(ended.count(), 1);
         loadEdgeStack(4, 4, [](int, int) { return 0.0; });
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^No calibration : no standard spectrum")));
         body->execCalibration();
         QCOMPARE(ended.count(), 2);
         QVERIFY(!body->calibration->calibRun.isRunning());

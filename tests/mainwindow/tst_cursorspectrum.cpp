@@ -554,6 +554,9 @@ void TestCursorSpectrum::edgeEnergyAndNetworkButton()
     QVERIFY(suggestedEdgeEnergy(QStringLiteral("Xx"), 0).isEmpty());
     QVERIFY(suggestedEdgeEnergy(QStringLiteral("Fe"), -1).isEmpty());
     QVERIFY(suggestedEdgeEnergy(QStringLiteral("Fe"), 4).isEmpty());
+    // Edges without an energy in the table read 0 there.
+    QCOMPARE(suggestedEdgeEnergy(QStringLiteral("H"), 0), QStringLiteral("0"));
+    QCOMPARE(suggestedEdgeEnergy(QStringLiteral("He"), 1), QStringLiteral("0"));
 
     const struct {
         const char* value;

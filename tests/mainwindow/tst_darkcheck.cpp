@@ -107,7 +107,7 @@ private slots:
         QFETCH(int, bins);
         MemoryStack stack;
         stack.add(3, 3, [](int x, int) { return x * 1000.0; });
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^dark histogram: ")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^dark histogram: ")));
         const DarkHistogram h = darkHistogram(stack.images, max, bins);
         QVERIFY(!h.isValid());
         QVERIFY(h.counts.isEmpty());
@@ -116,7 +116,7 @@ private slots:
     void histogramBinCountIsBounded()
     {
         DarkHistogram h;
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("cut to 1000000$")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cut to 1000000$")));
         QVERIFY(h.init(100, std::numeric_limits<int>::max()));
         QCOMPARE(h.counts.size(), DarkHistogram::MaxBins + 1);
     }
@@ -197,6 +197,8 @@ private slots:
         QCOMPARE(readAll(dir, DarkPointFiles.at(3)), QByteArray("2\t0\n"));
     }
 
+    // A check that finds no point writes no point file and leaves those of an earlier check as
+    // they were; only the histogram is its own.
     void noPointNoPointFiles()
     {
         QTemporaryDir tmp;
@@ -204,13 +206,21 @@ private slots:
         MemoryStack stack;
         addHotStack(stack);
         ErrPoints mask;
+        mask.setPoints({ QPoint(3, 2), QPoint(2, 0) });
         QVERIFY(darkCheck(dir, stack.images, 1000, 10, 200, mask));
-        QVERIFY(dir.exists(DarkPointFiles.at(0)));
-        // A later check that finds nothing leaves no file of the earlier one to be misread.
-        QVERIFY(darkCheck(dir, stack.images, 1000, 10, 1e6, mask));
-        QVERIFY(dir.exists(DarkHistogramFile));
+        QList<QByteArray> earlier;
         for (const QString& name : DarkPointFiles)
-            QVERIFY2(!dir.exists(name), qPrintable(name));
+            earlier.append(readAll(dir, name));
+        QVERIFY(!earlier.first().isEmpty());
+        QVERIFY(darkCheck(dir, stack.images, 2000, 10, 1e6, mask));
+        QVERIFY(readAll(dir, DarkHistogramFile).startsWith("# min, max = (0, 2000)"));
+        for (qsizetype i = 0; i < DarkPointFiles.size(); ++i)
+            QCOMPARE(readAll(dir, DarkPointFiles.at(i)), earlier.at(i));
+
+        QTemporaryDir fresh;
+        const QDir none(fresh.path());
+        QVERIFY(darkCheck(none, stack.images, 1000, 10, 1e6, mask));
+        QCOMPARE(none.entryList(QDir::Files), QStringList { DarkHistogramFile });
     }
 
     void emptyStackWritesNothing()

@@ -4,6 +4,8 @@
 #include "globals.h"
 #include "selectdatafiles.h"
 
+#include "../debuglog.h"
+
 #include <QGridLayout>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -54,6 +56,7 @@ class TestDataFilePanels final : public QObject
 private slots:
     void initTestCase()
     {
+        TestLog::enableApplicationDebug(); // some checks read debug lines
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(dir.isValid());
         DataRoot = dir.path();

@@ -135,6 +135,17 @@ private slots:
         emit body->SuggestingElm->editingFinished();
         QCOMPARE(body->SuggestingEeV->text(), suggestedEdgeEnergy(QStringLiteral("Fe"), 1));
         QCOMPARE(body->suggestElm().z, -1);
+        // An edge the table gives no energy for shows its 0, not the energy of the edge before.
+        body->SuggestingElm->setText(QStringLiteral("Li"));
+        emit body->SuggestingElm->editingFinished();
+        QCOMPARE(body->SuggestingEeV->text(), QStringLiteral("5.3"));
+        body->SuggestingEdge->setCurrentIndex(2);
+        QCOMPARE(body->SuggestingEeV->text(), QStringLiteral("0"));
+        body->SuggestingEdge->setCurrentIndex(0);
+        QCOMPARE(body->SuggestingEeV->text(), QStringLiteral("54.8"));
+        body->SuggestingElm->setText(QStringLiteral("H"));
+        emit body->SuggestingElm->editingFinished();
+        QCOMPARE(body->SuggestingEeV->text(), QStringLiteral("0"));
     }
 
     void networkButtonFromConfig_data()

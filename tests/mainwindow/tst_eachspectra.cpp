@@ -5,8 +5,9 @@
 #include "eachspectra.h"
 #include "spectrum.h"
 
+#include "../debuglog.h"
+
 #include <QFile>
-#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,13 +25,6 @@ QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-QStringList progressLines;
-void captureProgress(QtMsgType, const QMessageLogContext&, const QString& msg)
-{
-    if (msg.startsWith(QLatin1String("Save Xafs Spectra")))
-        progressLines << msg;
 }
 } // namespace
 
@@ -130,15 +124,18 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("every.dat"));
         const AnalyzeCond a = areaOf(64, 48, 2, 2, QRectF(0, 0, 10, 10));
         QList<QPoint> asked;
-        QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.mainwindow.debug=true"));
-        progressLines.clear();
-        const QtMessageHandler old = qInstallMessageHandler(captureProgress);
-        const bool ok = writeEachSpectra(path, EachSpectraKind::RawXafs, a, [&](int x, int y) {
-            asked << QPoint(x, y);
-            return EachSpectraPoint { 0.5, { { 1.0, double(x) } } };
-        });
-        qInstallMessageHandler(old);
-        QLoggingCategory::setFilterRules(QString());
+        QStringList progressLines;
+        bool ok = false;
+        {
+            const TestLog::Capture log;
+            ok = writeEachSpectra(path, EachSpectraKind::RawXafs, a, [&](int x, int y) {
+                asked << QPoint(x, y);
+                return EachSpectraPoint { 0.5, { { 1.0, double(x) } } };
+            });
+            for (const QString& m : log.messages(QtDebugMsg))
+                if (m.startsWith(QLatin1String("Save Xafs Spectra")))
+                    progressLines << m;
+        }
         QVERIFY(ok);
         QCOMPARE(asked, (QList<QPoint> { { 2, 2 }, { 7, 2 }, { 2, 7 }, { 7, 7 } }));
         QCOMPARE(progressLines.size(), 2);

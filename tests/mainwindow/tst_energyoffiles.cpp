@@ -250,7 +250,7 @@ private slots:
 
     void readsPlainFiles()
     {
-        const RefTable t = readTable("14.0\n14.0\n#13.9\n  13.5 extra\n\n13.0\n0\nabc\n\n");
+        const RefTable t = readTable("14.0\n14.0\n#13.9\n  13.5 extra\n13.0\n0\nabc\n");
         QVERIFY(!t.scanFile);
         QCOMPARE(t.energies.size(), 5);
         QVERIFY(std::fabs(t.energies.at(0) - 8172.414) < 1e-3);
@@ -261,6 +261,21 @@ private slots:
         QCOMPARE(t.energies.at(4), 0.0);
         QCOMPARE(t.unusable, 2);
         QVERIFY(readTable("").energies.isEmpty());
+    }
+
+    // A blank line of a plain table is an entry of its own (0 eV), so every file keeps the
+    // angle of its line, counted from the start or from the end.
+    void blankLinesKeepTheirPlaces()
+    {
+        const RefTable t = readTable("angles\n14.0\n13.9\n\n13.7\n13.6\n");
+        QCOMPARE(t.energies.size(), 5);
+        QCOMPARE(t.energies.at(2), 0.0);
+        QCOMPARE(t.unusable, 1);
+        QCOMPARE(energyFromRefTable(t.energies, 3, 5, false), braggEnergy(13.7, D));
+        QCOMPARE(energyFromRefTable(t.energies, 0, 4, true), braggEnergy(13.9, D));
+        QCOMPARE(energyFromRefTable(t.energies, 3, 4, true), braggEnergy(13.6, D));
+        // A trailing blank line is the last entry too.
+        QCOMPARE(readTable("angles\n14.0\n\n").energies, (QList<double> { braggEnergy(14.0, D), 0.0 }));
     }
 };
 

@@ -18,8 +18,9 @@
 #include "selectdatafiles.h"
 #include "tiffdata.h"
 
+#include "../debuglog.h"
+
 #include <QFile>
-#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,24 +30,13 @@
 namespace
 {
 
-QStringList logged;
-
-void captureLog(QtMsgType, const QMessageLogContext&, const QString& msg)
-{
-    logged << msg;
-}
-
 // The debug lines that Exec F.A. leaves: the start line and the "Res" lines.
 QStringList fourierLogOf(QPushButton* button)
 {
-    logged.clear();
-    QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.*.debug=true"));
-    const QtMessageHandler old = qInstallMessageHandler(captureLog);
+    const TestLog::Capture log;
     button->click();
-    qInstallMessageHandler(old);
-    QLoggingCategory::setFilterRules(QString());
     QStringList lines;
-    for (const QString& l : std::as_const(logged))
+    for (const QString& l : log.messages(QtDebugMsg))
         if (l.startsWith(QLatin1String("Res ")) || l.contains(QLatin1String("2da FA 1:")))
             lines << l;
     return lines;
@@ -265,6 +255,7 @@ private slots:
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(work.path()));
         Analyzer2* a2 = body->analyzer2.get();
+        QTest::ignoreMessage(QtWarningMsg, "No dark check: no I1 image is loaded");
         a2->DarkCheck->click(); // no image: nothing written
         QVERIFY(QDir(work.path()).entryList(QDir::Files).isEmpty());
 
@@ -321,7 +312,7 @@ private slots:
         QTest::newRow("no height") << 4 << QRectF(1, 3, 6, 0);
     }
 
-    // Nothing is computed or logged, not even the start line.
+    // Nothing is computed or logged, not even the start line; the refusal is a warning.
     void fourierAnalysisRefused()
     {
         QFETCH(int, images);
@@ -329,6 +320,7 @@ private slots:
         addI1Stack(images, 8, 8);
         selectArea(selection);
         QCOMPARE(fourierLogOf(body->ExecFourierA), QStringList());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^No Fourier analysis: ")));
         QVERIFY(body->imageChecks->execFourierA().isEmpty());
     }
 };

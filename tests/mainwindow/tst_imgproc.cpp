@@ -6,6 +6,8 @@
 #include "memoryimages.h"
 #include "tiffdata.h"
 
+#include "../debuglog.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -55,7 +57,11 @@ private:
     }
 
 private slots:
-    void initTestCase() { initColorTables(); }
+    void initTestCase()
+    {
+        TestLog::enableApplicationDebug(); // some checks read debug lines
+        initColorTables();
+    }
 
     void form()
     {

@@ -5,6 +5,8 @@
 #include "tiffwriter.h"
 #include "workerthread.h"
 
+#include "../debuglog.h"
+
 #include <QDir>
 #include <QMutex>
 #include <QSignalSpy>
@@ -108,6 +110,7 @@ class TestLoadTiff final : public QObject
 private slots:
     void initTestCase()
     {
+        TestLog::enableApplicationDebug(); // some checks read debug lines
         QVERIFY(dir.isValid());
         registerLoaderMetaTypes();
         previousHandler = qInstallMessageHandler(collectMessage);

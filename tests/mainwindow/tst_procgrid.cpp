@@ -6,6 +6,8 @@
 #include "procgrid.h"
 #include "tiffdata.h"
 
+#include "../debuglog.h"
+
 #include <QTest>
 
 #include <limits>
@@ -40,7 +42,11 @@ class TestProcGrid final : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { initColorTables(); }
+    void initTestCase()
+    {
+        TestLog::enableApplicationDebug(); // some checks read debug lines
+        initColorTables();
+    }
 
     void uniformImageHasEdgesOnlyOnItsBorder()
     {

@@ -205,6 +205,7 @@ private slots:
     void flatAndDark()
     {
         QVERIFY(body->i1Imgs.isEmpty());
+        QTest::ignoreMessage(QtWarningMsg, "Flat and dark images not saved: flat.dat, dark.dat");
         body->SaveFlatDark->click();
         QVERIFY(!QFile::exists(path(QStringLiteral("flat.dat"))));
         QVERIFY(!QFile::exists(path(QStringLiteral("dark.dat"))));
@@ -272,24 +273,30 @@ private slots:
         QCOMPARE(linesSince(from), QStringList { event(QStringLiteral("SavedImage"), path(image)) });
     }
 
-    // A save that writes nothing announces nothing.
+    // A save that writes nothing announces nothing, and says which save failed at warning
+    // level, so that a batch log without debug lines shows it.
     void failedSaves_data()
     {
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("num");
         QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("what");
         QTest::newRow("image, suffix of no image format") << "image"
-                                                          << "y.dat" << QString() << "y.dat";
+                                                          << "y.dat" << QString() << "y.dat"
+                                                          << "Image";
         QTest::newRow("image, missing folder") << "image"
-                                               << "none/z.png" << QString() << "none/z.png";
-        QTest::newRow("numbered, separator in the number")
-            << "image"
-            << "sub/w.png" << QStringLiteral("../w") << "w.png";
+                                               << "none/z.png" << QString() << "none/z.png"
+                                               << "Image";
+        QTest::newRow("numbered, separator in the number") << "image"
+                                                           << "sub/w.png" << QStringLiteral("../w") << "w.png"
+                                                           << "Numbered image";
         QTest::newRow("screen, missing folder") << "screen"
-                                                << "none/s.png" << QString() << "none/s.png";
+                                                << "none/s.png" << QString() << "none/s.png"
+                                                << "Screen";
         QTest::newRow("text map, missing folder") << "text"
-                                                  << "none/t.dat" << QString() << "none/t-1.dat";
+                                                  << "none/t.dat" << QString() << "none/t-1.dat"
+                                                  << "Result map as text";
     }
     void failedSaves()
     {
@@ -297,6 +304,11 @@ private slots:
         QFETCH(QString, given);
         QFETCH(QString, num);
         QFETCH(QString, target);
+        QFETCH(QString, what);
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QLatin1Char('^')
+                + QRegularExpression::escape(what + QStringLiteral(" not saved: ") + path(given))
+                + QLatin1Char('$')));
         loadImages();
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sub")));
         const QStringList before = QDir(dir.path()).entryList(QDir::Files);

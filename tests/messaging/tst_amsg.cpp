@@ -1,6 +1,8 @@
 #include "amsg.h"
 #include "starsline.h"
 
+#include "../debuglog.h"
+
 #include <QTest>
 
 #include <climits>
@@ -22,6 +24,9 @@ class TestAMsg final : public QObject
     Q_OBJECT
 
 private slots:
+    // Some checks read debug lines.
+    void initTestCase() { TestLog::enableApplicationDebug(); }
+
     void parse_data()
     {
         QTest::addColumn<QString>("text");

@@ -6,6 +6,8 @@
 #include "starsstandin.h"
 #include "tcpreceiver.h"
 
+#include "../debuglog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
@@ -108,6 +110,7 @@ class TestStars final : public QObject
 private slots:
     void initTestCase()
     {
+        TestLog::enableApplicationDebug(); // some checks read debug lines
         QVERIFY(dir.isValid());
         QVERIFY(QDir::setCurrent(dir.path()));
         keyFile = dir.filePath(QStringLiteral("nodeA.key"));

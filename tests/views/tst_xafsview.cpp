@@ -5,6 +5,8 @@
 #include "dispa.h"
 #include "globals.h"
 
+#include "../debuglog.h"
+
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -90,6 +92,7 @@ private:
 private slots:
     void initTestCase()
     {
+        TestLog::enableApplicationDebug(); // some checks read debug lines
         initColorTables();
         QVERIFY(dataRoot.isValid());
         DataRoot = dataRoot.path();
