@@ -72,52 +72,68 @@ bool isNumberText(const QString& text, const QString& firstExtra, bool allowPoin
     return true;
 }
 
+// A warning about the item at itemStart, read from from. It quotes the text from from whole
+// when that is short, else a bounded stretch from the item on, so that a long line costs no
+// more per warning than a short one.
+void warnAboutItem(const QString& format, const QString& text, qsizetype from, qsizetype itemStart)
+{
+    if (!lcCore().isWarningEnabled())
+        return;
+    constexpr qsizetype MaxQuoted = 200;
+    const qsizetype start = text.size() - from <= MaxQuoted ? from : itemStart;
+    QString shown = text.mid(start, MaxQuoted);
+    if (start + MaxQuoted < text.size())
+        shown += QLatin1String("...");
+    qCWarning(lcCore).noquote() << format.arg(shown);
+}
+
 QString fileInDirOf(const QFileInfo& fi, const QString& name, bool absolute)
 {
     return absolute ? QDir(fi.absolutePath()).filePath(name) : name;
 }
 } // namespace
 
-QString nextItem(const QString& text, QString& item)
+qsizetype nextItemAt(const QString& text, qsizetype from, QString& item)
 {
     item.clear();
-    const qsizetype c = firstNonSpace(text);
+    const qsizetype c = firstNonSpace(text, from);
     if (c < 0)
-        return QString();
+        return text.size();
 
     if (text.at(c) == Quote) {
         const qsizetype d = text.indexOf(Quote, c + 1);
         if (d >= 0) {
             item = text.mid(c + 1, d - c - 1);
-            return text.mid(d + 1);
+            return d + 1;
         }
-        qCWarning(lcCore).noquote()
-            << QStringLiteral("In a line [%1] item is started from quote but not ended by quote").arg(text);
+        warnAboutItem(QStringLiteral("In a line [%1] item is started from quote but not ended by quote"),
+            text, from, c);
         item = text.mid(c + 1);
-        return QString();
+        return text.size();
     }
 
-    const qsizetype w = firstSpace(text, c);
-    QString rest;
-    if (w >= 0) {
-        item = text.mid(c, w - c);
-        rest = text.mid(w);
-    } else {
-        item = text.mid(c);
-    }
+    qsizetype w = firstSpace(text, c);
+    if (w < 0)
+        w = text.size();
+    item = text.mid(c, w - c);
     if (item.endsWith(Quote))
-        qCWarning(lcCore).noquote()
-            << QStringLiteral("In a line [%1] item is started from not quote but ended by quote").arg(text);
-    return rest;
+        warnAboutItem(QStringLiteral("In a line [%1] item is started from not quote but ended by quote"),
+            text, from, c);
+    return w;
+}
+
+QString nextItem(const QString& text, QString& item)
+{
+    const qsizetype end = nextItemAt(text, 0, item);
+    return end < text.size() ? text.mid(end) : QString();
 }
 
 QStringList allItems(const QString& text)
 {
     QStringList items;
-    QString rest = text;
     QString item;
-    while (!rest.isEmpty()) {
-        rest = nextItem(rest, item);
+    for (qsizetype pos = 0; pos < text.size();) {
+        pos = nextItemAt(text, pos, item);
         if (!item.isEmpty())
             items << item;
     }
@@ -127,10 +143,9 @@ QStringList allItems(const QString& text)
 QStringList itemsAfter(const QString& line, const QString& prefix)
 {
     QStringList items;
-    QString rest = line.mid(prefix.size());
     QString item;
-    while (!rest.isEmpty()) {
-        rest = nextItem(rest, item);
+    for (qsizetype pos = prefix.size(); pos < line.size();) {
+        pos = nextItemAt(line, pos, item);
         items << item;
     }
     return items;

@@ -16,6 +16,10 @@
 // gives an empty item and an empty rest; every call either consumes text or returns an empty
 // rest, so looping until the rest is empty always ends.
 QString nextItem(const QString& text, QString& item);
+// The same reading from position from, without copying what follows: puts the item into item
+// and returns the position after it (the character that ended it, or text.size() when the
+// text is used up). A loop over a whole line this way costs time in proportion to the line.
+qsizetype nextItemAt(const QString& text, qsizetype from, QString& item);
 // The non-empty items of text.
 QStringList allItems(const QString& text);
 // The items of line after its first prefix.length() characters, empty items included.

@@ -34,10 +34,9 @@ bool AMsg::parse(QString& text)
         splitAtDot(from, fromNode, fromSub);
         splitAtDot(to, toNode, toSub);
         paramText = nextItem(body, word);
-        QString rest = paramText;
         QString item;
-        while (!rest.isEmpty()) {
-            rest = nextItem(rest, item);
+        for (qsizetype pos = 0; pos < paramText.size();) {
+            pos = nextItemAt(paramText, pos, item);
             params << item;
         }
         if (!params.isEmpty())

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <utility>
 
 namespace
@@ -18,6 +19,11 @@ enum StarsCmdId : int {
     CmdHelp = 1,
     CmdIsBusy = 2,
 };
+
+void warnLineDropped()
+{
+    qCWarning(lcMessaging) << "STARS line longer than" << Stars::MaxLineBytes << "bytes dropped";
+}
 } // namespace
 
 Stars::Stars(QWidget* parent)
@@ -113,6 +119,9 @@ void Stars::connectToStars()
     // Whatever a lost connection left unread belongs to no line of the next one.
     if (socket->isOpen())
         socket->close();
+    received.clear();
+    searched = 0;
+    droppingLine = false;
     socket->connectToHost(
         hostLE->text(), quint16(port), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
 }
@@ -125,13 +134,30 @@ void Stars::disconnectedFromStars()
 
 void Stars::receive()
 {
-    while (socket->state() == QAbstractSocket::ConnectedState && socket->canReadLine())
-        handleLine(QString::fromUtf8(socket->readLine()));
-    if (socket->state() == QAbstractSocket::ConnectedState && !socket->canReadLine()
-        && socket->bytesAvailable() > MaxLineBytes) {
-        qCWarning(lcMessaging) << "STARS line longer than" << MaxLineBytes << "bytes; disconnecting";
-        socket->abort();
+    received += socket->readAll();
+    qsizetype begin = 0; // start of the first line not yet handled
+    while (socket->state() == QAbstractSocket::ConnectedState) {
+        const qsizetype lf = received.indexOf('\n', std::max(begin, searched));
+        if (lf < 0) {
+            searched = received.size();
+            if (!droppingLine && received.size() - begin > MaxLineBytes) {
+                warnLineDropped();
+                droppingLine = true;
+            }
+            if (droppingLine)
+                begin = received.size();
+            break;
+        }
+        if (droppingLine)
+            droppingLine = false; // its line feed has come
+        else if (lf - begin > MaxLineBytes)
+            warnLineDropped();
+        else
+            handleLine(QString::fromUtf8(received.constData() + begin, lf + 1 - begin));
+        begin = lf + 1;
     }
+    received.remove(0, begin);
+    searched = std::max<qsizetype>(searched - begin, 0);
 }
 
 void Stars::handleLine(const QString& line)

@@ -8,6 +8,7 @@
 #include "connectstat.h"
 #include "ui_stars.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QFrame>
 #include <QString>
@@ -38,9 +39,10 @@ public:
     static void readHistory(QString& host, QString& port);
     static void appendHistory(const QString& text);
 
-    // A line this long without a line feed ends the connection: a peer cannot grow the read
-    // buffer without bound.
-    static constexpr qint64 MaxLineBytes = 1 << 20;
+    // The longest line (line feed not counted) that is handled. A longer one is dropped up to
+    // its line feed with one warning and the connection goes on: a peer can neither grow the
+    // read buffer without bound nor keep the window busy with one line.
+    static constexpr qsizetype MaxLineBytes = 1 << 20;
 
 public slots:
     // Connects, or closes the connection when logged in.
@@ -98,4 +100,7 @@ private:
     bool busyFlag = false;
     StarsCmdTable cmdTable;
     bool logSendingMsg = false;
+    QByteArray received; // bytes read that do not yet make a whole line
+    qsizetype searched = 0; // received holds no line feed before this position
+    bool droppingLine = false; // the rest of an over-long line is skipped up to its line feed
 };

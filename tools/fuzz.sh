@@ -25,13 +25,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # A unit slower than the timeout fails the run: it is set well above what any input needs (a
-# second at most) so that a busy machine's scheduling alone never trips it.
-# Replays the seeds, then fuzzes a copy of them; writes the log and, on failure, the crashing
-# input beside it. Prints nothing on success.
+# few seconds for the longest) so that a busy machine's scheduling alone never trips it.
+# Replays the seeds, then fuzzes a copy of them with inputs up to the target's longest (from
+# the list; 64 KiB when it names none) for what is left of its share, so that long seeds do
+# not lengthen the run; writes the log and, on failure, the crashing input beside it. Prints
+# nothing on success.
 fuzz_one() {
-    local name=$1 seeds=$2 dir="$work/$1"
+    local name=$1 seeds=$2 maxlen=${3:-65536} dir="$work/$1" started=$SECONDS
     mkdir -p "$dir/corpus" "$dir/artifacts"
-    local opts=(-timeout=25 -rss_limit_mb=4096 -max_len=65536 -print_final_stats=0
+    local opts=(-timeout=25 -rss_limit_mb=4096 "-max_len=$maxlen" -print_final_stats=0
                 "-artifact_prefix=$dir/artifacts/")
     if [ -d "$seeds" ] && [ -n "$(ls -A "$seeds")" ]; then
         cp -r "$seeds"/. "$dir/corpus"/
@@ -40,7 +42,9 @@ fuzz_one() {
             echo "fuzz: $name FAILED on a seed input"; tail -n 60 "$dir/replay.log"; return 1
         fi
     fi
-    if ! (cd "$dir" && "$build/$name" "${opts[@]}" -max_total_time="$seconds" "$dir/corpus" \
+    local left=$(( seconds - (SECONDS - started) ))
+    [ "$left" -ge 1 ] || left=1
+    if ! (cd "$dir" && "$build/$name" "${opts[@]}" -max_total_time="$left" "$dir/corpus" \
             >"$dir/fuzz.log" 2>&1); then
         echo "fuzz: $name FAILED"; tail -n 60 "$dir/fuzz.log"; ls "$dir/artifacts"; return 1
     fi
@@ -50,6 +54,6 @@ export build work seconds
 
 echo "fuzz: $targets targets, ${seconds}s each, $jobs at a time (budget ${budget}s)"
 status=0
-xargs -P "$jobs" -L 1 bash -c 'fuzz_one "$0" "$1"' < "$list" || status=1
+xargs -P "$jobs" -L 1 bash -c 'fuzz_one "$0" "$1" "$2"' < "$list" || status=1
 [ $status -eq 0 ] && echo "fuzz: all $targets targets clean"
 exit $status

@@ -1,4 +1,5 @@
 // Arbitrary bytes as batch lines: continuation joining, parsing and the command lookups.
+// Inputs run to a few megabytes, so that a parse costing more than its line shows as a timeout.
 
 #include "cmdline.h"
 #include "cmdtables.h"
@@ -17,6 +18,10 @@ void check(bool condition)
     if (!condition)
         std::abort();
 }
+
+// Warnings are still built (a short excerpt each), only not written: an input of megabytes
+// would otherwise fill the log.
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) { }
 
 void parseOne(const QString& text)
 {
@@ -37,6 +42,8 @@ void parseOne(const QString& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const bool installed = (qInstallMessageHandler(quiet), true);
+    Q_UNUSED(installed)
     initExCmdTables();
     const QStringList lines
         = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)).split(QLatin1Char('\n'));

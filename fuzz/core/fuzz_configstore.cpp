@@ -33,15 +33,16 @@ void checkStore(const ConfigStore& s)
 
 void tokenise(const QString& line)
 {
-    QString rest = line;
     QString item;
-    qsizetype steps = 0;
-    while (!rest.isEmpty()) {
-        const qsizetype before = rest.size();
-        rest = nextItem(rest, item);
-        check(rest.size() < before); // every call consumes text
-        check(++steps <= line.size() + 1);
+    for (qsizetype pos = 0; pos < line.size();) {
+        const qsizetype before = pos;
+        pos = nextItemAt(line, pos, item);
+        check(pos > before && pos <= line.size()); // every call consumes text
     }
+    // nextItem is the same read from the start, with the rest copied out.
+    QString first;
+    const QString rest = nextItem(line, first);
+    check(rest == line.mid(nextItemAt(line, 0, item)) && first == item);
     allItems(line);
     itemsAfter(line, QStringLiteral("#"));
     QString comment;

@@ -1,4 +1,5 @@
 // Arbitrary bytes as received STARS lines: the parser's record must always hang together.
+// Inputs run to a few megabytes, so that a parse costing more than its line shows as a timeout.
 
 #include "amsg.h"
 
@@ -17,6 +18,10 @@ void check(bool condition)
     if (!condition)
         std::abort();
 }
+
+// Warnings are still built (a short excerpt each), only not written: an input of megabytes
+// would otherwise fill the log.
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) { }
 
 void parseOne(const QString& received)
 {
@@ -44,6 +49,8 @@ void parseOne(const QString& received)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const bool installed = (qInstallMessageHandler(quiet), true);
+    Q_UNUSED(installed)
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     // As the client reads them: one line per line feed, decoded as UTF-8.
     const QList<QByteArray> lines = bytes.split('\n');

@@ -2,11 +2,107 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
+
+namespace
+{
+const QString Unclosed = QStringLiteral("In a line [%1] item is started from quote but not ended by quote");
+const QString EndsInQuote
+    = QStringLiteral("In a line [%1] item is started from not quote but ended by quote");
+
+// One step of item reading done the plain way, on a copy of the rest of the line: the item,
+// the rest after it and the warning it gives (the rest quoted whole, as for short lines).
+struct Step {
+    QString item;
+    QString rest;
+    QString warning;
+};
+
+Step referenceStep(const QString& text)
+{
+    qsizetype c = 0;
+    while (c < text.size() && text.at(c).isSpace())
+        ++c;
+    if (c == text.size())
+        return {};
+    if (text.at(c) == QLatin1Char('"')) {
+        const qsizetype d = text.indexOf(QLatin1Char('"'), c + 1);
+        if (d < 0)
+            return { text.mid(c + 1), QString(), Unclosed.arg(text) };
+        return { text.mid(c + 1, d - c - 1), text.mid(d + 1), QString() };
+    }
+    qsizetype w = c;
+    while (w < text.size() && !text.at(w).isSpace())
+        ++w;
+    const QString item = text.mid(c, w - c);
+    return { item, text.mid(w), item.endsWith(QLatin1Char('"')) ? EndsInQuote.arg(text) : QString() };
+}
+
+QStringList warnings;
+void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& msg)
+{
+    if (type == QtWarningMsg)
+        warnings << msg;
+}
+
+// Collects the warnings written while it lives.
+struct WarningCollector final {
+    WarningCollector()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.core.warning=true"));
+        warnings.clear();
+        previous = qInstallMessageHandler(collectWarnings);
+    }
+    ~WarningCollector() { qInstallMessageHandler(previous); }
+    QtMessageHandler previous = nullptr;
+};
+
+// Where the readers part from the reference on line (every step of nextItem, the item lists
+// after prefixes of up to three characters, and the warnings), empty when nowhere.
+QString differences(const QString& line)
+{
+    const WarningCollector collector;
+    for (qsizetype skip = 0; skip <= std::min<qsizetype>(3, line.size()); ++skip) {
+        QStringList expected, expectedWarnings, got;
+        QString rest = line.mid(skip);
+        while (!rest.isEmpty()) {
+            const Step ref = referenceStep(rest);
+            QString item = QStringLiteral("stale");
+            const QString gotRest = nextItem(rest, item);
+            if (item != ref.item || gotRest != ref.rest)
+                return QStringLiteral("nextItem on [%1]: [%2] [%3]").arg(rest, item, gotRest);
+            expected << ref.item;
+            if (!ref.warning.isEmpty())
+                expectedWarnings << ref.warning;
+            rest = ref.rest;
+        }
+        if (warnings != expectedWarnings)
+            return QStringLiteral("nextItem warnings after %1: %2").arg(skip).arg(warnings.join('|'));
+
+        warnings.clear();
+        got = itemsAfter(line, line.left(skip));
+        if (got != expected)
+            return QStringLiteral("itemsAfter %1: %2").arg(skip).arg(got.join('|'));
+        if (warnings != expectedWarnings)
+            return QStringLiteral("itemsAfter warnings after %1: %2").arg(skip).arg(warnings.join('|'));
+
+        warnings.clear();
+        expected.removeAll(QString());
+        got = allItems(line.mid(skip));
+        if (got != expected)
+            return QStringLiteral("allItems %1: %2").arg(skip).arg(got.join('|'));
+        warnings.clear();
+    }
+    return QString();
+}
+} // namespace
 
 class TestTextUtils final : public QObject
 {
@@ -19,10 +115,6 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("rest");
         QTest::addColumn<QString>("warning");
-        const QString unclosed
-            = QStringLiteral("In a line [%1] item is started from quote but not ended by quote");
-        const QString endsInQuote
-            = QStringLiteral("In a line [%1] item is started from not quote but ended by quote");
         QTest::newRow("plain") << "abc def"
                                << "abc"
                                << " def" << QString();
@@ -45,12 +137,21 @@ private slots:
                                                  << " c" << QString();
         QTest::newRow("unclosed quote keeps trailing blanks")
             << "  \"abc def  "
-            << "abc def  " << QString() << unclosed.arg("  \"abc def  ");
+            << "abc def  " << QString() << Unclosed.arg("  \"abc def  ");
         QTest::newRow("ends in quote, middle") << "ab\" cd"
                                                << "ab\""
-                                               << " cd" << endsInQuote.arg("ab\" cd");
+                                               << " cd" << EndsInQuote.arg("ab\" cd");
         QTest::newRow("ends in quote, end") << " ab\""
-                                            << "ab\"" << QString() << endsInQuote.arg(" ab\"");
+                                            << "ab\"" << QString() << EndsInQuote.arg(" ab\"");
+        // On a long line a warning quotes a bounded stretch from the item on.
+        const QString tail(300, QLatin1Char('x'));
+        QTest::newRow("long line, ends in quote")
+            << "  ab\" " + tail << "ab\""
+            << " " + tail << EndsInQuote.arg(QStringLiteral("ab\" ") + tail.left(196) + "...");
+        QTest::newRow("long line, unclosed quote")
+            << " \"" + tail << tail << QString() << Unclosed.arg("\"" + tail.left(199) + "...");
+        QTest::newRow("long blank run, then the item") << QString(300, QLatin1Char(' ')) + "ab\""
+                                                       << "ab\"" << QString() << EndsInQuote.arg("ab\"");
     }
     void nextItem()
     {
@@ -92,6 +193,62 @@ private slots:
         QFETCH(QStringList, all);
         QCOMPARE(itemsAfter(line, prefix), after);
         QCOMPARE(allItems(line.mid(prefix.size())), all);
+    }
+
+    // The readers split every line as the plain reference does, warnings included.
+    void itemsMatchReference_data()
+    {
+        QTest::addColumn<QString>("line");
+        for (const char* line :
+            { "", " ", "\t\n ", "a", " a ", "a  b", "a\tb\nc", "\"\"", "\"\"\"", "\"\" \"\"", "\"a b\"c d",
+                "a\"b\" c", "a\" b\"", "\"unclosed", "x \"un closed  ", "\"\"x", "a\" ", "\" \"",
+                "\"a\"\"b\"", "  \"", "\"\t\"\t", "# a \"#\" b", "don't \"x y", "a\"\"\"b c\"",
+                "\xe3\x80\x80"
+                "a\xc2\xa0"
+                "b\"" })
+            QTest::newRow(QByteArray(line).replace('\t', "\\t").replace('\n', "\\n").prepend('[').append(']'))
+                << QString::fromUtf8(line);
+    }
+    void itemsMatchReference()
+    {
+        QFETCH(QString, line);
+        QCOMPARE(differences(line), QString());
+    }
+
+    // Seeded random short lines over the characters that matter to the rules.
+    void itemsMatchReferenceOnRandomLines()
+    {
+        const QString alphabet = QString::fromUtf8("ab\"\" \t\n#'\xe3\x80\x80\xc2\xa0");
+        std::mt19937 rng(7);
+        std::uniform_int_distribution<int> length(0, 24);
+        std::uniform_int_distribution<int> pick(0, int(alphabet.size()) - 1);
+        for (int n = 0; n < 4000; ++n) {
+            QString line;
+            for (int i = length(rng); i > 0; --i)
+                line += alphabet.at(pick(rng));
+            const QString diff = differences(line);
+            QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("[%1] %2").arg(line, diff)));
+        }
+    }
+
+    // A long line of items ending in a quote: every item read, each warning short.
+    void longLineWarningsStayShort()
+    {
+        constexpr int Count = 12000;
+        QString line = QStringLiteral("Plomvexard Foo");
+        for (int i = 0; i < Count; ++i)
+            line += QStringLiteral(" a\"");
+        line += QStringLiteral(" \"open");
+        const WarningCollector collector;
+        const QStringList items = itemsAfter(line, QString());
+        QCOMPARE(items.size(), Count + 3);
+        QCOMPARE(items.count(QStringLiteral("a\"")), Count);
+        QCOMPARE(items.last(), QStringLiteral("open"));
+        QCOMPARE(warnings.size(), Count + 1);
+        for (const QString& w : warnings)
+            QVERIFY2(w.size() < 300, qPrintable(w.left(300)));
+        QCOMPARE(warnings.first(), EndsInQuote.arg(QStringLiteral("a\" ").repeated(67).left(200) + "..."));
+        QCOMPARE(warnings.last(), Unclosed.arg(QStringLiteral(" \"open")));
     }
 
     void prefixTests()

@@ -3,6 +3,7 @@
 
 #include "../debuglog.h"
 
+#include <QLoggingCategory>
 #include <QTest>
 
 #include <climits>
@@ -16,6 +17,13 @@ QStringList texts(std::initializer_list<const char*> items)
     for (const char* item : items)
         out << QString::fromUtf8(item);
     return out;
+}
+
+QStringList warnings;
+void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& msg)
+{
+    if (type == QtWarningMsg)
+        warnings << msg;
 }
 } // namespace
 
@@ -106,6 +114,32 @@ private slots:
         const AMsg fresh;
         QVERIFY(!fresh.valid);
         QCOMPARE(fresh.type, AMsgType::NotParsed);
+    }
+
+    // A long line of items ending in a quote: every parameter kept, every warning short.
+    void longLine()
+    {
+        constexpr int Count = 12000;
+        QString text = QStringLiteral("Plomvexard>Foo Bar");
+        QStringList params;
+        for (int i = 0; i < Count; ++i) {
+            text += QStringLiteral(" a\"");
+            params << QStringLiteral("a\"");
+        }
+        text += QLatin1Char(' ');
+        params << QString();
+        QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.core.warning=true"));
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+        AMsg m;
+        const bool parsed = m.parse(text);
+        qInstallMessageHandler(previous);
+        QVERIFY(parsed);
+        QCOMPARE(m.word, QStringLiteral("Bar"));
+        QCOMPARE(m.params, params);
+        QCOMPARE(warnings.size(), Count);
+        for (const QString& w : warnings)
+            QVERIFY2(w.size() < 300, qPrintable(w.left(300)));
     }
 
     void commandTable()

@@ -426,18 +426,73 @@ private slots:
         QCOMPARE(s.state(), ConnectState::Disconnected);
     }
 
-    void endlessLineIsDropped()
+    // A line longer than the cap is dropped up to its line feed with one warning; the lines
+    // around it are answered and the connection stays.
+    void overlongLinesAreDropped_data()
     {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second"); // sent once the first has been seen dropped
+        QTest::addColumn<int>("dropped");
+        QTest::addColumn<int>("answered");
+        const qsizetype cap = Stars::MaxLineBytes;
+        const QByteArray ask = "System>nodeA IsBusy\n";
+        // Answered with a greeting, which no row expects, should it be handled after all.
+        const auto hello = [](qsizetype size) -> QByteArray {
+            const QByteArray head = "System>nodeA Hello ";
+            return head + QByteArray(size - head.size(), 'x') + '\n';
+        };
+        const auto paddedAsk = [&](qsizetype size) -> QByteArray {
+            return ask.chopped(1) + QByteArray(size - ask.size() + 1, ' ') + '\n';
+        };
+        QTest::newRow("over-long line, then a command in the same write")
+            << QByteArray(hello(cap + 1) + ask) << QByteArray() << 1 << 1;
+        QTest::newRow("two long lines in one write")
+            << QByteArray(hello(cap + 10) + hello(5 * cap / 2) + ask) << QByteArray() << 2 << 1;
+        QTest::newRow("long line behind a command")
+            << QByteArray(ask + hello(5 * cap / 2)) << QByteArray() << 1 << 1;
+        QTest::newRow("endless line, ended later")
+            << hello(cap + 4096).chopped(1) << QByteArray("xx\n" + ask) << 1 << 1;
+        QTest::newRow("line as long as the cap")
+            << QByteArray(paddedAsk(cap) + ask) << QByteArray() << 0 << 2;
+        QTest::newRow("one byte over the cap")
+            << QByteArray(paddedAsk(cap + 1) + ask) << QByteArray() << 1 << 1;
+    }
+    void overlongLinesAreDropped()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QFETCH(int, dropped);
+        QFETCH(int, answered);
         Link link(keyFile);
         QVERIFY(link.listening);
         StarsStandin& server = link.server;
         Stars& s = link.stars;
         QSignalSpy notReady(&s, &Stars::starsIsNotReady);
         QVERIFY(logIn(s, server));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("line longer than")));
-        server.sendRaw(QByteArray(Stars::MaxLineBytes + 4096, 'x'));
-        QVERIFY(waitFor([&] { return notReady.count() == 1; }));
-        QCOMPARE(s.state(), ConnectState::Disconnected);
+
+        QLoggingCategory::setFilterRules(
+            QStringLiteral("plomvexard.messaging.warning=true\nplomvexard.messaging.debug=false"));
+        captured.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(captureAll);
+        const auto droppedSoFar
+            = [] { return int(captured.filter(QStringLiteral("line longer than")).size()); };
+        server.sendRaw(first);
+        bool ok = true;
+        if (!second.isEmpty()) {
+            ok = waitFor([&] { return droppedSoFar() == 1; });
+            server.sendRaw(second);
+        }
+        ok = ok && waitFor([&] { return server.lines.size() >= answered; });
+        // One more command: nothing of the dropped lines is handled late.
+        ok = ok && exchange(server, QStringLiteral("System>nodeA IsBusy"), answered + 1);
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+        QVERIFY(ok);
+        QCOMPARE(droppedSoFar(), dropped);
+        QCOMPARE(server.lines, QStringList(answered + 1, QStringLiteral("nodeA>System @IsBusy 0")));
+        QCOMPARE(notReady.count(), 0);
+        QVERIFY(s.isConnected());
+        QCOMPARE(server.connections, 1);
     }
 
     void portOutsideRange_data()
