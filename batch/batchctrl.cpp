@@ -5,6 +5,7 @@
 #include "filedialogs.h"
 #include "globals.h"
 #include "savefile.h"
+#include "textroom.h"
 
 #include <QFile>
 #include <QTextCursor>
@@ -27,6 +28,7 @@ BatchCtrl::BatchCtrl(QWidget* parent)
     : QMainWindow(parent)
 {
     setupUi(this);
+    giveTextRoom(this);
     connect(Clear, &QPushButton::clicked, this, &BatchCtrl::clear);
     connect(ClearLog, &QPushButton::clicked, this, &BatchCtrl::clearLog);
 

@@ -21,6 +21,7 @@
 #include "saving.h"
 #include "spectrumatcursor.h"
 #include "stackloading.h"
+#include "textroom.h"
 
 #include <QCloseEvent>
 
@@ -33,6 +34,7 @@ Body::Body(QWidget* parent)
     loadEdgeTable();
     registerMetaTypes();
     setupUi(this);
+    giveTextRoom(this);
     createViewWorkflows();
     setupColorBar();
     setupColorBarLinks();
