@@ -1,9 +1,12 @@
 #include "aelemsconds.h"
 
+#include "textroom.h"
+
 AElemsConds::AElemsConds(QWidget* parent)
     : QFrame(parent)
 {
     setupUi(this);
+    giveTextRoom(this);
 }
 
 ElemsBackground AElemsConds::background() const

@@ -9,6 +9,7 @@
 #include "elemtargets.h"
 #include "fvview.h"
 #include "lcfreference.h"
+#include "textroom.h"
 #include "workerthread.h"
 #include "xafsview.h"
 
@@ -31,6 +32,7 @@ Analyzer::Analyzer(QWidget* parent)
     , map2Dialog(std::make_unique<EShiftMapDialog>(QString()))
 {
     setupUi(this);
+    giveTextRoom(this);
 
     modeGroup = new QButtonGroup(this);
     modeGroup->addButton(Sel2DA);

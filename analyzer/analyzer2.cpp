@@ -1,11 +1,13 @@
 #include "analyzer2.h"
 
 #include "analyzerlog.h"
+#include "textroom.h"
 
 Analyzer2::Analyzer2(QWidget* parent)
     : QFrame(parent)
 {
     setupUi(this);
+    giveTextRoom(this);
     connect(CollectQInfo, &QPushButton::clicked, this, &Analyzer2::startCollectQInfo);
     connect(DarkCheck, &QPushButton::clicked, this, &Analyzer2::askedDarkCheck);
     connect(UseErrPMask, &QCheckBox::toggled, this, &Analyzer2::useErrPMaskToggled);

@@ -2,6 +2,7 @@
 
 #include "elementtables.h"
 #include "fieldtext.h"
+#include "textroom.h"
 
 namespace
 {
@@ -35,6 +36,7 @@ ElemCtrl::ElemCtrl(QWidget* parent)
     , maps { { mapNamed(0), mapNamed(1), mapNamed(2), mapNamed(3), mapNamed(4), mapNamed(5), mapNamed(6) } }
 {
     setupUi(this);
+    giveTextRoom(this);
     connect(StdRatio, &QLineEdit::editingFinished, this, &ElemCtrl::newStdRatio);
 }
 

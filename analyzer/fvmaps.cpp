@@ -92,20 +92,47 @@ void setFVCoord(ChCoord& c, const FVRange& r, int size)
     c.setRealRange(r.heightMin, r.widthMax, r.heightMax, r.widthMin);
 }
 
-std::vector<double> fvKernelRow(int m, double b)
+FVKernel::FVKernel(int halfWidth, double border)
 {
-    m = std::clamp(m, 0, FVMaxKernelHalfWidth);
-    std::vector<double> k(size_t(2 * m + 1), 0.0);
-    k[size_t(m)] = 1.0;
-    if (m == 0 || !(b > 0))
-        return k;
-    const double c = std::log(std::min(b, 1.0));
-    for (int d = 1; d <= m; d++) {
-        const double v = std::exp(c / m / m * (double(d) * d));
-        k[size_t(m - d)] = v;
-        k[size_t(m + d)] = v;
+    if (halfWidth < 1 || !(border > 0)) {
+        table.assign(1, 1.0);
+        return;
     }
-    return k;
+    reach_ = halfWidth;
+    lnB = std::log(std::min(border, 1.0));
+    tabulate(0);
+}
+
+double FVKernel::compute(long long d) const
+{
+    if (d == 0)
+        return 1.0;
+    const double m = double(reach_);
+    return std::exp(lnB / m / m * (double(d) * double(d)));
+}
+
+void FVKernel::addAlong(double* out, long long from, long long to, long long centre) const
+{
+    const long long tabled = static_cast<long long>(table.size()) - 1;
+    if (centre - from > tabled || to - centre > tabled) {
+        for (long long x = from; x <= to; x++)
+            out[x] += weight(x - centre);
+        return;
+    }
+    // Both sides of the centre straight from the table.
+    const double* t = table.data();
+    for (long long x = from; x < std::min(centre, to + 1); x++)
+        out[x] += t[centre - x];
+    for (long long x = std::max(centre, from); x <= to; x++)
+        out[x] += t[x - centre];
+}
+
+void FVKernel::tabulate(long long tabled)
+{
+    const long long n = std::min(tabled, reach_) + 1;
+    table.resize(size_t(n));
+    for (long long d = 0; d < n; d++)
+        table[size_t(d)] = compute(d);
 }
 
 QImage fvPointImage(const FVSamples* s, const ChCoord& c, int size)
@@ -126,42 +153,51 @@ QImage fvPointImage(const FVSamples* s, const ChCoord& c, int size)
 QImage fvDensityImage(const FVSamples* s, const ChCoord& c, int size, int halfWidth, double border,
     double colourRange, FVDensityWork& work)
 {
-    const std::vector<double> k = fvKernelRow(halfWidth, border);
-    const int m = int(k.size() / 2);
-    const int span = size + 2 * m; // rows of sample positions whose kernel reaches the grid
+    FVKernel k(halfWidth, border);
+    // A sample inside the grid or on its far edge needs offsets up to size; only samples
+    // beyond that compute their weights.
+    k.tabulate(size);
+    const long long reach = k.reach();
 
-    // The kernel weight at (dx, dy) is k[dx] · k[dy]: each sample spreads k along its row
-    // (row index = position + m), then every row spreads along the columns.
-    std::vector<double>& across = work.across;
-    std::vector<char>& rowUsed = work.rowUsed;
-    across.assign(size_t(span) * size_t(size), 0.0);
-    rowUsed.assign(size_t(span), 0);
+    // The samples whose kernel reaches the grid, by row; within a row in list order.
+    std::vector<FVDensityWork::Spot>& spots = work.spots;
+    spots.clear();
+    const double lo = -double(reach);
+    const double hi = double(size - 1) + double(reach);
     const int n = sampleCount(s);
     for (int i = 0; i < n; i++) {
         double x = 0;
         double y = 0;
-        if (!samplePixel(*s, i, c, x, y) || x < -m || y < -m || x >= size + m || y >= size + m)
+        if (!samplePixel(*s, i, c, x, y) || x < lo || y < lo || x > hi || y > hi)
             continue;
-        const int xa = int(x);
-        const int row = int(y) + m;
-        double* out = &across[size_t(row) * size_t(size)];
-        const int from = std::max(-m, -xa);
-        const int to = std::min(m, size - 1 - xa);
-        for (int dx = from; dx <= to; dx++)
-            out[xa + dx] += k[size_t(dx + m)];
-        rowUsed[size_t(row)] = 1;
+        spots.push_back({ static_cast<long long>(y), static_cast<long long>(x) });
     }
+    std::stable_sort(spots.begin(), spots.end(),
+        [](const FVDensityWork::Spot& a, const FVDensityWork::Spot& b) { return a.row < b.row; });
+
+    // The kernel weight at (dx, dy) is weight(dx) · weight(dy): the spots of one row spread the
+    // kernel along it, then that row adds into every grid row it reaches.
+    std::vector<double>& across = work.across;
     std::vector<double>& grid = work.grid;
     grid.assign(size_t(size) * size_t(size), 0.0);
-    for (int row = 0; row < size; row++) {
-        double* out = &grid[size_t(row) * size_t(size)];
-        for (int d = 0; d <= 2 * m; d++) {
-            if (!rowUsed[size_t(row + d)])
-                continue;
-            const double w = k[size_t(d)];
-            const double* in = &across[size_t(row + d) * size_t(size)];
-            for (int col = 0; col < size; col++)
-                out[col] += in[col] * w;
+    for (size_t first = 0; first < spots.size();) {
+        const long long row = spots[first].row;
+        across.assign(size_t(size), 0.0);
+        size_t next = first;
+        for (; next < spots.size() && spots[next].row == row; next++) {
+            const long long col = spots[next].col;
+            const long long from = std::max(0LL, col - reach);
+            const long long to = std::min(size - 1LL, col + reach);
+            k.addAlong(across.data(), from, to, col);
+        }
+        first = next;
+        const long long from = std::max(0LL, row - reach);
+        const long long to = std::min(size - 1LL, row + reach);
+        for (long long y = from; y <= to; y++) {
+            const double w = k.weight(y - row);
+            double* out = &grid[size_t(y) * size_t(size)];
+            for (int x = 0; x < size; x++)
+                out[x] += across[size_t(x)] * w;
         }
     }
     const double top = grid.empty() ? 0.0 : *std::max_element(grid.begin(), grid.end());
@@ -179,14 +215,19 @@ QImage fvDensityImage(const FVSamples* s, const ChCoord& c, int size, int halfWi
         const double* g = &grid[size_t(row) * size_t(size)];
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(row));
         for (int col = 0; col < size; col++) {
-            int v = 0;
-            if (g[col] > 0) {
-                // Limited in double before the conversion: a colour range of 0, below 0 or not a
-                // number makes the quotient infinite or NaN, which takes the top colour.
-                const double q = g[col] / unit * 255.0;
-                v = q >= 0 && q < 255 ? int(q) : 255;
+            if (!(g[col] > 0)) {
+                line[col] = colours[0];
+                continue;
             }
-            line[col] = colours[v];
+            // Compared in double before the conversion: a colour range of 0 makes the quotient
+            // infinite, and one that is not a number makes it NaN; both take the top colour.
+            const double q = g[col] / unit * 255.0;
+            if (q <= -1)
+                line[col] = Transparent; // truncated below 0: not drawn
+            else if (q > -1 && q < 255)
+                line[col] = colours[int(q)];
+            else
+                line[col] = colours[255];
         }
     }
     return img;

@@ -2,6 +2,7 @@
 
 #include "analyzerlog.h"
 #include "savefile.h"
+#include "textroom.h"
 
 #include <QPainter>
 
@@ -31,6 +32,7 @@ FVView::FVView(QWidget* parent)
     : QFrame(parent)
 {
     setupUi(this);
+    giveTextRoom(this);
     connect(dispA_, &DispA::drawImage2, this, &FVView::draw);
     connect(reDraw_, &QPushButton::clicked, this, &FVView::updateMap);
 }

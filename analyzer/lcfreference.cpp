@@ -2,6 +2,7 @@
 
 #include "analyzerlog.h"
 #include "fieldtext.h"
+#include "textroom.h"
 
 bool isVictreenText(const QString& isVic)
 {
@@ -16,6 +17,7 @@ LCFReference::LCFReference(QWidget* parent)
     : QFrame(parent)
 {
     setupUi(this);
+    giveTextRoom(this);
     Show->setStyleSheet(QStringLiteral(
         "::indicator:unchecked { background-color: #ccddcc; border-radius: 5px; border: 2px solid "
         "#999999; }::indicator:checked   { background-color: #ffffaa; border-radius: 5px; border: "

@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "progresslog.h"
 #include "savefile.h"
+#include "textroom.h"
 
 #include <QFile>
 #include <QTextCursor>
@@ -29,6 +30,7 @@ BatchCtrl::BatchCtrl(QWidget* parent)
     : QMainWindow(parent)
 {
     setupUi(this);
+    giveTextRoom(this);
     // A batch may log without end; the oldest lines go.
     BatchLogs->setMaximumBlockCount(progressLogMaxLines);
     connect(Clear, &QPushButton::clicked, this, &BatchCtrl::clear);

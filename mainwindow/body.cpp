@@ -21,6 +21,7 @@
 #include "saving.h"
 #include "spectrumatcursor.h"
 #include "stackloading.h"
+#include "textroom.h"
 #include "xafsview.h"
 
 #include <QCloseEvent>
@@ -34,6 +35,7 @@ Body::Body(QWidget* parent)
     loadEdgeTable();
     registerMetaTypes();
     setupUi(this);
+    giveTextRoom(this);
     createViewWorkflows();
     setupColorBar();
     setupColorBarLinks();

@@ -3,6 +3,7 @@
 #include "energyoffiles.h"
 #include "filedialogs.h"
 #include "mainwindowlog.h"
+#include "textroom.h"
 #include "xafsspectrum.h"
 
 namespace
@@ -27,6 +28,7 @@ CalibCtrl::CalibCtrl(QWidget* parent)
     : QFrame(parent)
 {
     setupUi(this);
+    giveTextRoom(this);
     for (const Crystal& c : Crystals)
         SelCrystal->addItem(QLatin1String(c.name), c.spacing);
     SelCrystal->setCurrentIndex(0);

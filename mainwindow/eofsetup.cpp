@@ -1,6 +1,7 @@
 #include "eofsetup.h"
 
 #include "mainwindowlog.h"
+#include "textroom.h"
 
 #include <QFile>
 
@@ -15,6 +16,7 @@ EOFSetup::EOFSetup(QWidget* parent)
     refFileDialog.setAcceptMode(QFileDialog::AcceptOpen);
     refFileDialog.setNameFilters({ tr("XAFS Data File (*.dat)"), tr("Any Files (* *.*)") });
     setupUi(this);
+    giveTextRoom(this);
 
     methodGroup.addButton(FromFileName);
     methodGroup.addButton(FromFileNum);

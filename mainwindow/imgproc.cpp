@@ -2,6 +2,7 @@
 
 #include "energyoffiles.h"
 #include "mainwindowlog.h"
+#include "textroom.h"
 #include "tiffdata.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@ ImgProc::ImgProc(QWidget* parent)
     : QFrame(parent)
 {
     setupUi(this);
+    giveTextRoom(this);
     lastSimilarity = Eof::fieldNumber(NormScolarP->text());
     CBar->setFormat(FormatHeat);
 

@@ -1,5 +1,7 @@
 #include "savedatacfg.h"
 
+#include "textroom.h"
+
 #include <QButtonGroup>
 
 namespace
@@ -14,6 +16,7 @@ SaveDataCfg::SaveDataCfg(QWidget* parent)
     : QFrame(parent)
 {
     setupUi(this);
+    giveTextRoom(this);
     // The two pairs share the text frame with each other: groups keep them apart. The groups
     // belong to the panel so that they go with it.
     auto* separator = new QButtonGroup(this);

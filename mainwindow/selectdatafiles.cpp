@@ -1,6 +1,7 @@
 #include "selectdatafiles.h"
 
 #include "filedialogs.h"
+#include "textroom.h"
 
 #include <algorithm>
 
@@ -8,6 +9,7 @@ SelectDataFiles::SelectDataFiles(QWidget* parent)
     : QFrame(parent)
 {
     setupUi(this);
+    giveTextRoom(this);
     newOrAdd.addButton(LoadNewFiles);
     newOrAdd.addButton(AddFiles);
     LoadNewFiles->setChecked(true);

@@ -3,6 +3,7 @@
 #include "chcoord.h"
 #include "configstore.h"
 #include "mainwindowlog.h"
+#include "textroom.h"
 
 SelectDataFilesAdditionalSetup::SelectDataFilesAdditionalSetup(QWidget* parent)
     : QFrame(parent)
@@ -10,6 +11,7 @@ SelectDataFilesAdditionalSetup::SelectDataFilesAdditionalSetup(QWidget* parent)
 {
     errPs.clear();
     setupUi(this);
+    giveTextRoom(this);
     connect(SetDA, &QPushButton::clicked, this, &SelectDataFilesAdditionalSetup::setDarkArea);
     connect(UpDateDA, &QPushButton::clicked, this, &SelectDataFilesAdditionalSetup::updateDarkArea);
     connect(ClearDA, &QPushButton::clicked, this, &SelectDataFilesAdditionalSetup::clearDarkArea);

@@ -3,6 +3,7 @@
 #include "chcoord.h"
 #include "drawtext.h"
 #include "mousec.h"
+#include "textroom.h"
 
 #include <QPainter>
 
@@ -23,6 +24,7 @@ Stats::Stats(QWidget* parent)
     : QFrame(parent)
 {
     setupUi(this);
+    giveTextRoom(this);
     coord = &DA->coord;
     mouse = &DA->mouse;
     dashPen = QPen(Qt::red);

@@ -1,5 +1,7 @@
 #include "sumupctrl.h"
 
+#include "textroom.h"
+
 namespace
 {
 
@@ -16,6 +18,7 @@ SumUpCtrl::SumUpCtrl(QWidget* parent)
     : QFrame(parent)
 {
     setupUi(this);
+    giveTextRoom(this);
     connect(AddSumUp, &QPushButton::clicked, this, &SumUpCtrl::add);
     connect(DelSumUp, &QPushButton::clicked, this, &SumUpCtrl::del);
 }

@@ -3,6 +3,7 @@
 #include "configstore.h"
 #include "messaginglog.h"
 #include "starsline.h"
+#include "textroom.h"
 
 #include <QFileInfo>
 #include <QSignalBlocker>
@@ -32,6 +33,7 @@ Stars::Stars(QWidget* parent)
     , connStat(std::make_unique<ConnectStat>())
 {
     setupUi(this);
+    giveTextRoom(this);
 
     cmdTable.add(CmdHello, QStringLiteral("Hello"), QStringLiteral("Answer greeting message"));
     cmdTable.add(CmdHelp, QStringLiteral("Help"), QStringLiteral("Show help message"));

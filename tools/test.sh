@@ -4,7 +4,8 @@
 # runs the fuzz targets in parallel within one total time budget (FUZZ_SECONDS, default 120).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/deps.sh
+# The Japanese font: the window tests measure the translated texts in the font users see.
+tools/deps.sh fonts-ipafont-gothic
 jobs=$(nproc)
 
 # Formatting first: it takes seconds and needs the git checkout.

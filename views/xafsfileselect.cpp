@@ -1,6 +1,7 @@
 #include "xafsfileselect.h"
 
 #include "filedialogs.h"
+#include "textroom.h"
 
 #include <QFileInfo>
 
@@ -8,6 +9,7 @@ XafsFileSelect::XafsFileSelect(QWidget* parent)
     : QFrame(parent)
 {
     setupUi(this);
+    giveTextRoom(this);
     hasFile = false;
     Use->hide();
     fileDialog = std::make_unique<_FileDialog>(QString());

@@ -3,6 +3,7 @@
 #include "colortables.h"
 #include "dispa.h"
 #include "filedialogs.h"
+#include "textroom.h"
 #include "xafsplot.h"
 
 #include "viewslog.h"
@@ -51,6 +52,7 @@ XafsView::XafsView(QWidget* parent)
     : QFrame(parent)
 {
     setupUi(this);
+    giveTextRoom(this);
     toStars_->hide();
     Xafs->zoomAllowed = false;
     Xafs->panAllowed = false;

@@ -1,6 +1,7 @@
 // The feature-value view's update beside its physical limit, measured in the same run: drawing
 // and saving both 512 x 512 pictures for 10,000 samples against saving the same two pictures as
-// PNG alone. Goal: the update under 3x the two saves.
+// PNG alone. Goal: the update under 3x the two saves. The pictures alone are also measured with
+// kernels as wide as the picture and wider, where the kernel's part on the grid bounds the work.
 
 #include "fvmaps.h"
 #include "fvview.h"
@@ -72,21 +73,28 @@ void BM_UpdateMap(benchmark::State& state)
 }
 BENCHMARK(BM_UpdateMap)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", least);
 
-// The two pictures without saving them.
+// The two pictures without saving them, for the kernel half-width given.
 void BM_PicturesOnly(benchmark::State& state)
 {
     Fixture& f = fixture();
     ChCoord c;
     setFVCoord(c, fvPlotRange(f.samples), 512);
     FVDensityWork work;
+    const int halfWidth = int(state.range(0));
     for (auto _ : state) {
         QImage points = fvPointImage(&f.samples, c, 512);
-        QImage density = fvDensityImage(&f.samples, c, 512, 10, 0.01, 0.002, work);
+        QImage density = fvDensityImage(&f.samples, c, 512, halfWidth, 0.01, 0.002, work);
         benchmark::DoNotOptimize(points.constBits());
         benchmark::DoNotOptimize(density.constBits());
     }
 }
-BENCHMARK(BM_PicturesOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", least);
+BENCHMARK(BM_PicturesOnly)
+    ->Arg(10)
+    ->Arg(512)
+    ->Arg(1000)
+    ->Arg(1 << 30)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", least);
 
 // Limit: saving the same two pictures as PNG, the way the update saves them.
 void BM_TwoPngSavesLimit(benchmark::State& state)

@@ -244,7 +244,7 @@ private slots:
                                          << "abc"
                                          << "0.01"
                                          << "0.002" << 0 << 1;
-        // Huge half-widths are limited; the kernel then covers the picture.
+        // A huge half-width: the kernel, nearly flat, covers the picture.
         QTest::newRow("hw huge") << "three"
                                  << "2000000000"
                                  << "0.01"
@@ -271,15 +271,11 @@ private slots:
                                     << "10"
                                     << "inf"
                                     << "0.002" << 10 << 1;
-        // Colour range 0, negative or not a number: any density is the top colour.
+        // Colour range 0 or not a number: any density is the top colour.
         QTest::newRow("range 0") << "three"
                                  << "10"
                                  << "0.01"
                                  << "0" << 10 << 1;
-        QTest::newRow("range negative") << "three"
-                                        << "10"
-                                        << "0.01"
-                                        << "-0.5" << 10 << 1;
         QTest::newRow("range nan") << "three"
                                    << "10"
                                    << "0.01"
@@ -407,15 +403,83 @@ private slots:
         QVERIFY(countPixels(density, Red) < 512 * 512);
     }
 
-    void densityKernelRow()
+    // Cells worked out by hand from the rule, b = 0.01 throughout: a sample adds
+    // 0.01^((dx² + dy²) / m²) to every cell within m of it along both axes, and a cell's green is
+    // 255 · grid / (top · r) truncated toward zero; below 0 the cell is not drawn.
+    void densityByTheRule_data()
     {
-        const std::vector<double> k = fvKernelRow(10, 0.01);
-        QCOMPARE(int(k.size()), 21);
-        QCOMPARE(k[10], 1.0);
-        QVERIFY(std::fabs(k[0] - 0.01) < 1e-15);
-        QVERIFY(std::fabs(k[20] * k[0] - 1e-4) < 1e-17);
-        QCOMPARE(int(fvKernelRow(-3, 0.01).size()), 1);
-        QCOMPARE(int(fvKernelRow(1 << 30, 0.01).size()), 2 * FVMaxKernelHalfWidth + 1);
+        QTest::addColumn<QString>("records"); // "three" or "far"
+        QTest::addColumn<int>("m");
+        QTest::addColumn<double>("r");
+        QTest::addColumn<QPoint>("cell");
+        QTest::addColumn<QRgb>("colour");
+        const auto green = [](int g) { return qRgb(255, g, 0); };
+        // m = 1000, the three samples at (0, 512), (256, 256), (512, 0): top is at the middle,
+        // 1 + 2 · 0.01^0.131072; (256, 0) gets 2 · 0.01^0.065536 + 0.01^0.32768, 255 · 0.81202.
+        QTest::newRow("wide kernel, top middle") << "three" << 1000 << 1.0 << QPoint(256, 0) << green(207);
+        // (0, 0): 2 · 0.01^0.262144 + 0.01^0.131072, 255 · 0.54684.
+        QTest::newRow("wide kernel, corner") << "three" << 1000 << 1.0 << QPoint(0, 0) << green(139);
+        // (100, 400): 0.01^0.022544 + 0.01^0.045072 + 0.01^0.329744, 255 · 0.92325.
+        QTest::newRow("wide kernel, inside") << "three" << 1000 << 1.0 << QPoint(100, 400) << green(235);
+        // A sample at (-1024, 256), outside the picture but within m = 2000: the top is at
+        // (0, 256), 0.01^0.262144; (511, 256) gets 0.01^0.58905, 255 · 0.01^0.326906 = 56.6.
+        QTest::newRow("outside sample, near") << "far" << 2000 << 1.0 << QPoint(0, 256) << green(255);
+        QTest::newRow("outside sample, across") << "far" << 2000 << 1.0 << QPoint(511, 256) << green(56);
+        // (0, 0) gets 0.01^0.278528, 255 · 0.01^0.016384 = 236.5.
+        QTest::newRow("outside sample, corner") << "far" << 2000 << 1.0 << QPoint(0, 0) << green(236);
+        // A negative colour range: the middle sample's own cell gives -510, its cell (10, 0) off
+        // -5.1; not drawn. Its corner (10, 10) gives -0.051 and a cell without density -0, both
+        // truncated to 0: red.
+        QTest::newRow("negative range, centre") << "three" << 10 << -0.5 << QPoint(256, 256) << Clear;
+        QTest::newRow("negative range, edge") << "three" << 10 << -0.5 << QPoint(266, 256) << Clear;
+        QTest::newRow("negative range, corner") << "three" << 10 << -0.5 << QPoint(266, 266) << Red;
+        QTest::newRow("negative range, empty") << "three" << 10 << -0.5 << QPoint(128, 128) << Red;
+        QTest::newRow("negative range, wide") << "three" << 1000 << -1.0 << QPoint(256, 0) << Clear;
+    }
+    void densityByTheRule()
+    {
+        QFETCH(QString, records);
+        QFETCH(int, m);
+        QFETCH(double, r);
+        QFETCH(QPoint, cell);
+        QFETCH(QRgb, colour);
+        FVSamples s = threeSamples();
+        if (records == QLatin1String("far")) {
+            // The record's bounds put heights 0..100 and widths 0..100 on the picture.
+            s = FVSamples();
+            s.add(fv(-200, 50));
+            s.heightMin = 0;
+            s.heightMax = 100;
+            s.widthMin = 0;
+            s.widthMax = 100;
+        }
+        FVView view;
+        view.samples = &s;
+        view.kernelHW_->setText(QString::number(m));
+        view.cRange_->setText(QString::number(r));
+        const QImage density = update(view).density;
+        QCOMPARE(density.pixel(cell), colour);
+        QCOMPARE(view.vhMap.pixel(cell), colour);
+    }
+
+    void kernel()
+    {
+        FVKernel k(10, 0.01);
+        QCOMPARE(k.reach(), 10LL);
+        QCOMPARE(k.weight(0), 1.0);
+        QVERIFY(std::fabs(k.weight(-10) - 0.01) < 1e-15);
+        QVERIFY(std::fabs(k.weight(10) * k.weight(-10) - 1e-4) < 1e-17);
+        QCOMPARE(k.weight(11), 0.0);
+        QCOMPARE(FVKernel(-3, 0.01).reach(), 0LL);
+        QCOMPARE(FVKernel(10, 0).weight(1), 0.0);
+        // A wide kernel keeps its fall-off: b at its own half-width, whether computed or tabled.
+        FVKernel wide(1 << 30, 0.01);
+        QVERIFY(std::fabs(wide.weight(1 << 30) - 0.01) < 1e-12);
+        QVERIFY(std::fabs(wide.weight(1 << 29) - std::sqrt(std::sqrt(0.01))) < 1e-12);
+        const double far = wide.weight(1000);
+        wide.tabulate(2000);
+        QCOMPARE(wide.weight(1000), far);
+        QCOMPARE(wide.weight((1LL << 30) + 1), 0.0);
     }
 
     void drawsBothPictures()

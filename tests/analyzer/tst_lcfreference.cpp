@@ -77,7 +77,9 @@ private slots:
         QCOMPARE(row.size(), QSize(1092, 25));
         QCOMPARE(row.DeltaE->text(), QStringLiteral("0"));
         QVERIFY(row.DeltaE->alignment() & Qt::AlignRight);
-        QCOMPARE(row.DeltaE->maximumWidth(), 60);
+        // At most 60 pixels wide, or what its widest shift needs in the font shown.
+        QVERIFY(row.DeltaE->maximumWidth() >= 60);
+        QVERIFY(row.DeltaE->maximumWidth() < 80);
         QVERIFY(!row.IsVictreen->isChecked());
         QCOMPARE(row.IsVictreen->text(), QStringLiteral("Victreen"));
         for (QLineEdit* e : { row.R, row.T, row.DMut, row.MidE })

@@ -5,10 +5,10 @@
 #include "analyzer2.h"
 #include "batchctrl.h"
 #include "body.h"
+#include "bodyconfig.h"
 #include "cmdtables.h"
 #include "colorbar.h"
 #include "colortables.h"
-#include "configstore.h"
 #include "crosssview.h"
 #include "globals.h"
 #include "imgdispa.h"
@@ -19,7 +19,6 @@
 #include "xafsview.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMetaType>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -395,15 +394,8 @@ private:
     {
         body.reset();
         const bool showA2B = ShowAnalyzer2Button;
-        initGlobals();
+        QVERIFY(configureForBody(dir.path(), standin.port(), extra));
         ShowAnalyzer2Button = showA2B;
-        theConfig = ConfigStore();
-        const QString path = dir.filePath(QStringLiteral("config.cfg"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("STARS_IP 127.0.0.1\nSTARS_PORT " + QByteArray::number(standin.port()) + "\n" + extra);
-        f.close();
-        QVERIFY(theConfig.readFile(path));
         body = std::make_unique<Body>();
     }
 

@@ -44,8 +44,10 @@ private slots:
         QCOMPARE(c.ExecCalib->text(), QStringLiteral("Exec Calib."));
         QCOMPARE(c.ClearMap->text(), QStringLiteral("Clear Map"));
         QCOMPARE(c.Progress->text(), QStringLiteral("0"));
-        QCOMPARE(c.Progress->minimumWidth(), 40);
-        QCOMPARE(c.Progress->maximumWidth(), 40);
+        // A fixed width of 40 pixels, or what "100.0" needs in the font shown.
+        QCOMPARE(c.Progress->minimumWidth(), c.Progress->maximumWidth());
+        QVERIFY(c.Progress->minimumWidth() >= 40);
+        QVERIFY(c.Progress->minimumWidth() < 60);
         QCOMPARE(c.EdgeEeV->text(), QString());
         QCOMPARE(c.CalibTypeDMidX->text(), QStringLiteral("dMidx"));
         QCOMPARE(c.CalibTypeInnerP->text(), QStringLiteral("inner P."));

@@ -1,0 +1,119 @@
+// Room for a form's texts: line edits squeezed by their row, captions held by a maximum width and
+// tool-box titles get what their texts need, and widths a form gives stay where the texts fit.
+
+#include "textfit.h"
+#include "textroom.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBox>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace
+{
+
+// A row as the forms have it: a long caption, a number field, a check box, a fixed-width
+// readout and a tool box whose pages hold narrow buttons, in a window narrower than all of it.
+struct Row {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QLineEdit* number = new QLineEdit(QStringLiteral("0"));
+    QLineEdit* limited = new QLineEdit(QStringLiteral("0.002"));
+    QCheckBox* shortBox = new QCheckBox(QStringLiteral("Raw"));
+    QCheckBox* longBox = new QCheckBox(QStringLiteral("Raw data of the spectrum"));
+    QLabel* readout = new QLabel(QStringLiteral("0"));
+    QToolBox* box = new QToolBox;
+
+    Row()
+    {
+        auto* layout = new QHBoxLayout(window.get());
+        layout->addWidget(new QLabel(QStringLiteral("A caption that takes most of the row:")));
+        number->setObjectName(QStringLiteral("number"));
+        number->setProperty("widestText", QStringLiteral("8984.36"));
+        layout->addWidget(number);
+        limited->setMaximumWidth(60);
+        layout->addWidget(limited);
+        for (QCheckBox* c : { shortBox, longBox }) {
+            c->setMaximumWidth(50);
+            layout->addWidget(c);
+        }
+        readout->setObjectName(QStringLiteral("readout"));
+        readout->setFixedWidth(20);
+        readout->setProperty("widestText", QStringLiteral("100.0"));
+        layout->addWidget(readout);
+        box->addItem(new QPushButton(QStringLiteral("Go")), QStringLiteral("Save Proc. Data"));
+        box->addItem(new QPushButton(QStringLiteral("Go")), QStringLiteral("DeGlitch"));
+        layout->addWidget(box);
+        window->resize(300, 100);
+    }
+
+    QList<TextCut> cuts()
+    {
+        window->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return cutTexts(window.get(),
+            { { QStringLiteral("number"), { QStringLiteral("8984.36") } },
+                { QStringLiteral("readout"), { QStringLiteral("100.0") } } });
+    }
+};
+
+QStringList cutWidgets(const QList<TextCut>& cuts)
+{
+    QStringList names;
+    for (const TextCut& c : cuts)
+        names.append(c.widget);
+    names.removeDuplicates();
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class TestTextRoom final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setStyle(QStringLiteral("Fusion")); }
+
+    // Without room the row cuts the number, the long caption, the readout and a title; with it
+    // nothing is cut.
+    void givesRoom()
+    {
+        Row bare;
+        const QStringList cutBare = cutWidgets(bare.cuts());
+        QVERIFY2(cutBare.contains(QStringLiteral("number")), qPrintable(cutBare.join(QLatin1Char(','))));
+        QVERIFY(cutBare.contains(QStringLiteral("readout")));
+        QVERIFY(cutBare.contains(QStringLiteral("QCheckBox \"Raw data of the spectrum\"")));
+        QVERIFY(cutBare.contains(QStringLiteral("QToolBoxButton \"Save Proc. Data\"")));
+
+        Row room;
+        giveTextRoom(room.window.get());
+        const QList<TextCut> cuts = room.cuts();
+        QVERIFY2(cuts.isEmpty(), qPrintable(describeCuts(QStringLiteral("row"), cuts)));
+        // The readout the form held at one width is held at the wider one.
+        QCOMPARE(room.readout->minimumWidth(), room.readout->maximumWidth());
+        QVERIFY(room.readout->width() > 20);
+    }
+
+    // Widths the form gave stay wherever the text fits in them.
+    void keepsWidthsThatFit()
+    {
+        Row room;
+        giveTextRoom(room.window.get());
+        room.cuts();
+        QCOMPARE(room.limited->maximumWidth(), 60);
+        QCOMPARE(room.shortBox->maximumWidth(), 50);
+        QVERIFY(room.longBox->maximumWidth() > 50);
+        QCOMPARE(room.number->maximumWidth(), QWIDGETSIZE_MAX);
+    }
+};
+
+QTEST_MAIN(TestTextRoom)
+#include "tst_textroom.moc"
