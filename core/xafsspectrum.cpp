@@ -72,6 +72,25 @@ template <typename F> void forEachLineRun(const XafsSpectrum& sp, bool sorted, F
     }
 }
 
+// Where n points for list can be written: the list's own when it holds n points that no
+// other list shares, else scratch (grown as needed).
+QPointF* writablePoints(QList<QPointF>& list, int n, std::vector<QPointF>& scratch)
+{
+    if (list.size() == n && list.isDetached())
+        return list.data();
+    if (scratch.size() < size_t(n))
+        scratch.resize(size_t(n));
+    return scratch.data();
+}
+
+// Makes list the n points at written, unless they were written into the list itself.
+void adoptPoints(QList<QPointF>& list, const QPointF* written, int n)
+{
+    if (written != list.constData())
+        list = QList<QPointF>(
+            QList<QPointF>::const_iterator(written), QList<QPointF>::const_iterator(written + n));
+}
+
 // Writes (X_k, (mu - pre) / (post - pre)) and (X_k, (mu - post) / (post - pre)) for every
 // point k of sp into preBase and post, with their bounds as appending the points would
 // leave them. Plain divisions: where the lines meet the value is infinite or undefined.
@@ -82,10 +101,12 @@ int normalise(
     const XafsSpectrum& sp, const double* s, bool sorted, Spectrum& preBase, Spectrum& post, double* work)
 {
     const int n = sp.count();
-    preBase.points.resize(n);
-    post.points.resize(n);
-    QPointF* outA = preBase.points.data();
-    QPointF* outB = post.points.data();
+    // Lists that already hold n points of their own are written in place (a spectrum analysed
+    // again); new ones are written into scratch and copied in at the end, which costs less
+    // than filling them with zeros first (a spectrum built for a new point).
+    thread_local std::vector<QPointF> scratchA, scratchB;
+    QPointF* outA = writablePoints(preBase.points, n, scratchA);
+    QPointF* outB = writablePoints(post.points, n, scratchB);
     const QPointF* p = sp.points.constData();
     const double sh = sp.shiftOn ? sp.shift : 0;
 
@@ -142,6 +163,8 @@ int normalise(
     }
     post.xmin = preBase.xmin;
     post.xmax = preBase.xmax;
+    adoptPoints(preBase.points, outA, n);
+    adoptPoints(post.points, outB, n);
     // The first of the largest rises among the bracketing points.
     return firstOfLargest(work, n);
 }
@@ -325,95 +348,207 @@ double XafsSpectrum::midPointAt(double ratio)
     return midPoint(ratio);
 }
 
-namespace
+ShiftReference::ShiftReference(const XafsSpectrum& ref)
+    : curve(ref.dblNormPreBase)
+    , midx(ref.midx)
+    , xmin(ref.xmin)
+    , xmax(ref.xmax)
 {
-// A reference curve prepared for many reads at rising energies: energies, values and segment
-// slopes taken once, so that a read is a short walk and one multiply-add. It gives exactly
-// what Spectrum::yAt gives (the slope is the one linearInterpolate forms); a curve whose
-// energies are not ascending is read through yAt itself.
-class RefCurve
+    const int n = curve.count();
+    prepared = n >= 2 && curve.ascending();
+    if (!prepared)
+        return;
+    x.resize(size_t(n));
+    y.resize(size_t(n));
+    slope.resize(size_t(n - 1));
+    for (int k = 0; k < n; k++) {
+        x[size_t(k)] = curve.xAt(k);
+        y[size_t(k)] = curve.points[k].y();
+    }
+    // The slope linearInterpolate forms, taken once per segment.
+    for (size_t k = 0; k + 1 < size_t(n); k++)
+        slope[k] = (y[k + 1] - y[k]) / (x[k + 1] - x[k]);
+}
+
+double ShiftReference::at(double e, int& hint) const
+{
+    if (!prepared || std::isnan(e))
+        return curve.yAt(e);
+    const int n = int(x.size());
+    int lo;
+    if (!(e > x[0])) {
+        lo = 0;
+    } else if (!(e < x[size_t(n - 1)])) {
+        lo = n - 2;
+    } else if (hint >= 0 && hint <= n - 2 && x[size_t(hint)] <= e) {
+        // x[lo] <= e < x[lo + 1] has one solution on ascending energies: walk to it.
+        lo = hint;
+        while (x[size_t(lo + 1)] <= e)
+            lo++;
+    } else {
+        lo = int(std::upper_bound(x.begin(), x.end(), e) - x.begin()) - 1;
+    }
+    hint = lo;
+    return onSegment(lo, e);
+}
+
+// The correlations of one spectrum with one reference at many shifts. The points inside the
+// reference's bounds are found once per shift and the reference's segments are walked
+// alongside them; several shifts are summed together, each still point by point in order, so
+// every value is the one a plain loop over the points gives.
+class ShiftSearch
 {
 public:
-    explicit RefCurve(const Spectrum& curve)
-        : s(curve)
-        , sorted(curve.ascending())
-        , n(curve.count())
+    // At most this many shifts per call of correlations().
+    static constexpr int Batch = 4;
+
+    ShiftSearch(const XafsSpectrum& s, const ShiftReference& ref)
+        : ref(ref)
+        , n(s.count())
+        , x(size_t(n))
+        , m(size_t(n))
     {
-        if (!sorted || n < 2)
-            return;
-        x.resize(size_t(n));
-        y.resize(size_t(n));
-        slope.resize(size_t(n - 1));
-        for (int k = 0; k < n; k++) {
-            x[size_t(k)] = curve.xAt(k);
-            y[size_t(k)] = curve.points[k].y();
-        }
-        for (size_t k = 0; k + 1 < size_t(n); k++)
-            slope[k] = (y[k + 1] - y[k]) / (x[k + 1] - x[k]);
+        const QPointF* p = s.points.constData();
+        const QPointF* norm = s.dblNormPreBase.points.constData();
+        const int nm = std::min(n, int(s.dblNormPreBase.count()));
+        for (int k = 0; k < n; k++)
+            x[size_t(k)] = p[k].x(); // the stored energy: this spectrum's own shift is not applied
+        for (int k = 0; k < nm; k++)
+            m[size_t(k)] = norm[k].y();
+        // Ascending finite energies less a finite shift stay ascending, so the points inside
+        // the reference's bounds form one run, along which the reference can be walked.
+        walkable = ref.prepared && n > 0 && nonDecreasing(x.data(), n, 1, 0) && std::isfinite(x[0])
+            && std::isfinite(x[size_t(n - 1)]);
+        if (walkable)
+            seg.resize(size_t(n) * Batch);
     }
 
-    // y at e; hint carries the segment of the previous read (start it at -1).
-    double at(double e, int& hint) const
+    // The correlations at shifts[0 .. count) (count <= Batch) into out.
+    void correlations(const double* shifts, int count, double* out)
     {
-        if (!sorted || n < 2 || std::isnan(e))
-            return s.yAt(e);
-        int lo;
-        if (!(e > x[0])) {
-            lo = 0;
-        } else if (!(e < x[size_t(n - 1)])) {
-            lo = n - 2;
-        } else if (hint >= 0 && hint <= n - 2 && x[size_t(hint)] <= e) {
-            // x[lo] <= e < x[lo + 1] has one solution on ascending energies: walk to it.
-            lo = hint;
-            while (x[size_t(lo + 1)] <= e)
-                lo++;
-        } else {
-            lo = int(std::upper_bound(x.begin(), x.end(), e) - x.begin()) - 1;
+        int lo[Batch], hi[Batch];
+        double sh[Batch] = {};
+        // The run every walked shift covers, summed for all of them at once.
+        int from = 0, to = n, walked = 0;
+        for (int j = 0; j < count; j++) {
+            sh[j] = shifts[j];
+            lo[j] = hi[j] = -1;
+            if (walkable && std::isfinite(sh[j])) {
+                walk(sh[j], j, lo[j], hi[j]);
+                from = std::max(from, lo[j]);
+                to = std::min(to, hi[j]);
+                walked++;
+            }
         }
-        hint = lo;
-        const size_t l = size_t(lo);
-        if (x[l] == x[l + 1])
-            return (y[l] + y[l + 1]) * 0.5;
-        return y[l] + (e - x[l]) * slope[l];
+        if (walked < 2 || from >= to)
+            from = to = n;
+        double smt[Batch] = {}, stt[Batch] = {}, smm[Batch] = {};
+        for (int j = 0; j < count; j++)
+            if (lo[j] >= 0)
+                sumRun(j, sh[j], lo[j], std::min(from, hi[j]), smt[j], stt[j], smm[j]);
+        for (int k = from; k < to; k++) {
+            const double mk = m[size_t(k)];
+            const int* sk = &seg[size_t(k) * Batch];
+            for (int j = 0; j < Batch; j++) {
+                const double tk = ref.onSegment(sk[j], x[size_t(k)] - sh[j]);
+                smt[j] += mk * tk;
+                stt[j] += tk * tk;
+                smm[j] += mk * mk;
+            }
+        }
+        for (int j = 0; j < count; j++) {
+            if (lo[j] >= 0) {
+                sumRun(j, sh[j], std::max(to, lo[j]), hi[j], smt[j], stt[j], smm[j]);
+            } else {
+                // Nothing of this shift was summed above.
+                smt[j] = stt[j] = smm[j] = 0;
+                pointByPoint(sh[j], smt[j], stt[j], smm[j]);
+            }
+            out[j] = smm[j] > 0 && stt[j] > 0 ? smt[j] / std::sqrt(stt[j] * smm[j]) : 0;
+        }
     }
 
 private:
-    const Spectrum& s;
-    bool sorted;
-    int n;
-    std::vector<double> x, y, slope;
-};
-
-double correlate(const XafsSpectrum& self, double shift, const XafsSpectrum& ref, const RefCurve& refNorm)
-{
-    const QPointF* p = self.points.constData();
-    const QPointF* m = self.dblNormPreBase.points.constData();
-    const int n = self.count();
-    const int nm = self.dblNormPreBase.count();
-    double smt = 0, stt = 0, smm = 0;
-    int hint = -1;
-    for (int k = 0; k < n; k++) {
-        const double o = p[k].x() - shift;
-        if (!(o >= ref.xmin && o <= ref.xmax))
-            continue;
-        const double mk = k < nm ? m[k].y() : 0;
-        const double tk = refNorm.at(o, hint);
-        smt += mk * tk;
-        stt += tk * tk;
-        smm += mk * mk;
+    // The run [lo, hi) of points whose energy less shift lies within the reference's bounds,
+    // and the reference's segment for each of them in lane j of seg: the one below the first
+    // reference point above the energy, held to the end segments, and the first one for an
+    // energy at or below the first point (as the bisection of Spectrum::yAt finds it). Unused
+    // lanes keep valid segments.
+    void walk(double shift, int j, int& lo, int& hi)
+    {
+        const double xmin = ref.xmin, xmax = ref.xmax;
+        lo = int(std::partition_point(x.begin(), x.end(), [=](double e) { return !(e - shift >= xmin); })
+            - x.begin());
+        hi = int(std::partition_point(x.begin() + lo, x.end(), [=](double e) { return e - shift <= xmax; })
+            - x.begin());
+        if (lo >= hi)
+            return;
+        const double* rx = ref.x.data();
+        const int nr = int(ref.x.size());
+        int* out = seg.data() + j;
+        int k = lo;
+        // Energies at or below the first reference point read the first segment.
+        for (; k < hi && !(x[size_t(k)] - shift > rx[0]); k++)
+            out[size_t(k) * Batch] = 0;
+        int up = 1;
+        for (; k < hi; k++) {
+            const double o = x[size_t(k)] - shift;
+            while (up < nr && rx[up] <= o)
+                up++;
+            out[size_t(k) * Batch] = std::min(up - 1, nr - 2);
+        }
     }
-    if (smm > 0 && stt > 0)
-        return smt / std::sqrt(stt * smm);
-    return 0;
-}
-} // namespace
+
+    void sumRun(int j, double shift, int from, int to, double& smt, double& stt, double& smm) const
+    {
+        for (int k = from; k < to; k++) {
+            const double mk = m[size_t(k)];
+            const double tk = ref.onSegment(seg[size_t(k) * Batch + size_t(j)], x[size_t(k)] - shift);
+            smt += mk * tk;
+            stt += tk * tk;
+            smm += mk * mk;
+        }
+    }
+
+    // The sums looking at every point: for points not in ascending order, a reference that
+    // cannot be walked or a shift that is not finite.
+    void pointByPoint(double shift, double& smt, double& stt, double& smm) const
+    {
+        int hint = -1;
+        for (int k = 0; k < n; k++) {
+            const double o = x[size_t(k)] - shift;
+            if (!(o >= ref.xmin && o <= ref.xmax))
+                continue;
+            const double mk = m[size_t(k)];
+            const double tk = ref.at(o, hint);
+            smt += mk * tk;
+            stt += tk * tk;
+            smm += mk * mk;
+        }
+    }
+
+    const ShiftReference& ref;
+    int n;
+    std::vector<double> x, m;
+    bool walkable;
+    std::vector<int> seg; // the reference's segment at each point, Batch lanes per point
+};
 
 double XafsSpectrum::correlation(double shift, const XafsSpectrum& ref) const
 {
-    return correlate(*this, shift, ref, RefCurve(ref.dblNormPreBase));
+    const ShiftReference prepared(ref);
+    ShiftSearch search(*this, prepared);
+    double c = 0;
+    search.correlations(&shift, 1, &c);
+    return c;
 }
 
 double XafsSpectrum::seekShift(const XafsSpectrum& ref, double range, double step, double minStep) const
+{
+    return seekShift(ShiftReference(ref), range, step, minStep);
+}
+
+double XafsSpectrum::seekShift(const ShiftReference& ref, double range, double step, double minStep) const
 {
     if (!(step >= minStep))
         return 0;
@@ -424,19 +559,33 @@ double XafsSpectrum::seekShift(const XafsSpectrum& ref, double range, double ste
                           << minStep;
         return 0;
     }
-    const RefCurve refNorm(ref.dblNormPreBase);
+    ShiftSearch search(*this, ref);
     const double centre = midx - ref.midx;
     double best = -1e300;
     double bestShift = 0;
+    double shifts[ShiftSearch::Batch];
+    int pending = 0;
+    // The shifts are taken a batch at a time and compared in the order they were formed.
+    auto compare = [&] {
+        double c[ShiftSearch::Batch];
+        search.correlations(shifts, pending, c);
+        for (int j = 0; j < pending; j++) {
+            if (c[j] > best) {
+                best = c[j];
+                bestShift = shifts[j];
+            }
+        }
+        pending = 0;
+    };
     for (;;) {
         if (range >= 0) {
             for (double g = -range; g <= range; g += step) {
-                const double c = correlate(*this, centre + g, ref, refNorm);
-                if (c > best) {
-                    best = c;
-                    bestShift = centre + g;
-                }
+                shifts[pending++] = centre + g;
+                if (pending == ShiftSearch::Batch)
+                    compare();
             }
+            if (pending > 0)
+                compare();
         }
         range *= 0.1;
         step *= 0.1;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // The element and edge a spectrum is expected to show. When use is set, the edge window
 // [e0 + dEmin, e0 + dEmax] bounds the edge search and the fit ranges, and an edge outside it
@@ -20,6 +21,43 @@ struct SuggestElm {
     double dEmin = -20;
     double dEmax = 20;
     double noiseFactor = 1.0;
+};
+
+class XafsSpectrum;
+
+// A reference spectrum prepared for shift searches: what every search against it reads (its
+// pre-based normalised curve with the segment slopes, its edge energy and the bounds of its
+// points), taken once. A calibration holds one for its standard instead of preparing it for
+// every pixel. It keeps no link to the spectrum it was made from.
+class ShiftReference
+{
+public:
+    ShiftReference() = default;
+    explicit ShiftReference(const XafsSpectrum& ref);
+
+private:
+    friend class ShiftSearch;
+    friend class XafsSpectrum;
+
+    // y of the curve at e, exactly as Spectrum::yAt reads it; hint carries the segment of the
+    // previous read (start it at -1).
+    double at(double e, int& hint) const;
+    // The value on segment l (x[l] <= e < x[l + 1], or an end segment extrapolated).
+    double onSegment(int l, double e) const
+    {
+        const size_t i = size_t(l);
+        if (x[i] == x[i + 1])
+            return (y[i] + y[i + 1]) * 0.5;
+        return y[i] + (e - x[i]) * slope[i];
+    }
+
+    Spectrum curve; // read through yAt when it is not prepared
+    double midx = 0;
+    double xmin = 1e300; // bounds of the reference's points
+    double xmax = -1e300;
+    // Energies ascending and at least two points: x, y and the segment slopes hold the curve.
+    bool prepared = false;
+    std::vector<double> x, y, slope;
 };
 
 // One absorption spectrum mu(E), E in eV, with its edge analysis. A value type: copies carry
@@ -46,6 +84,8 @@ public:
     // Energy shift of this spectrum against ref by coarse-to-fine scans of correlation();
     // 0 for a step below minStep or arguments that would never end the scan.
     double seekShift(const XafsSpectrum& ref, double range, double step, double minStep) const;
+    // The same against a reference prepared once for many searches.
+    double seekShift(const ShiftReference& ref, double range, double step, double minStep) const;
     // The most shifts one pass of seekShift scans on either side (range / step): more is no
     // search but a runaway that would keep the scan going for hours. Callers that must not
     // start such a search check against the same bound.

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QVariant>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -268,6 +269,91 @@ private slots:
         QVERIFY(s.correlation(shift, ref) == smt / std::sqrt(stt * smm)); // to the bit
         if (variant == 0)
             QVERIFY(near(s.correlation(1.3, ref), 1, 1e-3));
+    }
+
+    // The search against a plain scan: every correlation read point by point through yAt, the
+    // passes as coarse-to-fine scans around the edge difference. Same shift, same values.
+    void seekShiftMatchesPlainScan_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::newRow("same grid") << 0;
+        QTest::newRow("reference shorter than the spectrum") << 1;
+        QTest::newRow("reference longer, finer grid") << 2;
+        QTest::newRow("non-uniform grids") << 3;
+        QTest::newRow("repeated reference energies") << 4;
+        QTest::newRow("spectrum points swapped") << 5;
+        QTest::newRow("spectrum outside the reference") << 6;
+        QTest::newRow("reference of one point") << 7;
+    }
+    void seekShiftMatchesPlainScan()
+    {
+        QFETCH(int, variant);
+        auto edge
+            = [](double e0) { return [e0](double e) { return kEdge(e, e0) + 0.02 * std::sin(e / 3); }; };
+        Spectrum refRaw = sampled(8900, 9100, 1, edge(8980));
+        Spectrum raw = sampled(8900, 9100, 1, edge(8982.3));
+        if (variant == 1)
+            refRaw = sampled(8950, 9020, 1, edge(8980));
+        if (variant == 2)
+            refRaw = sampled(8800, 9300, 0.25, edge(8980));
+        if (variant == 3) {
+            refRaw = Spectrum();
+            for (double e = 8900; e < 9100; e += e < 8970 ? 1.7 : e < 9000 ? 0.3 : 2.4)
+                refRaw.append(e, edge(8980)(e));
+            raw = Spectrum();
+            for (double e = 8905; e < 9090; e += e < 8960 ? 2.1 : e < 9010 ? 0.45 : 3.1)
+                raw.append(e, edge(8981.7)(e));
+        }
+        if (variant == 6)
+            raw = sampled(9050, 9250, 1, edge(9130));
+        XafsSpectrum ref(refRaw, "ref", 1, 0, SuggestElm());
+        XafsSpectrum s(raw, "s", 1, 0, SuggestElm());
+        if (variant == 4) {
+            QList<QPointF>& curve = ref.dblNormPreBase.points;
+            curve[0].setX(curve[1].x());
+            curve[80].setX(curve[81].x());
+            curve[199].setX(curve[200].x());
+        }
+        if (variant == 5)
+            std::swap(s.points[40], s.points[41]);
+        if (variant == 7)
+            ref.dblNormPreBase.points.resize(1);
+        auto plain = [&](double shift) {
+            double smt = 0, stt = 0, smm = 0;
+            for (int k = 0; k < s.count(); k++) {
+                const double o = s.points[k].x() - shift;
+                if (!(o >= ref.xmin && o <= ref.xmax))
+                    continue;
+                const double m = s.dblNormPreBase.points[k].y();
+                const double t = ref.dblNormPreBase.yAt(o);
+                smt += m * t;
+                stt += t * t;
+                smm += m * m;
+            }
+            return smm > 0 && stt > 0 ? smt / std::sqrt(stt * smm) : 0.0;
+        };
+        // Whole shifts read on the reference's own energies, repeated ones included.
+        for (const double shift : { -1.0, 0.0, 1.0, 2.0 }) {
+            const double c = plain(shift);
+            QVERIFY(near(s.correlation(shift, ref), c, 1e-12 * std::max(1.0, std::fabs(c))));
+        }
+        for (const auto& [range, step, minStep] :
+            { std::array<double, 3> { 10, 1, 0.01 }, { 20, 1, 0.1 }, { 3, 0.7, 0.05 } }) {
+            const double centre = s.midx - ref.midx;
+            double best = -1e300, expected = 0;
+            for (double r = range, st = step; st >= minStep; r *= 0.1, st *= 0.1) {
+                for (double g = -r; g <= r; g += st) {
+                    const double c = plain(centre + g);
+                    QVERIFY(near(s.correlation(centre + g, ref), c, 1e-12 * std::max(1.0, std::fabs(c))));
+                    if (c > best) {
+                        best = c;
+                        expected = centre + g;
+                    }
+                }
+            }
+            QCOMPARE(s.seekShift(ref, range, step, minStep), expected);
+            QCOMPARE(s.seekShift(ShiftReference(ref), range, step, minStep), expected);
+        }
     }
 
     void seekShiftEndsOnBadSteps_data()
