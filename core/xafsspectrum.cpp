@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace
@@ -355,19 +356,27 @@ ShiftReference::ShiftReference(const XafsSpectrum& ref)
     , xmax(ref.xmax)
 {
     const int n = curve.count();
-    prepared = n >= 2 && curve.ascending();
+    // Finite ascending energies: a zero slope then adds nothing on a flat segment.
+    prepared = n >= 2 && curve.ascending() && std::isfinite(curve.xAt(0)) && std::isfinite(curve.xAt(n - 1));
     if (!prepared)
         return;
     x.resize(size_t(n));
-    y.resize(size_t(n));
-    slope.resize(size_t(n - 1));
-    for (int k = 0; k < n; k++) {
+    for (int k = 0; k < n; k++)
         x[size_t(k)] = curve.xAt(k);
-        y[size_t(k)] = curve.points[k].y();
+    // Spectrum::yAt reads an energy on the segment below the first point above it, held to
+    // the end segments, and on the first segment at or below the first point even where that
+    // point repeats: the first segment is left just above the first point.
+    const QPointF* p = curve.points.constData();
+    segments.resize(size_t(n - 1));
+    for (size_t k = 0; k + 1 < size_t(n); k++) {
+        const double y0 = p[k].y(), y1 = p[k + 1].y();
+        const bool flat = x[k] == x[k + 1];
+        // The slope linearInterpolate forms, taken once per segment.
+        segments[k] = { x[k], flat ? (y0 + y1) * 0.5 : y0, flat ? 0 : (y1 - y0) / (x[k + 1] - x[k]),
+            k + 2 < size_t(n) ? x[k + 1] : std::numeric_limits<double>::infinity() };
     }
-    // The slope linearInterpolate forms, taken once per segment.
-    for (size_t k = 0; k + 1 < size_t(n); k++)
-        slope[k] = (y[k + 1] - y[k]) / (x[k + 1] - x[k]);
+    if (n > 2 && !(segments[0].next > x[0]))
+        segments[0].next = std::nextafter(x[0], std::numeric_limits<double>::infinity());
 }
 
 double ShiftReference::at(double e, int& hint) const
@@ -389,18 +398,20 @@ double ShiftReference::at(double e, int& hint) const
         lo = int(std::upper_bound(x.begin(), x.end(), e) - x.begin()) - 1;
     }
     hint = lo;
-    return onSegment(lo, e);
+    return segments[size_t(lo)].at(e);
 }
 
-// The correlations of one spectrum with one reference at many shifts. The points inside the
-// reference's bounds are found once per shift and the reference's segments are walked
-// alongside them; several shifts are summed together, each still point by point in order, so
-// every value is the one a plain loop over the points gives.
+// The correlations of one spectrum with one reference at many shifts. The points are taken
+// one by one, and each adds to the sums of every shift that reads it: at rising shifts the
+// point's energy less the shift falls, and the reference's segment under it is found by a
+// short walk up from the one under the last shift, itself walked along the points. Every
+// shift's sums still run point by point in order, so every value is the one a plain loop over
+// the points gives.
 class ShiftSearch
 {
 public:
     // At most this many shifts per call of correlations().
-    static constexpr int Batch = 4;
+    static constexpr int Batch = 64;
 
     ShiftSearch(const XafsSpectrum& s, const ShiftReference& ref)
         : ref(ref)
@@ -415,105 +426,62 @@ public:
             x[size_t(k)] = p[k].x(); // the stored energy: this spectrum's own shift is not applied
         for (int k = 0; k < nm; k++)
             m[size_t(k)] = norm[k].y();
-        // Ascending finite energies less a finite shift stay ascending, so the points inside
-        // the reference's bounds form one run, along which the reference can be walked.
+        // Ascending finite energies less a finite shift stay ascending, so the shifts that read
+        // a point form one run, and the reference can be walked along the points.
         walkable = ref.prepared && n > 0 && nonDecreasing(x.data(), n, 1, 0) && std::isfinite(x[0])
             && std::isfinite(x[size_t(n - 1)]);
-        if (walkable)
-            seg.resize(size_t(n) * Batch);
     }
 
     // The correlations at shifts[0 .. count) (count <= Batch) into out.
-    void correlations(const double* shifts, int count, double* out)
+    void correlations(const double* shifts, int count, double* out) const
     {
-        int lo[Batch], hi[Batch];
-        double sh[Batch] = {};
-        // The run every walked shift covers, summed for all of them at once.
-        int from = 0, to = n, walked = 0;
-        for (int j = 0; j < count; j++) {
-            sh[j] = shifts[j];
-            lo[j] = hi[j] = -1;
-            if (walkable && std::isfinite(sh[j])) {
-                walk(sh[j], j, lo[j], hi[j]);
-                from = std::max(from, lo[j]);
-                to = std::min(to, hi[j]);
-                walked++;
-            }
+        bool walked = walkable && count > 0;
+        for (int j = 0; walked && j < count; j++)
+            walked = std::isfinite(shifts[j]) && (j == 0 || shifts[j] >= shifts[j - 1]);
+        if (!walked) {
+            for (int j = 0; j < count; j++)
+                out[j] = pointByPoint(shifts[j]);
+            return;
         }
-        if (walked < 2 || from >= to)
-            from = to = n;
         double smt[Batch] = {}, stt[Batch] = {}, smm[Batch] = {};
-        for (int j = 0; j < count; j++)
-            if (lo[j] >= 0)
-                sumRun(j, sh[j], lo[j], std::min(from, hi[j]), smt[j], stt[j], smm[j]);
-        for (int k = from; k < to; k++) {
+        const ShiftReference::Segment* seg = ref.segments.data();
+        const double xmin = ref.xmin, xmax = ref.xmax, top = shifts[count - 1];
+        // The shifts that read point k are [from, to): its energy less the shift lies within
+        // the reference's bounds. Both ends only rise along the points.
+        int from = 0, to = 0;
+        int low = 0; // the segment under point k at the last shift
+        for (int k = 0; k < n; k++) {
+            const double xk = x[size_t(k)];
+            while (from < count && !(xk - shifts[from] <= xmax))
+                from++;
+            while (to < count && xk - shifts[to] >= xmin)
+                to++;
+            low = ShiftReference::segmentFrom(seg, low, xk - top);
             const double mk = m[size_t(k)];
-            const int* sk = &seg[size_t(k) * Batch];
-            for (int j = 0; j < Batch; j++) {
-                const double tk = ref.onSegment(sk[j], x[size_t(k)] - sh[j]);
+            for (int j = to - 1, l = low; j >= from; j--) {
+                const double o = xk - shifts[j];
+                l = ShiftReference::segmentFrom(seg, l, o);
+                const double tk = seg[l].at(o);
                 smt[j] += mk * tk;
                 stt[j] += tk * tk;
                 smm[j] += mk * mk;
             }
         }
-        for (int j = 0; j < count; j++) {
-            if (lo[j] >= 0) {
-                sumRun(j, sh[j], std::max(to, lo[j]), hi[j], smt[j], stt[j], smm[j]);
-            } else {
-                // Nothing of this shift was summed above.
-                smt[j] = stt[j] = smm[j] = 0;
-                pointByPoint(sh[j], smt[j], stt[j], smm[j]);
-            }
-            out[j] = smm[j] > 0 && stt[j] > 0 ? smt[j] / std::sqrt(stt[j] * smm[j]) : 0;
-        }
+        for (int j = 0; j < count; j++)
+            out[j] = cosine(smt[j], stt[j], smm[j]);
     }
 
 private:
-    // The run [lo, hi) of points whose energy less shift lies within the reference's bounds,
-    // and the reference's segment for each of them in lane j of seg: the one below the first
-    // reference point above the energy, held to the end segments, and the first one for an
-    // energy at or below the first point (as the bisection of Spectrum::yAt finds it). Unused
-    // lanes keep valid segments.
-    void walk(double shift, int j, int& lo, int& hi)
+    static double cosine(double smt, double stt, double smm)
     {
-        const double xmin = ref.xmin, xmax = ref.xmax;
-        lo = int(std::partition_point(x.begin(), x.end(), [=](double e) { return !(e - shift >= xmin); })
-            - x.begin());
-        hi = int(std::partition_point(x.begin() + lo, x.end(), [=](double e) { return e - shift <= xmax; })
-            - x.begin());
-        if (lo >= hi)
-            return;
-        const double* rx = ref.x.data();
-        const int nr = int(ref.x.size());
-        int* out = seg.data() + j;
-        int k = lo;
-        // Energies at or below the first reference point read the first segment.
-        for (; k < hi && !(x[size_t(k)] - shift > rx[0]); k++)
-            out[size_t(k) * Batch] = 0;
-        int up = 1;
-        for (; k < hi; k++) {
-            const double o = x[size_t(k)] - shift;
-            while (up < nr && rx[up] <= o)
-                up++;
-            out[size_t(k) * Batch] = std::min(up - 1, nr - 2);
-        }
+        return smm > 0 && stt > 0 ? smt / std::sqrt(stt * smm) : 0;
     }
 
-    void sumRun(int j, double shift, int from, int to, double& smt, double& stt, double& smm) const
+    // The correlation at shift read point by point: for points not in ascending order, a
+    // reference that cannot be walked or shifts that are not finite and rising.
+    double pointByPoint(double shift) const
     {
-        for (int k = from; k < to; k++) {
-            const double mk = m[size_t(k)];
-            const double tk = ref.onSegment(seg[size_t(k) * Batch + size_t(j)], x[size_t(k)] - shift);
-            smt += mk * tk;
-            stt += tk * tk;
-            smm += mk * mk;
-        }
-    }
-
-    // The sums looking at every point: for points not in ascending order, a reference that
-    // cannot be walked or a shift that is not finite.
-    void pointByPoint(double shift, double& smt, double& stt, double& smm) const
-    {
+        double smt = 0, stt = 0, smm = 0;
         int hint = -1;
         for (int k = 0; k < n; k++) {
             const double o = x[size_t(k)] - shift;
@@ -525,13 +493,13 @@ private:
             stt += tk * tk;
             smm += mk * mk;
         }
+        return cosine(smt, stt, smm);
     }
 
     const ShiftReference& ref;
     int n;
     std::vector<double> x, m;
     bool walkable;
-    std::vector<int> seg; // the reference's segment at each point, Batch lanes per point
 };
 
 double XafsSpectrum::correlation(double shift, const XafsSpectrum& ref) const

@@ -42,22 +42,29 @@ private:
     // y of the curve at e, exactly as Spectrum::yAt reads it; hint carries the segment of the
     // previous read (start it at -1).
     double at(double e, int& hint) const;
-    // The value on segment l (x[l] <= e < x[l + 1], or an end segment extrapolated).
-    double onSegment(int l, double e) const
+    // One segment of the curve: from x to the next point, with the value base + (e - x)·slope
+    // as linearInterpolate gives it (a segment of no width has the mean as base and no slope).
+    // next: the least energy read on a later segment, infinite for the last.
+    struct Segment {
+        double x, base, slope, next;
+        double at(double e) const { return base + (e - x) * slope; }
+    };
+    // The segment an energy is read on; from a segment at or below it, a walk up.
+    static int segmentFrom(const Segment* seg, int l, double e)
     {
-        const size_t i = size_t(l);
-        if (x[i] == x[i + 1])
-            return (y[i] + y[i + 1]) * 0.5;
-        return y[i] + (e - x[i]) * slope[i];
+        while (seg[l].next <= e)
+            l++;
+        return l;
     }
 
     Spectrum curve; // read through yAt when it is not prepared
     double midx = 0;
     double xmin = 1e300; // bounds of the reference's points
     double xmax = -1e300;
-    // Energies ascending and at least two points: x, y and the segment slopes hold the curve.
+    // Energies finite, ascending and at least two points: x and the segments hold the curve.
     bool prepared = false;
-    std::vector<double> x, y, slope;
+    std::vector<double> x;
+    std::vector<Segment> segments;
 };
 
 // One absorption spectrum mu(E), E in eV, with its edge analysis. A value type: copies carry
