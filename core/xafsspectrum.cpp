@@ -412,6 +412,9 @@ class ShiftSearch
 public:
     // At most this many shifts per call of correlations().
     static constexpr int Batch = 64;
+    // The least length of run, in shifts, that is summed in runs: a shorter run costs more to
+    // set up than its shifts take one by one.
+    static constexpr double RunThreshold = 6;
 
     ShiftSearch(const XafsSpectrum& s, const ShiftReference& ref)
         : ref(ref)
@@ -446,6 +449,10 @@ public:
         double smt[Batch] = {}, stt[Batch] = {}, smm[Batch] = {};
         const ShiftReference::Segment* seg = ref.segments.data();
         const double xmin = ref.xmin, xmax = ref.xmax, top = shifts[count - 1];
+        // Shifts per unit of energy, for a first guess at the end of a run: the shifts of a
+        // pass rise by nearly equal steps.
+        const double span = top - shifts[0];
+        const double perShift = count > 1 && span > 0 ? (count - 1) / span : 0;
         // The shifts that read point k are [from, to): its energy less the shift lies within
         // the reference's bounds. Both ends only rise along the points.
         int from = 0, to = 0;
@@ -457,14 +464,27 @@ public:
             while (to < count && xk - shifts[to] >= xmin)
                 to++;
             low = ShiftReference::segmentFrom(seg, low, xk - top);
-            const double mk = m[size_t(k)];
-            for (int j = to - 1, l = low; j >= from; j--) {
-                const double o = xk - shifts[j];
-                l = ShiftReference::segmentFrom(seg, l, o);
-                const double tk = seg[l].at(o);
-                smt[j] += mk * tk;
-                stt[j] += tk * tk;
-                smm[j] += mk * mk;
+            const double mk = m[size_t(k)], mm = mk * mk;
+            // Downwards from the last shift, the shifts read the segments upwards. Where a
+            // segment is wide against the steps of the shifts (the fine passes), they read it in
+            // long runs that are summed several shifts at a time; elsewhere shift by shift.
+            if ((seg[low].next - seg[low].x) * perShift >= RunThreshold) {
+                for (int j = to - 1, l = low; j >= from;) {
+                    l = ShiftReference::segmentFrom(seg, l, xk - shifts[j]);
+                    const int first = runStart(shifts, from, j, xk, seg[l].next, perShift);
+                    addRun(seg[l], xk, mk, mm, shifts + first, j + 1 - first, smt + first, stt + first,
+                        smm + first);
+                    j = first - 1;
+                }
+            } else {
+                for (int j = to - 1, l = low; j >= from; j--) {
+                    const double o = xk - shifts[j];
+                    l = ShiftReference::segmentFrom(seg, l, o);
+                    const double tk = seg[l].at(o);
+                    smt[j] += mk * tk;
+                    stt[j] += tk * tk;
+                    smm[j] += mm;
+                }
             }
         }
         for (int j = 0; j < count; j++)
@@ -472,6 +492,43 @@ public:
     }
 
 private:
+    // The least j in [from, last] with xk - shifts[j] below next, given that last qualifies:
+    // the energies read fall as j rises, so the qualifying shifts are one run. Mostly it is all
+    // of them; else its length is guessed from the shifts per unit of energy and set right by
+    // single steps.
+    static int runStart(const double* shifts, int from, int last, double xk, double next, double perShift)
+    {
+        if (xk - shifts[from] < next)
+            return from;
+        double reach = (shifts[last] - (xk - next)) * perShift;
+        if (!(reach < last - from))
+            reach = last - from;
+        if (!(reach > 0))
+            reach = 0;
+        int first = last - int(reach);
+        while (first > from && xk - shifts[first - 1] < next)
+            first--;
+        while (!(xk - shifts[first] < next))
+            first++;
+        return first;
+    }
+
+    // Point (xk, mk) added to the sums of count shifts that all read segment s. A plain loop
+    // over the shifts, which the compiler runs several shifts at a time; each value is formed
+    // as Segment::at forms it.
+    static void addRun(const ShiftReference::Segment& s, double xk, double mk, double mm,
+        const double* __restrict shifts, int count, double* __restrict smt, double* __restrict stt,
+        double* __restrict smm)
+    {
+        const double x0 = s.x, base = s.base, slope = s.slope;
+        for (int i = 0; i < count; i++) {
+            const double tk = base + ((xk - shifts[i]) - x0) * slope;
+            smt[i] += mk * tk;
+            stt[i] += tk * tk;
+            smm[i] += mm;
+        }
+    }
+
     static double cosine(double smt, double stt, double smm)
     {
         return smm > 0 && stt > 0 ? smt / std::sqrt(stt * smm) : 0;
