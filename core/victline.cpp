@@ -2,6 +2,7 @@
 
 #include "matrixhelper.h"
 #include "runningbounds.h"
+#include "vectorvariant.h"
 
 #include <algorithm>
 #include <cmath>
@@ -166,7 +167,8 @@ bool VictLine::fit(
     type = fitType;
     eFrom = from;
     eTo = to;
-    ok = type == 0 ? fitVictoreen(s, ascending, wavelengths) : fitStraight(s, ascending);
+    withWidestVectors(
+        [&] { ok = type == 0 ? fitVictoreen(s, ascending, wavelengths) : fitStraight(s, ascending); });
     return ok;
 }
 

@@ -2,6 +2,7 @@
 
 #include "corelog.h"
 #include "runningbounds.h"
+#include "vectorvariant.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,6 +199,11 @@ XafsSpectrum::XafsSpectrum(
 }
 
 void XafsSpectrum::analyze(int type)
+{
+    withWidestVectors([this, type] { analyzeHere(type); });
+}
+
+void XafsSpectrum::analyzeHere(int type)
 {
     const int n = count();
     if (n == 0)

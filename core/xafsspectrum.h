@@ -127,6 +127,8 @@ public:
     double midRatio = 0.5;
 
 private:
+    // analyze in the vector variant of the caller.
+    void analyzeHere(int type);
     // fitLines with the ordering of the energies already known, and hc / E of every point
     // when the caller has it.
     bool fitLinesOn(double edge, int type, bool sorted, const double* wavelengths);
