@@ -2,6 +2,7 @@
 
 #include "corelog.h"
 #include "runningbounds.h"
+#include "vectorvariant.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,13 +118,16 @@ int normalise(
     // positive), else 0. Every step is the same arithmetic on one point, so the loop
     // vectorises. The end points have a neighbour on one side only and never bracket.
     // The loop's pointers and values are copied into it, so that nothing it writes can alias them.
+    // Two Victoreen lines share one wavelength per point (straight lines and joins leave it
+    // unused, and the compiler drops it).
     forEachLineRun(
         sp, sorted, [&sp, p, sh, n, s, outA, outB, work](int lo, int hi, bool preJoin, bool postJoin) {
             sp.pre.withCurve(preJoin, [&sp, p, sh, n, s, outA, outB, work, lo, hi, postJoin](auto preAt) {
                 sp.post.withCurve(postJoin, [p, sh, n, s, outA, outB, work, lo, hi, preAt](auto postAt) {
                     auto normaliseAt = [=](int k) {
                         const double e = p[k].x() - sh, mu = p[k].y();
-                        const double pr = preAt(e), po = postAt(e);
+                        const double l = HcEvAngstrom / e;
+                        const double pr = preAt(e, l), po = postAt(e, l);
                         outA[k] = QPointF(e, (mu - pr) / (po - pr));
                         outB[k] = QPointF(e, (mu - po) / (po - pr));
                         return levelBetween(pr, po, 0.5);
@@ -196,6 +200,11 @@ XafsSpectrum::XafsSpectrum(
 
 void XafsSpectrum::analyze(int type)
 {
+    withWidestVectors([this, type] { analyzeHere(type); });
+}
+
+void XafsSpectrum::analyzeHere(int type)
+{
     const int n = count();
     if (n == 0)
         return;
@@ -238,7 +247,21 @@ void XafsSpectrum::analyze(int type)
     // Largest rise of the smoothed curve; the first point when nothing rises.
     midx = xAt(std::max(largestRise(s, start, end, work), 0));
 
-    fitLinesOn(midx, type, sorted);
+    // Victoreen lines read hc / E at every point of their fits and residuals: divided once here.
+    const double* wavelengths = nullptr;
+    if (type == 0) {
+        thread_local std::vector<double> scratch;
+        if (scratch.size() < size_t(n))
+            scratch.resize(size_t(n));
+        const QPointF* p = points.constData();
+        const double sh = shiftOn ? shift : 0;
+        double* l = scratch.data();
+        for (int k = 0; k < n; k++)
+            l[k] = HcEvAngstrom / (p[k].x() - sh);
+        wavelengths = l;
+    }
+
+    fitLinesOn(midx, type, sorted, wavelengths);
 
     const int at = normalise(*this, s, sorted, dblNormPreBase, dblNormPost, work);
     midRatio = 0.5;
@@ -259,16 +282,16 @@ void XafsSpectrum::analyze(int type)
 
 bool XafsSpectrum::fitLines(double edge, int type)
 {
-    return fitLinesOn(edge, type, ascending());
+    return fitLinesOn(edge, type, ascending(), nullptr);
 }
 
-bool XafsSpectrum::fitLinesOn(double edge, int type, bool sorted)
+bool XafsSpectrum::fitLinesOn(double edge, int type, bool sorted, const double* wavelengths)
 {
     const int n = count();
     const double first = n > 0 ? xAt(0) : 0;
     const double last = n > 0 ? xAt(n - 1) : 0;
-    pre.fit(*this, first, edge + preTo, type, sorted);
-    post.fit(*this, edge + postFrom, last, type, sorted);
+    pre.fit(*this, first, edge + preTo, type, sorted, wavelengths);
+    post.fit(*this, edge + postFrom, last, type, sorted, wavelengths);
     // The lines as they stand, including a join left from an earlier analysis.
     const double g = post.valueAt(edge) - pre.valueAt(edge);
     if (g < 0) {

@@ -127,8 +127,11 @@ public:
     double midRatio = 0.5;
 
 private:
-    // fitLines with the ordering of the energies already known.
-    bool fitLinesOn(double edge, int type, bool sorted);
+    // analyze in the vector variant of the caller.
+    void analyzeHere(int type);
+    // fitLines with the ordering of the energies already known, and hc / E of every point
+    // when the caller has it.
+    bool fitLinesOn(double edge, int type, bool sorted, const double* wavelengths);
     // The level pre + ratio·(post - pre) at point k.
     std::function<double(int)> levelOf(double ratio) const;
     // The crossing near point at (a point bracketing the level), refined from its

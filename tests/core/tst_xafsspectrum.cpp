@@ -1,4 +1,5 @@
 #include "spectrumsamples.h"
+#include "vectorvariant.h"
 #include "xafsspectrum.h"
 
 #include <QElapsedTimer>
@@ -7,7 +8,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 namespace
@@ -16,6 +19,29 @@ namespace
 Spectrum stepSpectrum()
 {
     return sampled(8900, 9099, 1, [](double e) { return e < 9000 ? 0.0 : 1.0; });
+}
+// Whether a and b hold the same doubles bit for bit (NaNs and zero signs included).
+bool sameBits(const double* a, const double* b, size_t n)
+{
+    return n == 0 || std::memcmp(a, b, n * sizeof(double)) == 0;
+}
+
+bool sameBits(const Spectrum& a, const Spectrum& b)
+{
+    const double boundsA[4] = { a.xmin, a.xmax, a.ymin, a.ymax };
+    const double boundsB[4] = { b.xmin, b.xmax, b.ymin, b.ymax };
+    return a.count() == b.count() && a.smoothedY.size() == b.smoothedY.size()
+        && sameBits(reinterpret_cast<const double*>(a.points.constData()),
+            reinterpret_cast<const double*>(b.points.constData()), size_t(2 * a.count()))
+        && sameBits(a.smoothedY.constData(), b.smoothedY.constData(), size_t(a.smoothedY.size()))
+        && sameBits(boundsA, boundsB, 4);
+}
+
+bool sameBits(const VictLine& a, const VictLine& b)
+{
+    const double va[] = { a.c0, a.c1, a.c2, a.slope, a.rms, a.a, a.b, a.hc, a.hd };
+    const double vb[] = { b.c0, b.c1, b.c2, b.slope, b.rms, b.a, b.b, b.hc, b.hd };
+    return a.ok == b.ok && a.npts == b.npts && a.joined == b.joined && sameBits(va, vb, std::size(va));
 }
 } // namespace
 
@@ -402,6 +428,66 @@ private slots:
             sampled(8903, 9102, 1, [](double e) { return e < 9003 ? 0.0 : 1.0; }), "m", 1, 0, SuggestElm());
         // A step of 1 with a minimum of 1: one pass of 2·range + 1 shifts.
         QCOMPARE(moved.seekShift(ref, range, 1, 1), shift);
+    }
+
+    void vectorVariantsAgree_data()
+    {
+        QTest::addColumn<int>("fitType");
+        QTest::addColumn<bool>("suggested");
+        QTest::addColumn<double>("shift");
+        QTest::newRow("straight") << 1 << false << 0.0;
+        QTest::newRow("Victoreen") << 0 << false << 0.0;
+        QTest::newRow("straight, window, shift") << 1 << true << 1.5;
+        QTest::newRow("Victoreen, window, shift") << 0 << true << -2.25;
+    }
+
+    // Both vector variants give every result bit for bit alike, on lengths that leave every
+    // remainder of a vector's width and with points out of order.
+    void vectorVariantsAgree()
+    {
+        QFETCH(int, fitType);
+        QFETCH(bool, suggested);
+        QFETCH(double, shift);
+        if (!widerVectorsUsed())
+            QSKIP("only the baseline variant runs here");
+        SuggestElm sElm;
+        sElm.use = suggested;
+        sElm.e0 = 8984;
+        for (int count = 5; count < 420; count += 23) {
+            Spectrum raw = noisyEdge(0x5eed + count, 8984 - 0.125 * count, count);
+            if (count % 3 == 0)
+                std::swap(raw.points[1], raw.points[count / 2]);
+            raw.shiftOn = shift != 0;
+            raw.shift = shift;
+            XafsSpectrum spectra[2];
+            for (int held = 0; held < 2; held++) {
+                holdBaselineVectors(held == 1);
+                spectra[held] = XafsSpectrum(raw, "v", fitType, 0, sElm);
+                spectra[held].analyze(fitType); // again, into the lists it holds
+            }
+            holdBaselineVectors(false);
+            const XafsSpectrum& wide = spectra[0];
+            const XafsSpectrum& base = spectra[1];
+            const double va[] = { wide.midx, wide.dMut };
+            const double vb[] = { base.midx, base.dMut };
+            QVERIFY2(sameBits(wide, base) && sameBits(wide.dblNormPreBase, base.dblNormPreBase)
+                    && sameBits(wide.dblNormPost, base.dblNormPost) && sameBits(wide.pre, base.pre)
+                    && sameBits(wide.post, base.post) && sameBits(va, vb, 2)
+                    && wide.outOfRange == base.outOfRange && wide.noisy == base.noisy,
+                qPrintable(QStringLiteral("%1 points").arg(count)));
+        }
+    }
+
+    // The environment's choice holds, so that a run meant for the baseline variant tests it.
+    void variantFollowsEnvironment()
+    {
+        if (qEnvironmentVariableIntValue("PLOMVEXARD_CPU_BASELINE") == 1) {
+            QVERIFY(!widerVectorsUsed());
+            return;
+        }
+#if defined(__x86_64__)
+        QCOMPARE(widerVectorsUsed(), bool(__builtin_cpu_supports("avx2")));
+#endif
     }
 
     void valueSemantics()
