@@ -444,14 +444,17 @@ public:
         , n(s.count())
         , x(size_t(n))
         , m(size_t(n))
+        , mm(size_t(n))
     {
         const QPointF* p = s.points.constData();
         const QPointF* norm = s.dblNormPreBase.points.constData();
         const int nm = std::min(n, int(s.dblNormPreBase.count()));
         for (int k = 0; k < n; k++)
             x[size_t(k)] = p[k].x(); // the stored energy: this spectrum's own shift is not applied
-        for (int k = 0; k < nm; k++)
+        for (int k = 0; k < nm; k++) {
             m[size_t(k)] = norm[k].y();
+            mm[size_t(k)] = m[size_t(k)] * m[size_t(k)];
+        }
         // Ascending finite energies less a finite shift stay ascending, so the shifts that read
         // a point form one run, and the reference can be walked along the points.
         walkable = ref.prepared && n > 0 && nonDecreasing(x.data(), n, 1, 0) && std::isfinite(x[0])
@@ -469,7 +472,10 @@ public:
                 out[j] = pointByPoint(shifts[j]);
             return;
         }
-        double smt[Batch] = {}, stt[Batch] = {}, smm[Batch] = {};
+        double smt[Batch] = {}, stt[Batch] = {};
+        // The points shift j reads are [first[j], end[j]): its energy less the shift lies
+        // within the reference's bounds.
+        int first[Batch], end[Batch];
         const ShiftReference::Segment* seg = ref.segments.data();
         const double xmin = ref.xmin, xmax = ref.xmax, top = shifts[count - 1];
         // Shifts per unit of energy, for a first guess at the end of a run: the shifts of a
@@ -483,21 +489,20 @@ public:
         for (int k = 0; k < n; k++) {
             const double xk = x[size_t(k)];
             while (from < count && !(xk - shifts[from] <= xmax))
-                from++;
+                end[from++] = k;
             while (to < count && xk - shifts[to] >= xmin)
-                to++;
+                first[to++] = k;
             low = ShiftReference::segmentFrom(seg, low, xk - top);
-            const double mk = m[size_t(k)], mm = mk * mk;
+            const double mk = m[size_t(k)];
             // Downwards from the last shift, the shifts read the segments upwards. Where a
             // segment is wide against the steps of the shifts (the fine passes), they read it in
             // long runs that are summed several shifts at a time; elsewhere shift by shift.
             if ((seg[low].next - seg[low].x) * perShift >= RunThreshold) {
                 for (int j = to - 1, l = low; j >= from;) {
                     l = ShiftReference::segmentFrom(seg, l, xk - shifts[j]);
-                    const int first = runStart(shifts, from, j, xk, seg[l].next, perShift);
-                    addRun(seg[l], xk, mk, mm, shifts + first, j + 1 - first, smt + first, stt + first,
-                        smm + first);
-                    j = first - 1;
+                    const int start = runStart(shifts, from, j, xk, seg[l].next, perShift);
+                    addRun(seg[l], xk, mk, shifts + start, j + 1 - start, smt + start, stt + start);
+                    j = start - 1;
                 }
             } else {
                 for (int j = to - 1, l = low; j >= from; j--) {
@@ -506,12 +511,25 @@ public:
                     const double tk = seg[l].at(o);
                     smt[j] += mk * tk;
                     stt[j] += tk * tk;
-                    smm[j] += mm;
                 }
             }
         }
-        for (int j = 0; j < count; j++)
-            out[j] = cosine(smt[j], stt[j], smm[j]);
+        for (int j = from; j < count; j++)
+            end[j] = n;
+        for (int j = to; j < count; j++)
+            first[j] = n;
+        // The squares of the points are summed apart, once for all the shifts that start
+        // reading on the same point: a running sum from that point, in order, read off where each
+        // shift's points end.
+        for (int j = 0; j < count;) {
+            const int k0 = first[j];
+            double smm = 0;
+            for (int k = k0; j < count && first[j] == k0; j++) {
+                for (; k < end[j]; k++)
+                    smm += mm[size_t(k)];
+                out[j] = cosine(smt[j], stt[j], smm);
+            }
+        }
     }
 
 private:
@@ -539,16 +557,14 @@ private:
     // Point (xk, mk) added to the sums of count shifts that all read segment s. A plain loop
     // over the shifts, which the compiler runs several shifts at a time; each value is formed
     // as Segment::at forms it.
-    static void addRun(const ShiftReference::Segment& s, double xk, double mk, double mm,
-        const double* __restrict shifts, int count, double* __restrict smt, double* __restrict stt,
-        double* __restrict smm)
+    static void addRun(const ShiftReference::Segment& s, double xk, double mk,
+        const double* __restrict shifts, int count, double* __restrict smt, double* __restrict stt)
     {
         const double x0 = s.x, base = s.base, slope = s.slope;
         for (int i = 0; i < count; i++) {
             const double tk = base + ((xk - shifts[i]) - x0) * slope;
             smt[i] += mk * tk;
             stt[i] += tk * tk;
-            smm[i] += mm;
         }
     }
 
@@ -578,7 +594,7 @@ private:
 
     const ShiftReference& ref;
     int n;
-    std::vector<double> x, m;
+    std::vector<double> x, m, mm; // mm: the squares of m
     bool walkable;
 };
 
