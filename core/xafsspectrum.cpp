@@ -472,6 +472,13 @@ public:
                 out[j] = pointByPoint(shifts[j]);
             return;
         }
+        withWidestVectors([&] { walk(shifts, count, out); });
+    }
+
+private:
+    // correlations() of finite rising shifts on ascending energies.
+    void walk(const double* shifts, int count, double* out) const
+    {
         double smt[Batch] = {}, stt[Batch] = {};
         // The points shift j reads are [first[j], end[j]): its energy less the shift lies
         // within the reference's bounds.
@@ -532,7 +539,6 @@ public:
         }
     }
 
-private:
     // The least j in [from, last] with xk - shifts[j] below next, given that last qualifies:
     // the energies read fall as j rises, so the qualifying shifts are one run. Mostly it is all
     // of them; else its length is guessed from the shifts per unit of energy and set right by
