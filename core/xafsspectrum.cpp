@@ -483,7 +483,6 @@ private:
         // The points shift j reads are [first[j], end[j]): its energy less the shift lies
         // within the reference's bounds.
         int first[Batch], end[Batch];
-        const ShiftReference::Segment* seg = ref.segments.data();
         const double xmin = ref.xmin, xmax = ref.xmax, top = shifts[count - 1];
         // Shifts per unit of energy, for a first guess at the end of a run: the shifts of a
         // pass rise by nearly equal steps.
@@ -492,30 +491,33 @@ private:
         // The shifts that read point k are [from, to): its energy less the shift lies within
         // the reference's bounds. Both ends only rise along the points.
         int from = 0, to = 0;
-        int low = 0; // the segment under point k at the last shift
+        // The segment under point k at the last shift.
+        const ShiftReference::Segment* low = ref.segments.data();
         for (int k = 0; k < n; k++) {
             const double xk = x[size_t(k)];
             while (from < count && !(xk - shifts[from] <= xmax))
                 end[from++] = k;
             while (to < count && xk - shifts[to] >= xmin)
                 first[to++] = k;
-            low = ShiftReference::segmentFrom(seg, low, xk - top);
+            low = ShiftReference::segmentFrom(low, xk - top);
             const double mk = m[size_t(k)];
             // Downwards from the last shift, the shifts read the segments upwards. Where a
             // segment is wide against the steps of the shifts (the fine passes), they read it in
             // long runs that are summed several shifts at a time; elsewhere shift by shift.
-            if ((seg[low].next - seg[low].x) * perShift >= RunThreshold) {
-                for (int j = to - 1, l = low; j >= from;) {
-                    l = ShiftReference::segmentFrom(seg, l, xk - shifts[j]);
-                    const int start = runStart(shifts, from, j, xk, seg[l].next, perShift);
-                    addRun(seg[l], xk, mk, shifts + start, j + 1 - start, smt + start, stt + start);
+            if ((low->next - low->x) * perShift >= RunThreshold) {
+                const ShiftReference::Segment* sl = low;
+                for (int j = to - 1; j >= from;) {
+                    sl = ShiftReference::segmentFrom(sl, xk - shifts[j]);
+                    const int start = runStart(shifts, from, j, xk, sl->next, perShift);
+                    addRun(*sl, xk, mk, shifts + start, j + 1 - start, smt + start, stt + start);
                     j = start - 1;
                 }
             } else {
-                for (int j = to - 1, l = low; j >= from; j--) {
+                const ShiftReference::Segment* sl = low;
+                for (int j = to - 1; j >= from; j--) {
                     const double o = xk - shifts[j];
-                    l = ShiftReference::segmentFrom(seg, l, o);
-                    const double tk = seg[l].at(o);
+                    sl = ShiftReference::segmentFrom(sl, o);
+                    const double tk = sl->at(o);
                     smt[j] += mk * tk;
                     stt[j] += tk * tk;
                 }

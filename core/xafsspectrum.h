@@ -50,11 +50,11 @@ private:
         double at(double e) const { return base + (e - x) * slope; }
     };
     // The segment an energy is read on; from a segment at or below it, a walk up.
-    static int segmentFrom(const Segment* seg, int l, double e)
+    static const Segment* segmentFrom(const Segment* s, double e)
     {
-        while (seg[l].next <= e)
-            l++;
-        return l;
+        while (s->next <= e)
+            s++;
+        return s;
     }
 
     Spectrum curve; // read through yAt when it is not prepared
