@@ -1,5 +1,7 @@
 #include "runningbounds.h"
 
+#include "vectorvariant.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -27,6 +29,33 @@ bool nonDecreasingScalar(const double* v, int n, int stride, double offset)
         if (!(v[k * stride] - offset >= v[(k - 1) * stride] - offset))
             return false;
     return true;
+}
+
+namespace
+{
+// nonDecreasing over a fixed stride: every step looked at, the steps down gathered in one
+// word as wide as a value, which lets the compiler compare several steps at once.
+template <int Stride> bool nonDecreasingOver(const double* v, int n, double offset)
+{
+    long long down = 0;
+    for (int k = 1; k < n; k++)
+        down |= !(v[k * Stride] - offset >= v[(k - 1) * Stride] - offset);
+    return down == 0;
+}
+} // namespace
+
+bool nonDecreasing(const double* v, int n, int stride, double offset)
+{
+    bool result = true;
+    withWidestVectors([&] {
+        if (stride == 1)
+            result = nonDecreasingOver<1>(v, n, offset);
+        else if (stride == 2)
+            result = nonDecreasingOver<2>(v, n, offset);
+        else
+            result = nonDecreasingScalar(v, n, stride, offset);
+    });
+    return result;
 }
 
 #if defined(__SSE2__)
@@ -79,23 +108,6 @@ int firstIndexOf(const double* v, int n, double x)
     return k + firstIndexOfScalar(v + k, n - k, x);
 }
 
-bool nonDecreasing(const double* v, int n, int stride, double offset)
-{
-    // Two steps per comparison: the values k, k + 1 against k - 1, k. cmpnge is true for a step
-    // down and for a NaN, as the negated >= of the scalar form.
-    const __m128d off = _mm_set1_pd(offset);
-    __m128d down = _mm_setzero_pd();
-    int k = 1;
-    for (; k + 1 < n; k += 2) {
-        const __m128d cur = _mm_sub_pd(pairAt(v, k, stride), off);
-        const __m128d prev = _mm_sub_pd(pairAt(v, k - 1, stride), off);
-        down = _mm_or_pd(down, _mm_cmpnge_pd(cur, prev));
-    }
-    if (_mm_movemask_pd(down) != 0)
-        return false;
-    return k >= n || nonDecreasingScalar(v + (k - 1) * stride, 2, stride, offset);
-}
-
 #else
 
 void widenBounds(Bounds& b, const double* v, int n, int stride)
@@ -106,11 +118,6 @@ void widenBounds(Bounds& b, const double* v, int n, int stride)
 int firstIndexOf(const double* v, int n, double x)
 {
     return firstIndexOfScalar(v, n, x);
-}
-
-bool nonDecreasing(const double* v, int n, int stride, double offset)
-{
-    return nonDecreasingScalar(v, n, stride, offset);
 }
 
 #endif

@@ -1,9 +1,9 @@
 #pragma once
-// Reductions and searches over many doubles that the compiler does not vectorise by itself
-// without dropping the NaN rules: running bounds (a conditional minimum and maximum), the
-// first place of a value, and an order test. The
-// scalar forms define the results; the fast forms use the baseline vector instructions where
-// the target has them, and the tests hold the two to the same answers.
+// Reductions and searches over many doubles: running bounds (a conditional minimum and maximum)
+// and the first place of a value, which the compiler does not vectorise by itself without
+// dropping the NaN rules, and an order test. The scalar forms define the results; the fast
+// forms use vector instructions where the target has them, and the tests hold the two to the
+// same answers.
 
 // Bounds as a point list keeps them: nothing yet is (1e300, -1e300).
 struct Bounds {

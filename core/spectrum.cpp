@@ -1,6 +1,7 @@
 #include "spectrum.h"
 
 #include "runningbounds.h"
+#include "vectorvariant.h"
 
 #include <algorithm>
 
@@ -125,34 +126,36 @@ void Spectrum::smooth(int h)
         return;
     double* out = smoothedY.data();
     const QPointF* p = points.constData();
-    if (h == 2 && n > 4) {
-        // The analysis's five-point window: each window summed on its own, which vectorises
-        // and carries no rounding drift from point to point as a running sum does.
-        auto windowMean = [&](int j) {
-            const int from = std::max(j - 2, 0), to = std::min(j + 2, n - 1);
-            double sum = 0;
-            for (int i = from; i <= to; i++)
-                sum += p[i].y();
-            return sum / (to - from + 1);
-        };
-        out[0] = windowMean(0);
-        out[1] = windowMean(1);
-        for (int j = 2; j < n - 2; j++)
-            out[j] = ((((p[j - 2].y() + p[j - 1].y()) + p[j].y()) + p[j + 1].y()) + p[j + 2].y()) / 5;
-        out[n - 2] = windowMean(n - 2);
-        out[n - 1] = windowMean(n - 1);
-        return;
-    }
-    double sum = 0;
-    for (int i = 0; i <= h && i < n; i++)
-        sum += p[i].y();
-    for (int j = 0; j < n; j++) {
-        const int from = j - h > 0 ? j - h : 0;
-        const int to = j + h < n - 1 ? j + h : n - 1;
-        out[j] = sum / (to - from + 1);
-        if (j - h >= 0)
-            sum -= p[j - h].y();
-        if (j + h + 1 < n)
-            sum += p[j + h + 1].y();
-    }
+    withWidestVectors([out, p, n, h] {
+        if (h == 2 && n > 4) {
+            // The analysis's five-point window: each window summed on its own, which vectorises
+            // and carries no rounding drift from point to point as a running sum does.
+            auto windowMean = [&](int j) {
+                const int from = std::max(j - 2, 0), to = std::min(j + 2, n - 1);
+                double sum = 0;
+                for (int i = from; i <= to; i++)
+                    sum += p[i].y();
+                return sum / (to - from + 1);
+            };
+            out[0] = windowMean(0);
+            out[1] = windowMean(1);
+            for (int j = 2; j < n - 2; j++)
+                out[j] = ((((p[j - 2].y() + p[j - 1].y()) + p[j].y()) + p[j + 1].y()) + p[j + 2].y()) / 5;
+            out[n - 2] = windowMean(n - 2);
+            out[n - 1] = windowMean(n - 1);
+            return;
+        }
+        double sum = 0;
+        for (int i = 0; i <= h && i < n; i++)
+            sum += p[i].y();
+        for (int j = 0; j < n; j++) {
+            const int from = j - h > 0 ? j - h : 0;
+            const int to = j + h < n - 1 ? j + h : n - 1;
+            out[j] = sum / (to - from + 1);
+            if (j - h >= 0)
+                sum -= p[j - h].y();
+            if (j + h + 1 < n)
+                sum += p[j + h + 1].y();
+        }
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "matrixhelper.h"
 #include "runningbounds.h"
+#include "vectorvariant.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,7 +95,8 @@ constexpr int Lanes = 2;
 template <int N> class LaneSums
 {
 public:
-    // Adds terms(E, y, t), which writes the N terms of a point into t, for the points in [lo, hi).
+    // Adds terms(k, E, y, t), which writes the N terms of point k into t, for the points in
+    // [lo, hi).
     template <typename Terms> void add(const Energies& e, int lo, int hi, Terms terms)
     {
         double acc[N][Lanes];
@@ -103,7 +105,7 @@ public:
         const double sh = e.sh;
         auto addPoint = [&](int lane, int k) {
             double t[N];
-            terms(p[k].x() - sh, p[k].y(), t);
+            terms(k, p[k].x() - sh, p[k].y(), t);
             for (int i = 0; i < N; i++)
                 acc[i][lane] += t[i];
         };
@@ -135,11 +137,11 @@ void fitRange(const Energies& e, double from, double to, int& lo, int& hi)
     lo = e.first(0, hi, [=](double x) { return x >= from; });
 }
 
-// Σ (y - line(E))² and the count over all points with from <= E < to (E <= to when
-// endIncluded).
-template <typename Line>
-double squaredResiduals(
-    const Spectrum& s, bool ascending, double from, double to, bool endIncluded, Line line, int& count)
+// Σ (y - line(E, L))² and the count over all points with from <= E < to (E <= to when
+// endIncluded); wavelength(k, E) gives L.
+template <typename Line, typename Wavelength>
+double squaredResiduals(const Spectrum& s, bool ascending, double from, double to, bool endIncluded,
+    Line line, Wavelength wavelength, int& count)
 {
     const Energies e = energiesOf(s, ascending);
     auto inRange = [=](double x) { return x >= from && (endIncluded ? x <= to : x < to); };
@@ -150,8 +152,8 @@ double squaredResiduals(
     count = 0;
     forRuns(e, lo, hi, inRange, [&](int runLo, int runHi) {
         count += runHi - runLo;
-        sum.add(e, runLo, runHi, [&](double x, double y, double* t) {
-            const double r = y - line(x);
+        sum.add(e, runLo, runHi, [&](int k, double x, double y, double* t) {
+            const double r = y - line(x, wavelength(k, x));
             t[0] = r * r;
         });
     });
@@ -159,16 +161,18 @@ double squaredResiduals(
 }
 } // namespace
 
-bool VictLine::fit(const Spectrum& s, double from, double to, int fitType, bool ascending)
+bool VictLine::fit(
+    const Spectrum& s, double from, double to, int fitType, bool ascending, const double* wavelengths)
 {
     type = fitType;
     eFrom = from;
     eTo = to;
-    ok = type == 0 ? fitVictoreen(s, ascending) : fitStraight(s, ascending);
+    withWidestVectors(
+        [&] { ok = type == 0 ? fitVictoreen(s, ascending, wavelengths) : fitStraight(s, ascending); });
     return ok;
 }
 
-bool VictLine::fitVictoreen(const Spectrum& s, bool ascending)
+bool VictLine::fitVictoreen(const Spectrum& s, bool ascending, const double* wavelengths)
 {
     if (s.count() < 4)
         return false;
@@ -202,19 +206,21 @@ bool VictLine::fitVictoreen(const Spectrum& s, bool ascending)
 
     // Sums Σb1, Σb2, Σb1², Σb1·b2, Σb2², Σy, Σy·b1, Σy·b2.
     LaneSums<8> sums;
-    forRuns(e, lo, hi, in, [&](int runLo, int runHi) {
-        sums.add(e, runLo, runHi, [=](double x, double y, double* t) {
-            const double u = HcEvAngstrom / x - lc;
-            const double b1 = u * (p1 + u * (p2 + u));
-            const double b2 = u * u * (q1 + u * (q2 + u));
-            t[0] = b1;
-            t[1] = b2;
-            t[2] = b1 * b1;
-            t[3] = b1 * b2;
-            t[4] = b2 * b2;
-            t[5] = y;
-            t[6] = y * b1;
-            t[7] = y * b2;
+    withWavelengths(wavelengths, [&](auto wavelength) {
+        forRuns(e, lo, hi, in, [&](int runLo, int runHi) {
+            sums.add(e, runLo, runHi, [=](int k, double x, double y, double* t) {
+                const double u = wavelength(k, x) - lc;
+                const double b1 = u * (p1 + u * (p2 + u));
+                const double b2 = u * u * (q1 + u * (q2 + u));
+                t[0] = b1;
+                t[1] = b2;
+                t[2] = b1 * b1;
+                t[3] = b1 * b2;
+                t[4] = b2 * b2;
+                t[5] = y;
+                t[6] = y * b1;
+                t[7] = y * b2;
+            });
         });
     });
     double a[3][3] = { { double(cnt), sums.total(0), sums.total(1) },
@@ -225,7 +231,7 @@ bool VictLine::fitVictoreen(const Spectrum& s, bool ascending)
     c2 = d[2];
     c1 = d[1] - 4.0 / 3 * lc * c2;
     c0 = d[0] - d[1] * lc * lc * lc + c2 * lc * lc * lc * lc / 3;
-    residual(s, ascending, true);
+    residual(s, ascending, true, wavelengths);
     return solved;
 }
 
@@ -244,7 +250,7 @@ bool VictLine::fitStraight(const Spectrum& s, bool ascending)
         e, lo, hi, [=](double x) { return x >= from; },
         [&](int runLo, int runHi) {
             cnt += runHi - runLo;
-            sums.add(e, runLo, runHi, [](double x, double y, double* t) {
+            sums.add(e, runLo, runHi, [](int, double x, double y, double* t) {
                 t[0] = x;
                 t[1] = y;
                 t[2] = x * x;
@@ -264,17 +270,20 @@ bool VictLine::fitStraight(const Spectrum& s, bool ascending)
         slope = c[0];
         c0 = c[1];
     }
-    residual(s, ascending, false);
+    residual(s, ascending, false, nullptr);
     return solved;
 }
 
-void VictLine::residual(const Spectrum& s, bool ascending, bool endIncluded)
+void VictLine::residual(const Spectrum& s, bool ascending, bool endIncluded, const double* wavelengths)
 {
     // The line's own form: the join is never used here.
     int cnt = 0;
     double sum = 0;
-    withCurve(
-        false, [&](auto line) { sum = squaredResiduals(s, ascending, eFrom, eTo, endIncluded, line, cnt); });
+    withCurve(false, [&](auto line) {
+        withWavelengths(wavelengths, [&](auto wavelength) {
+            sum = squaredResiduals(s, ascending, eFrom, eTo, endIncluded, line, wavelength, cnt);
+        });
+    });
     npts = cnt;
     rms = cnt > 0 ? std::sqrt(sum / cnt) : 1;
 }

@@ -8,6 +8,16 @@
 // into an energy.
 constexpr double HcEvAngstrom = 12398.424360387684;
 
+// Calls f with a function object (k, E) -> hc / E of point k: read from wavelengths when the
+// caller has them, else computed.
+template <typename F> inline void withWavelengths(const double* wavelengths, F f)
+{
+    if (wavelengths)
+        f([wavelengths](int k, double) { return wavelengths[k]; });
+    else
+        f([](int, double x) { return HcEvAngstrom / x; });
+}
+
 // A pre-edge or post-edge background line: Victoreen c0 + c1·L³ + c2·L⁴ (L = hc / E) when type
 // is 0, else the straight line c0 + slope·E. Straight lines are joined across the edge by a
 // hyperbola so that the pre line never crosses the post line on the far side.
@@ -20,7 +30,10 @@ public:
     // Least-squares fit over [eFrom, eTo) of the spectrum's energies; the sums stop at the
     // first point at or beyond eTo, so the points must be in ascending energy. A caller that
     // has checked s.ascending() passes it on, and the ranges are then found by bisection.
-    bool fit(const Spectrum& s, double eFrom, double eTo, int type, bool ascending = false);
+    // wavelengths: hc / E of every point of s, when the caller has them (a Victoreen fit then
+    // divides by no energy).
+    bool fit(const Spectrum& s, double eFrom, double eTo, int type, bool ascending = false,
+        const double* wavelengths = nullptr);
 
     double valueAt(double e) const { return joinAppliesAt(e) ? join().at(e) : form().at(e); }
 
@@ -32,19 +45,18 @@ public:
     // The indices at which joinUsedAt may change along the points of s, which must be in
     // ascending energy; at most three, written into cuts, their number returned.
     int joinCuts(const Spectrum& s, int (&cuts)[3]) const;
-    // Calls f with a plain function object E -> value: the join curve when useJoin, else the
-    // line's own form. It holds copies of the coefficients, so nothing a loop writes can alias
-    // them.
+    // Calls f with a plain function object: the join curve when useJoin, else the line's own
+    // form, called as curve(E) or as curve(E, L) with L = hc / E already at hand (only the
+    // Victoreen form reads L). It holds copies of the coefficients, so nothing a loop writes
+    // can alias them.
     template <typename F> void withCurve(bool useJoin, F f) const
     {
-        const Join j = join();
-        const Form c = form();
         if (useJoin)
-            f([j](double e) { return j.at(e); });
-        else if (c.victoreen)
-            f([c](double e) { return c.victoreenAt(e); });
+            f(JoinCurve { join() });
+        else if (type == 0)
+            f(VictoreenCurve { form() });
         else
-            f([c](double e) { return c.straightAt(e); });
+            f(StraightCurve { form() });
     }
 
     // On the pre line: join above eTo towards the post line (or reproduce itself).
@@ -82,11 +94,9 @@ private:
         double c0, c1, c2, slope;
 
         double straightAt(double e) const { return c0 + slope * e; }
-        double victoreenAt(double e) const
-        {
-            const double l = HcEvAngstrom / e;
-            return c0 + (l * c2 + c1) * l * l * l;
-        }
+        double victoreenAt(double e) const { return victoreenOf(HcEvAngstrom / e); }
+        // The Victoreen form at wavelength l.
+        double victoreenOf(double l) const { return c0 + (l * c2 + c1) * l * l * l; }
         double at(double e) const { return victoreen ? victoreenAt(e) : straightAt(e); }
     };
     struct Join {
@@ -94,15 +104,28 @@ private:
 
         double at(double e) const { return hc / (e + hd) + a * e + b; }
     };
+    struct JoinCurve {
+        Join j;
+        double operator()(double e, double = 0) const { return j.at(e); }
+    };
+    struct VictoreenCurve {
+        Form c;
+        double operator()(double e) const { return c.victoreenAt(e); }
+        double operator()(double, double l) const { return c.victoreenOf(l); }
+    };
+    struct StraightCurve {
+        Form c;
+        double operator()(double e, double = 0) const { return c.straightAt(e); }
+    };
     Form form() const { return { type == 0, c0, c1, c2, slope }; }
     Join join() const { return { a, b, hc, hd }; }
     bool joinAppliesAt(double e) const { return joined && (postSide ? e > eTo : e < eFrom); }
     bool reproducesLine() const { return type != 0 && hc == 0 && hd == 0 && a == slope && b == c0; }
 
-    bool fitVictoreen(const Spectrum& s, bool ascending);
+    bool fitVictoreen(const Spectrum& s, bool ascending, const double* wavelengths);
     bool fitStraight(const Spectrum& s, bool ascending);
     // rms over the points in [eFrom, eTo] (eTo excluded unless endIncluded); 1 when empty.
-    void residual(const Spectrum& s, bool ascending, bool endIncluded);
+    void residual(const Spectrum& s, bool ascending, bool endIncluded, const double* wavelengths);
     // The join curve that equals this line and its slope at the end of the fitted range on
     // the edge side and tends to the other line away from the edge (or reproduces this one).
     void joinTowards(const VictLine& other, bool towardsPost);

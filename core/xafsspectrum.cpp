@@ -2,10 +2,12 @@
 
 #include "corelog.h"
 #include "runningbounds.h"
+#include "vectorvariant.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace
@@ -72,6 +74,25 @@ template <typename F> void forEachLineRun(const XafsSpectrum& sp, bool sorted, F
     }
 }
 
+// Where n points for list can be written: the list's own when it holds n points that no
+// other list shares, else scratch (grown as needed).
+QPointF* writablePoints(QList<QPointF>& list, int n, std::vector<QPointF>& scratch)
+{
+    if (list.size() == n && list.isDetached())
+        return list.data();
+    if (scratch.size() < size_t(n))
+        scratch.resize(size_t(n));
+    return scratch.data();
+}
+
+// Makes list the n points at written, unless they were written into the list itself.
+void adoptPoints(QList<QPointF>& list, const QPointF* written, int n)
+{
+    if (written != list.constData())
+        list = QList<QPointF>(
+            QList<QPointF>::const_iterator(written), QList<QPointF>::const_iterator(written + n));
+}
+
 // Writes (X_k, (mu - pre) / (post - pre)) and (X_k, (mu - post) / (post - pre)) for every
 // point k of sp into preBase and post, with their bounds as appending the points would
 // leave them. Plain divisions: where the lines meet the value is infinite or undefined.
@@ -82,10 +103,12 @@ int normalise(
     const XafsSpectrum& sp, const double* s, bool sorted, Spectrum& preBase, Spectrum& post, double* work)
 {
     const int n = sp.count();
-    preBase.points.resize(n);
-    post.points.resize(n);
-    QPointF* outA = preBase.points.data();
-    QPointF* outB = post.points.data();
+    // Lists that already hold n points of their own are written in place (a spectrum analysed
+    // again); new ones are written into scratch and copied in at the end, which costs less
+    // than filling them with zeros first (a spectrum built for a new point).
+    thread_local std::vector<QPointF> scratchA, scratchB;
+    QPointF* outA = writablePoints(preBase.points, n, scratchA);
+    QPointF* outB = writablePoints(post.points, n, scratchB);
     const QPointF* p = sp.points.constData();
     const double sh = sp.shiftOn ? sp.shift : 0;
 
@@ -95,13 +118,16 @@ int normalise(
     // positive), else 0. Every step is the same arithmetic on one point, so the loop
     // vectorises. The end points have a neighbour on one side only and never bracket.
     // The loop's pointers and values are copied into it, so that nothing it writes can alias them.
+    // Two Victoreen lines share one wavelength per point (straight lines and joins leave it
+    // unused, and the compiler drops it).
     forEachLineRun(
         sp, sorted, [&sp, p, sh, n, s, outA, outB, work](int lo, int hi, bool preJoin, bool postJoin) {
             sp.pre.withCurve(preJoin, [&sp, p, sh, n, s, outA, outB, work, lo, hi, postJoin](auto preAt) {
                 sp.post.withCurve(postJoin, [p, sh, n, s, outA, outB, work, lo, hi, preAt](auto postAt) {
                     auto normaliseAt = [=](int k) {
                         const double e = p[k].x() - sh, mu = p[k].y();
-                        const double pr = preAt(e), po = postAt(e);
+                        const double l = HcEvAngstrom / e;
+                        const double pr = preAt(e, l), po = postAt(e, l);
                         outA[k] = QPointF(e, (mu - pr) / (po - pr));
                         outB[k] = QPointF(e, (mu - po) / (po - pr));
                         return levelBetween(pr, po, 0.5);
@@ -142,6 +168,8 @@ int normalise(
     }
     post.xmin = preBase.xmin;
     post.xmax = preBase.xmax;
+    adoptPoints(preBase.points, outA, n);
+    adoptPoints(post.points, outB, n);
     // The first of the largest rises among the bracketing points.
     return firstOfLargest(work, n);
 }
@@ -171,6 +199,11 @@ XafsSpectrum::XafsSpectrum(
 }
 
 void XafsSpectrum::analyze(int type)
+{
+    withWidestVectors([this, type] { analyzeHere(type); });
+}
+
+void XafsSpectrum::analyzeHere(int type)
 {
     const int n = count();
     if (n == 0)
@@ -214,7 +247,21 @@ void XafsSpectrum::analyze(int type)
     // Largest rise of the smoothed curve; the first point when nothing rises.
     midx = xAt(std::max(largestRise(s, start, end, work), 0));
 
-    fitLinesOn(midx, type, sorted);
+    // Victoreen lines read hc / E at every point of their fits and residuals: divided once here.
+    const double* wavelengths = nullptr;
+    if (type == 0) {
+        thread_local std::vector<double> scratch;
+        if (scratch.size() < size_t(n))
+            scratch.resize(size_t(n));
+        const QPointF* p = points.constData();
+        const double sh = shiftOn ? shift : 0;
+        double* l = scratch.data();
+        for (int k = 0; k < n; k++)
+            l[k] = HcEvAngstrom / (p[k].x() - sh);
+        wavelengths = l;
+    }
+
+    fitLinesOn(midx, type, sorted, wavelengths);
 
     const int at = normalise(*this, s, sorted, dblNormPreBase, dblNormPost, work);
     midRatio = 0.5;
@@ -235,16 +282,16 @@ void XafsSpectrum::analyze(int type)
 
 bool XafsSpectrum::fitLines(double edge, int type)
 {
-    return fitLinesOn(edge, type, ascending());
+    return fitLinesOn(edge, type, ascending(), nullptr);
 }
 
-bool XafsSpectrum::fitLinesOn(double edge, int type, bool sorted)
+bool XafsSpectrum::fitLinesOn(double edge, int type, bool sorted, const double* wavelengths)
 {
     const int n = count();
     const double first = n > 0 ? xAt(0) : 0;
     const double last = n > 0 ? xAt(n - 1) : 0;
-    pre.fit(*this, first, edge + preTo, type, sorted);
-    post.fit(*this, edge + postFrom, last, type, sorted);
+    pre.fit(*this, first, edge + preTo, type, sorted, wavelengths);
+    post.fit(*this, edge + postFrom, last, type, sorted, wavelengths);
     // The lines as they stand, including a join left from an earlier analysis.
     const double g = post.valueAt(edge) - pre.valueAt(edge);
     if (g < 0) {
@@ -325,95 +372,255 @@ double XafsSpectrum::midPointAt(double ratio)
     return midPoint(ratio);
 }
 
-namespace
+ShiftReference::ShiftReference(const XafsSpectrum& ref)
+    : curve(ref.dblNormPreBase)
+    , midx(ref.midx)
+    , xmin(ref.xmin)
+    , xmax(ref.xmax)
 {
-// A reference curve prepared for many reads at rising energies: energies, values and segment
-// slopes taken once, so that a read is a short walk and one multiply-add. It gives exactly
-// what Spectrum::yAt gives (the slope is the one linearInterpolate forms); a curve whose
-// energies are not ascending is read through yAt itself.
-class RefCurve
+    const int n = curve.count();
+    // Finite ascending energies: a zero slope then adds nothing on a flat segment.
+    prepared = n >= 2 && curve.ascending() && std::isfinite(curve.xAt(0)) && std::isfinite(curve.xAt(n - 1));
+    if (!prepared)
+        return;
+    x.resize(size_t(n));
+    for (int k = 0; k < n; k++)
+        x[size_t(k)] = curve.xAt(k);
+    // Spectrum::yAt reads an energy on the segment below the first point above it, held to
+    // the end segments, and on the first segment at or below the first point even where that
+    // point repeats: the first segment is left just above the first point.
+    const QPointF* p = curve.points.constData();
+    segments.resize(size_t(n - 1));
+    for (size_t k = 0; k + 1 < size_t(n); k++) {
+        const double y0 = p[k].y(), y1 = p[k + 1].y();
+        const bool flat = x[k] == x[k + 1];
+        // The slope linearInterpolate forms, taken once per segment.
+        segments[k] = { x[k], flat ? (y0 + y1) * 0.5 : y0, flat ? 0 : (y1 - y0) / (x[k + 1] - x[k]),
+            k + 2 < size_t(n) ? x[k + 1] : std::numeric_limits<double>::infinity() };
+    }
+    if (n > 2 && !(segments[0].next > x[0]))
+        segments[0].next = std::nextafter(x[0], std::numeric_limits<double>::infinity());
+}
+
+double ShiftReference::at(double e, int& hint) const
+{
+    if (!prepared || std::isnan(e))
+        return curve.yAt(e);
+    const int n = int(x.size());
+    int lo;
+    if (!(e > x[0])) {
+        lo = 0;
+    } else if (!(e < x[size_t(n - 1)])) {
+        lo = n - 2;
+    } else if (hint >= 0 && hint <= n - 2 && x[size_t(hint)] <= e) {
+        // x[lo] <= e < x[lo + 1] has one solution on ascending energies: walk to it.
+        lo = hint;
+        while (x[size_t(lo + 1)] <= e)
+            lo++;
+    } else {
+        lo = int(std::upper_bound(x.begin(), x.end(), e) - x.begin()) - 1;
+    }
+    hint = lo;
+    return segments[size_t(lo)].at(e);
+}
+
+// The correlations of one spectrum with one reference at many shifts. The points are taken
+// one by one, and each adds to the sums of every shift that reads it: at rising shifts the
+// point's energy less the shift falls, and the reference's segment under it is found by a
+// short walk up from the one under the last shift, itself walked along the points. Every
+// shift's sums still run point by point in order, so every value is the one a plain loop over
+// the points gives.
+class ShiftSearch
 {
 public:
-    explicit RefCurve(const Spectrum& curve)
-        : s(curve)
-        , sorted(curve.ascending())
-        , n(curve.count())
+    // At most this many shifts per call of correlations().
+    static constexpr int Batch = 64;
+    // The least length of run, in shifts, that is summed in runs: a shorter run costs more to
+    // set up than its shifts take one by one.
+    static constexpr double RunThreshold = 6;
+
+    ShiftSearch(const XafsSpectrum& s, const ShiftReference& ref)
+        : ref(ref)
+        , n(s.count())
+        , x(size_t(n))
+        , m(size_t(n))
+        , mm(size_t(n))
     {
-        if (!sorted || n < 2)
-            return;
-        x.resize(size_t(n));
-        y.resize(size_t(n));
-        slope.resize(size_t(n - 1));
-        for (int k = 0; k < n; k++) {
-            x[size_t(k)] = curve.xAt(k);
-            y[size_t(k)] = curve.points[k].y();
+        const QPointF* p = s.points.constData();
+        const QPointF* norm = s.dblNormPreBase.points.constData();
+        const int nm = std::min(n, int(s.dblNormPreBase.count()));
+        for (int k = 0; k < n; k++)
+            x[size_t(k)] = p[k].x(); // the stored energy: this spectrum's own shift is not applied
+        for (int k = 0; k < nm; k++) {
+            m[size_t(k)] = norm[k].y();
+            mm[size_t(k)] = m[size_t(k)] * m[size_t(k)];
         }
-        for (size_t k = 0; k + 1 < size_t(n); k++)
-            slope[k] = (y[k + 1] - y[k]) / (x[k + 1] - x[k]);
+        // Ascending finite energies less a finite shift stay ascending, so the shifts that read
+        // a point form one run, and the reference can be walked along the points.
+        walkable = ref.prepared && n > 0 && nonDecreasing(x.data(), n, 1, 0) && std::isfinite(x[0])
+            && std::isfinite(x[size_t(n - 1)]);
     }
 
-    // y at e; hint carries the segment of the previous read (start it at -1).
-    double at(double e, int& hint) const
+    // The correlations at shifts[0 .. count) (count <= Batch) into out.
+    void correlations(const double* shifts, int count, double* out) const
     {
-        if (!sorted || n < 2 || std::isnan(e))
-            return s.yAt(e);
-        int lo;
-        if (!(e > x[0])) {
-            lo = 0;
-        } else if (!(e < x[size_t(n - 1)])) {
-            lo = n - 2;
-        } else if (hint >= 0 && hint <= n - 2 && x[size_t(hint)] <= e) {
-            // x[lo] <= e < x[lo + 1] has one solution on ascending energies: walk to it.
-            lo = hint;
-            while (x[size_t(lo + 1)] <= e)
-                lo++;
-        } else {
-            lo = int(std::upper_bound(x.begin(), x.end(), e) - x.begin()) - 1;
+        bool walked = walkable && count > 0;
+        for (int j = 0; walked && j < count; j++)
+            walked = std::isfinite(shifts[j]) && (j == 0 || shifts[j] >= shifts[j - 1]);
+        if (!walked) {
+            for (int j = 0; j < count; j++)
+                out[j] = pointByPoint(shifts[j]);
+            return;
         }
-        hint = lo;
-        const size_t l = size_t(lo);
-        if (x[l] == x[l + 1])
-            return (y[l] + y[l + 1]) * 0.5;
-        return y[l] + (e - x[l]) * slope[l];
+        withWidestVectors([&] { walk(shifts, count, out); });
     }
 
 private:
-    const Spectrum& s;
-    bool sorted;
-    int n;
-    std::vector<double> x, y, slope;
-};
-
-double correlate(const XafsSpectrum& self, double shift, const XafsSpectrum& ref, const RefCurve& refNorm)
-{
-    const QPointF* p = self.points.constData();
-    const QPointF* m = self.dblNormPreBase.points.constData();
-    const int n = self.count();
-    const int nm = self.dblNormPreBase.count();
-    double smt = 0, stt = 0, smm = 0;
-    int hint = -1;
-    for (int k = 0; k < n; k++) {
-        const double o = p[k].x() - shift;
-        if (!(o >= ref.xmin && o <= ref.xmax))
-            continue;
-        const double mk = k < nm ? m[k].y() : 0;
-        const double tk = refNorm.at(o, hint);
-        smt += mk * tk;
-        stt += tk * tk;
-        smm += mk * mk;
+    // correlations() of finite rising shifts on ascending energies.
+    void walk(const double* shifts, int count, double* out) const
+    {
+        double smt[Batch] = {}, stt[Batch] = {};
+        // The points shift j reads are [first[j], end[j]): its energy less the shift lies
+        // within the reference's bounds.
+        int first[Batch], end[Batch];
+        const double xmin = ref.xmin, xmax = ref.xmax, top = shifts[count - 1];
+        // Shifts per unit of energy, for a first guess at the end of a run: the shifts of a
+        // pass rise by nearly equal steps.
+        const double span = top - shifts[0];
+        const double perShift = count > 1 && span > 0 ? (count - 1) / span : 0;
+        // The shifts that read point k are [from, to): its energy less the shift lies within
+        // the reference's bounds. Both ends only rise along the points.
+        int from = 0, to = 0;
+        // The segment under point k at the last shift.
+        const ShiftReference::Segment* low = ref.segments.data();
+        for (int k = 0; k < n; k++) {
+            const double xk = x[size_t(k)];
+            while (from < count && !(xk - shifts[from] <= xmax))
+                end[from++] = k;
+            while (to < count && xk - shifts[to] >= xmin)
+                first[to++] = k;
+            low = ShiftReference::segmentFrom(low, xk - top);
+            const double mk = m[size_t(k)];
+            // Downwards from the last shift, the shifts read the segments upwards. Where a
+            // segment is wide against the steps of the shifts (the fine passes), they read it in
+            // long runs that are summed several shifts at a time; elsewhere shift by shift.
+            if ((low->next - low->x) * perShift >= RunThreshold) {
+                const ShiftReference::Segment* sl = low;
+                for (int j = to - 1; j >= from;) {
+                    sl = ShiftReference::segmentFrom(sl, xk - shifts[j]);
+                    const int start = runStart(shifts, from, j, xk, sl->next, perShift);
+                    addRun(*sl, xk, mk, shifts + start, j + 1 - start, smt + start, stt + start);
+                    j = start - 1;
+                }
+            } else {
+                const ShiftReference::Segment* sl = low;
+                for (int j = to - 1; j >= from; j--) {
+                    const double o = xk - shifts[j];
+                    sl = ShiftReference::segmentFrom(sl, o);
+                    const double tk = sl->at(o);
+                    smt[j] += mk * tk;
+                    stt[j] += tk * tk;
+                }
+            }
+        }
+        for (int j = from; j < count; j++)
+            end[j] = n;
+        for (int j = to; j < count; j++)
+            first[j] = n;
+        // The squares of the points are summed apart, once for all the shifts that start
+        // reading on the same point: a running sum from that point, in order, read off where each
+        // shift's points end.
+        for (int j = 0; j < count;) {
+            const int k0 = first[j];
+            double smm = 0;
+            for (int k = k0; j < count && first[j] == k0; j++) {
+                for (; k < end[j]; k++)
+                    smm += mm[size_t(k)];
+                out[j] = cosine(smt[j], stt[j], smm);
+            }
+        }
     }
-    if (smm > 0 && stt > 0)
-        return smt / std::sqrt(stt * smm);
-    return 0;
-}
-} // namespace
+
+    // The least j in [from, last] with xk - shifts[j] below next, given that last qualifies:
+    // the energies read fall as j rises, so the qualifying shifts are one run. Mostly it is all
+    // of them; else its length is guessed from the shifts per unit of energy and set right by
+    // single steps.
+    static int runStart(const double* shifts, int from, int last, double xk, double next, double perShift)
+    {
+        if (xk - shifts[from] < next)
+            return from;
+        double reach = (shifts[last] - (xk - next)) * perShift;
+        if (!(reach < last - from))
+            reach = last - from;
+        if (!(reach > 0))
+            reach = 0;
+        int first = last - int(reach);
+        while (first > from && xk - shifts[first - 1] < next)
+            first--;
+        while (!(xk - shifts[first] < next))
+            first++;
+        return first;
+    }
+
+    // Point (xk, mk) added to the sums of count shifts that all read segment s. A plain loop
+    // over the shifts, which the compiler runs several shifts at a time; each value is formed
+    // as Segment::at forms it.
+    static void addRun(const ShiftReference::Segment& s, double xk, double mk,
+        const double* __restrict shifts, int count, double* __restrict smt, double* __restrict stt)
+    {
+        const double x0 = s.x, base = s.base, slope = s.slope;
+        for (int i = 0; i < count; i++) {
+            const double tk = base + ((xk - shifts[i]) - x0) * slope;
+            smt[i] += mk * tk;
+            stt[i] += tk * tk;
+        }
+    }
+
+    static double cosine(double smt, double stt, double smm)
+    {
+        return smm > 0 && stt > 0 ? smt / std::sqrt(stt * smm) : 0;
+    }
+
+    // The correlation at shift read point by point: for points not in ascending order, a
+    // reference that cannot be walked or shifts that are not finite and rising.
+    double pointByPoint(double shift) const
+    {
+        double smt = 0, stt = 0, smm = 0;
+        int hint = -1;
+        for (int k = 0; k < n; k++) {
+            const double o = x[size_t(k)] - shift;
+            if (!(o >= ref.xmin && o <= ref.xmax))
+                continue;
+            const double mk = m[size_t(k)];
+            const double tk = ref.at(o, hint);
+            smt += mk * tk;
+            stt += tk * tk;
+            smm += mk * mk;
+        }
+        return cosine(smt, stt, smm);
+    }
+
+    const ShiftReference& ref;
+    int n;
+    std::vector<double> x, m, mm; // mm: the squares of m
+    bool walkable;
+};
 
 double XafsSpectrum::correlation(double shift, const XafsSpectrum& ref) const
 {
-    return correlate(*this, shift, ref, RefCurve(ref.dblNormPreBase));
+    const ShiftReference prepared(ref);
+    ShiftSearch search(*this, prepared);
+    double c = 0;
+    search.correlations(&shift, 1, &c);
+    return c;
 }
 
 double XafsSpectrum::seekShift(const XafsSpectrum& ref, double range, double step, double minStep) const
+{
+    return seekShift(ShiftReference(ref), range, step, minStep);
+}
+
+double XafsSpectrum::seekShift(const ShiftReference& ref, double range, double step, double minStep) const
 {
     if (!(step >= minStep))
         return 0;
@@ -424,19 +631,33 @@ double XafsSpectrum::seekShift(const XafsSpectrum& ref, double range, double ste
                           << minStep;
         return 0;
     }
-    const RefCurve refNorm(ref.dblNormPreBase);
+    ShiftSearch search(*this, ref);
     const double centre = midx - ref.midx;
     double best = -1e300;
     double bestShift = 0;
+    double shifts[ShiftSearch::Batch];
+    int pending = 0;
+    // The shifts are taken a batch at a time and compared in the order they were formed.
+    auto compare = [&] {
+        double c[ShiftSearch::Batch];
+        search.correlations(shifts, pending, c);
+        for (int j = 0; j < pending; j++) {
+            if (c[j] > best) {
+                best = c[j];
+                bestShift = shifts[j];
+            }
+        }
+        pending = 0;
+    };
     for (;;) {
         if (range >= 0) {
             for (double g = -range; g <= range; g += step) {
-                const double c = correlate(*this, centre + g, ref, refNorm);
-                if (c > best) {
-                    best = c;
-                    bestShift = centre + g;
-                }
+                shifts[pending++] = centre + g;
+                if (pending == ShiftSearch::Batch)
+                    compare();
             }
+            if (pending > 0)
+                compare();
         }
         range *= 0.1;
         step *= 0.1;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // The element and edge a spectrum is expected to show. When use is set, the edge window
 // [e0 + dEmin, e0 + dEmax] bounds the edge search and the fit ranges, and an edge outside it
@@ -20,6 +21,50 @@ struct SuggestElm {
     double dEmin = -20;
     double dEmax = 20;
     double noiseFactor = 1.0;
+};
+
+class XafsSpectrum;
+
+// A reference spectrum prepared for shift searches: what every search against it reads (its
+// pre-based normalised curve with the segment slopes, its edge energy and the bounds of its
+// points), taken once. A calibration holds one for its standard instead of preparing it for
+// every pixel. It keeps no link to the spectrum it was made from.
+class ShiftReference
+{
+public:
+    ShiftReference() = default;
+    explicit ShiftReference(const XafsSpectrum& ref);
+
+private:
+    friend class ShiftSearch;
+    friend class XafsSpectrum;
+
+    // y of the curve at e, exactly as Spectrum::yAt reads it; hint carries the segment of the
+    // previous read (start it at -1).
+    double at(double e, int& hint) const;
+    // One segment of the curve: from x to the next point, with the value base + (e - x)·slope
+    // as linearInterpolate gives it (a segment of no width has the mean as base and no slope).
+    // next: the least energy read on a later segment, infinite for the last.
+    struct Segment {
+        double x, base, slope, next;
+        double at(double e) const { return base + (e - x) * slope; }
+    };
+    // The segment an energy is read on; from a segment at or below it, a walk up.
+    static const Segment* segmentFrom(const Segment* s, double e)
+    {
+        while (s->next <= e)
+            s++;
+        return s;
+    }
+
+    Spectrum curve; // read through yAt when it is not prepared
+    double midx = 0;
+    double xmin = 1e300; // bounds of the reference's points
+    double xmax = -1e300;
+    // Energies finite, ascending and at least two points: x and the segments hold the curve.
+    bool prepared = false;
+    std::vector<double> x;
+    std::vector<Segment> segments;
 };
 
 // One absorption spectrum mu(E), E in eV, with its edge analysis. A value type: copies carry
@@ -46,6 +91,8 @@ public:
     // Energy shift of this spectrum against ref by coarse-to-fine scans of correlation();
     // 0 for a step below minStep or arguments that would never end the scan.
     double seekShift(const XafsSpectrum& ref, double range, double step, double minStep) const;
+    // The same against a reference prepared once for many searches.
+    double seekShift(const ShiftReference& ref, double range, double step, double minStep) const;
     // The most shifts one pass of seekShift scans on either side (range / step): more is no
     // search but a runaway that would keep the scan going for hours. Callers that must not
     // start such a search check against the same bound.
@@ -80,8 +127,11 @@ public:
     double midRatio = 0.5;
 
 private:
-    // fitLines with the ordering of the energies already known.
-    bool fitLinesOn(double edge, int type, bool sorted);
+    // analyze in the vector variant of the caller.
+    void analyzeHere(int type);
+    // fitLines with the ordering of the energies already known, and hc / E of every point
+    // when the caller has it.
+    bool fitLinesOn(double edge, int type, bool sorted, const double* wavelengths);
     // The level pre + ratio·(post - pre) at point k.
     std::function<double(int)> levelOf(double ratio) const;
     // The crossing near point at (a point bracketing the level), refined from its

@@ -25,11 +25,13 @@ QString calibStartProblem(const XafsSpectrum& standard, const CalibConds& conds)
     return QString();
 }
 
-double calibShift(const Spectrum& raw, const XafsSpectrum& standard, const CalibConds& conds)
+double calibShift(const Spectrum& raw, const XafsSpectrum& standard, const CalibConds& conds,
+    const ShiftReference* prepared)
 {
     const XafsSpectrum point(raw, QStringLiteral("Body-Calib"), conds.fitType, 0, conds.sElm);
     if (conds.type == CalibType::InnerP)
-        return point.seekShift(standard, conds.range, conds.step, conds.minStep);
+        return prepared ? point.seekShift(*prepared, conds.range, conds.step, conds.minStep)
+                        : point.seekShift(standard, conds.range, conds.step, conds.minStep);
     return point.midx - standard.midx;
 }
 
@@ -92,6 +94,7 @@ bool CalibRun::start(const AnalyzeCond& raster, const XafsSpectrum& standard, co
     cond = raster;
     cond.rewind();
     stdSpectrum = standard;
+    stdPrepared = ShiftReference(standard);
     conds = c;
     sums = CalibStats();
     map.setAnalyzeCond(cond);
@@ -112,7 +115,7 @@ bool CalibRun::calibrateCurrent(const PointSpectrum& spectrumAt, Analyzed2DRes& 
     if (cond.rowStart && progress)
         progress(calibProgress(cond));
     if (cond.inGrid()) {
-        const double s = calibShift(spectrumAt(cond.curX, cond.curY), stdSpectrum, conds);
+        const double s = calibShift(spectrumAt(cond.curX, cond.curY), stdSpectrum, conds, &stdPrepared);
         map.setData(cond.curX, cond.curY, cond.halfX, cond.halfY, s);
         sums.add(s);
     }

@@ -37,8 +37,10 @@ struct CalibConds {
 QString calibStartProblem(const XafsSpectrum& standard, const CalibConds& conds);
 
 // The shift s = E(point) - E(standard) in eV of the point whose raw spectrum is raw; the point's
-// spectrum is made from raw (named "Body-Calib", no energy correction) and analysed.
-double calibShift(const Spectrum& raw, const XafsSpectrum& standard, const CalibConds& conds);
+// spectrum is made from raw (named "Body-Calib", no energy correction) and analysed. prepared,
+// when given, is standard prepared for the inner-product search.
+double calibShift(const Spectrum& raw, const XafsSpectrum& standard, const CalibConds& conds,
+    const ShiftReference* prepared = nullptr);
 
 // Progress of a raster at its current row in percent: (curY - y0) / (y1 - y0) · 100; 0 for an
 // area of no height.
@@ -119,6 +121,7 @@ private:
     bool stepQueued = false;
     AnalyzeCond cond;
     XafsSpectrum stdSpectrum;
+    ShiftReference stdPrepared; // stdSpectrum prepared once for the run's shift searches
     CalibConds conds;
     CalibStats sums;
 };

@@ -1,12 +1,16 @@
 #include "spectrumsamples.h"
+#include "vectorvariant.h"
 #include "xafsspectrum.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 #include <QVariant>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 namespace
@@ -15,6 +19,29 @@ namespace
 Spectrum stepSpectrum()
 {
     return sampled(8900, 9099, 1, [](double e) { return e < 9000 ? 0.0 : 1.0; });
+}
+// Whether a and b hold the same doubles bit for bit (NaNs and zero signs included).
+bool sameBits(const double* a, const double* b, size_t n)
+{
+    return n == 0 || std::memcmp(a, b, n * sizeof(double)) == 0;
+}
+
+bool sameBits(const Spectrum& a, const Spectrum& b)
+{
+    const double boundsA[4] = { a.xmin, a.xmax, a.ymin, a.ymax };
+    const double boundsB[4] = { b.xmin, b.xmax, b.ymin, b.ymax };
+    return a.count() == b.count() && a.smoothedY.size() == b.smoothedY.size()
+        && sameBits(reinterpret_cast<const double*>(a.points.constData()),
+            reinterpret_cast<const double*>(b.points.constData()), size_t(2 * a.count()))
+        && sameBits(a.smoothedY.constData(), b.smoothedY.constData(), size_t(a.smoothedY.size()))
+        && sameBits(boundsA, boundsB, 4);
+}
+
+bool sameBits(const VictLine& a, const VictLine& b)
+{
+    const double va[] = { a.c0, a.c1, a.c2, a.slope, a.rms, a.a, a.b, a.hc, a.hd };
+    const double vb[] = { b.c0, b.c1, b.c2, b.slope, b.rms, b.a, b.b, b.hc, b.hd };
+    return a.ok == b.ok && a.npts == b.npts && a.joined == b.joined && sameBits(va, vb, std::size(va));
 }
 } // namespace
 
@@ -270,6 +297,91 @@ private slots:
             QVERIFY(near(s.correlation(1.3, ref), 1, 1e-3));
     }
 
+    // The search against a plain scan: every correlation read point by point through yAt, the
+    // passes as coarse-to-fine scans around the edge difference. Same shift, same values.
+    void seekShiftMatchesPlainScan_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::newRow("same grid") << 0;
+        QTest::newRow("reference shorter than the spectrum") << 1;
+        QTest::newRow("reference longer, finer grid") << 2;
+        QTest::newRow("non-uniform grids") << 3;
+        QTest::newRow("repeated reference energies") << 4;
+        QTest::newRow("spectrum points swapped") << 5;
+        QTest::newRow("spectrum outside the reference") << 6;
+        QTest::newRow("reference of one point") << 7;
+    }
+    void seekShiftMatchesPlainScan()
+    {
+        QFETCH(int, variant);
+        auto edge
+            = [](double e0) { return [e0](double e) { return kEdge(e, e0) + 0.02 * std::sin(e / 3); }; };
+        Spectrum refRaw = sampled(8900, 9100, 1, edge(8980));
+        Spectrum raw = sampled(8900, 9100, 1, edge(8982.3));
+        if (variant == 1)
+            refRaw = sampled(8950, 9020, 1, edge(8980));
+        if (variant == 2)
+            refRaw = sampled(8800, 9300, 0.25, edge(8980));
+        if (variant == 3) {
+            refRaw = Spectrum();
+            for (double e = 8900; e < 9100; e += e < 8970 ? 1.7 : e < 9000 ? 0.3 : 2.4)
+                refRaw.append(e, edge(8980)(e));
+            raw = Spectrum();
+            for (double e = 8905; e < 9090; e += e < 8960 ? 2.1 : e < 9010 ? 0.45 : 3.1)
+                raw.append(e, edge(8981.7)(e));
+        }
+        if (variant == 6)
+            raw = sampled(9050, 9250, 1, edge(9130));
+        XafsSpectrum ref(refRaw, "ref", 1, 0, SuggestElm());
+        XafsSpectrum s(raw, "s", 1, 0, SuggestElm());
+        if (variant == 4) {
+            QList<QPointF>& curve = ref.dblNormPreBase.points;
+            curve[0].setX(curve[1].x());
+            curve[80].setX(curve[81].x());
+            curve[199].setX(curve[200].x());
+        }
+        if (variant == 5)
+            std::swap(s.points[40], s.points[41]);
+        if (variant == 7)
+            ref.dblNormPreBase.points.resize(1);
+        auto plain = [&](double shift) {
+            double smt = 0, stt = 0, smm = 0;
+            for (int k = 0; k < s.count(); k++) {
+                const double o = s.points[k].x() - shift;
+                if (!(o >= ref.xmin && o <= ref.xmax))
+                    continue;
+                const double m = s.dblNormPreBase.points[k].y();
+                const double t = ref.dblNormPreBase.yAt(o);
+                smt += m * t;
+                stt += t * t;
+                smm += m * m;
+            }
+            return smm > 0 && stt > 0 ? smt / std::sqrt(stt * smm) : 0.0;
+        };
+        // Whole shifts read on the reference's own energies, repeated ones included.
+        for (const double shift : { -1.0, 0.0, 1.0, 2.0 }) {
+            const double c = plain(shift);
+            QVERIFY(near(s.correlation(shift, ref), c, 1e-12 * std::max(1.0, std::fabs(c))));
+        }
+        for (const auto& [range, step, minStep] :
+            { std::array<double, 3> { 10, 1, 0.01 }, { 20, 1, 0.1 }, { 3, 0.7, 0.05 } }) {
+            const double centre = s.midx - ref.midx;
+            double best = -1e300, expected = 0;
+            for (double r = range, st = step; st >= minStep; r *= 0.1, st *= 0.1) {
+                for (double g = -r; g <= r; g += st) {
+                    const double c = plain(centre + g);
+                    QVERIFY(near(s.correlation(centre + g, ref), c, 1e-12 * std::max(1.0, std::fabs(c))));
+                    if (c > best) {
+                        best = c;
+                        expected = centre + g;
+                    }
+                }
+            }
+            QCOMPARE(s.seekShift(ref, range, step, minStep), expected);
+            QCOMPARE(s.seekShift(ShiftReference(ref), range, step, minStep), expected);
+        }
+    }
+
     void seekShiftEndsOnBadSteps_data()
     {
         const double inf = std::numeric_limits<double>::infinity();
@@ -316,6 +428,66 @@ private slots:
             sampled(8903, 9102, 1, [](double e) { return e < 9003 ? 0.0 : 1.0; }), "m", 1, 0, SuggestElm());
         // A step of 1 with a minimum of 1: one pass of 2·range + 1 shifts.
         QCOMPARE(moved.seekShift(ref, range, 1, 1), shift);
+    }
+
+    void vectorVariantsAgree_data()
+    {
+        QTest::addColumn<int>("fitType");
+        QTest::addColumn<bool>("suggested");
+        QTest::addColumn<double>("shift");
+        QTest::newRow("straight") << 1 << false << 0.0;
+        QTest::newRow("Victoreen") << 0 << false << 0.0;
+        QTest::newRow("straight, window, shift") << 1 << true << 1.5;
+        QTest::newRow("Victoreen, window, shift") << 0 << true << -2.25;
+    }
+
+    // Both vector variants give every result bit for bit alike, on lengths that leave every
+    // remainder of a vector's width and with points out of order.
+    void vectorVariantsAgree()
+    {
+        QFETCH(int, fitType);
+        QFETCH(bool, suggested);
+        QFETCH(double, shift);
+        if (!widerVectorsUsed())
+            QSKIP("only the baseline variant runs here");
+        SuggestElm sElm;
+        sElm.use = suggested;
+        sElm.e0 = 8984;
+        for (int count = 5; count < 420; count += 23) {
+            Spectrum raw = noisyEdge(0x5eed + count, 8984 - 0.125 * count, count);
+            if (count % 3 == 0)
+                std::swap(raw.points[1], raw.points[count / 2]);
+            raw.shiftOn = shift != 0;
+            raw.shift = shift;
+            XafsSpectrum spectra[2];
+            for (int held = 0; held < 2; held++) {
+                holdBaselineVectors(held == 1);
+                spectra[held] = XafsSpectrum(raw, "v", fitType, 0, sElm);
+                spectra[held].analyze(fitType); // again, into the lists it holds
+            }
+            holdBaselineVectors(false);
+            const XafsSpectrum& wide = spectra[0];
+            const XafsSpectrum& base = spectra[1];
+            const double va[] = { wide.midx, wide.dMut };
+            const double vb[] = { base.midx, base.dMut };
+            QVERIFY2(sameBits(wide, base) && sameBits(wide.dblNormPreBase, base.dblNormPreBase)
+                    && sameBits(wide.dblNormPost, base.dblNormPost) && sameBits(wide.pre, base.pre)
+                    && sameBits(wide.post, base.post) && sameBits(va, vb, 2)
+                    && wide.outOfRange == base.outOfRange && wide.noisy == base.noisy,
+                qPrintable(QStringLiteral("%1 points").arg(count)));
+        }
+    }
+
+    // The environment's choice holds, so that a run meant for the baseline variant tests it.
+    void variantFollowsEnvironment()
+    {
+        if (qEnvironmentVariableIntValue("PLOMVEXARD_CPU_BASELINE") == 1) {
+            QVERIFY(!widerVectorsUsed());
+            return;
+        }
+#if defined(__x86_64__)
+        QCOMPARE(widerVectorsUsed(), bool(__builtin_cpu_supports("avx2")));
+#endif
     }
 
     void valueSemantics()
