@@ -51,8 +51,9 @@ private slots:
     // Writes the batch text whole, or keeps the old file and says so in the log.
     void save(const QString& fname);
     void load(const QString& fname);
-    // Appends at the log's cursor; a text without a final line break continues its line. The
-    // log keeps its latest progressLogMaxLines lines and progressLogMaxChars characters.
+    // Appends at the end of the log, wherever the user's cursor was, and leaves the cursor
+    // there; a text without a final line break continues the last line. The log keeps its
+    // latest progressLogMaxLines lines and progressLogMaxChars characters.
     void Log(const QString& LogMsg);
 
 private:

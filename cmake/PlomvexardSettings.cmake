@@ -37,16 +37,46 @@ endif()
 add_library(plomvexard_strict_strings INTERFACE)
 target_compile_definitions(plomvexard_strict_strings INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
 
-# plomvexard_subsystem(<name> [LIBS ...]): one static library from every .cpp/.ui/.qrc of the
-# folder. Sources are globbed so that parallel work on one subsystem never edits the same list.
+# plomvexard_folders_of(<out> <folder> <file>...): <folder> and the folder of each file, once each;
+# the include path of code whose headers are included by bare name across subfolders.
+function(plomvexard_folders_of out first)
+    set(dirs ${first})
+    foreach(f IN LISTS ARGN)
+        get_filename_component(d ${f} DIRECTORY)
+        list(APPEND dirs ${d})
+    endforeach()
+    list(REMOVE_DUPLICATES dirs)
+    set(${out} ${dirs} PARENT_SCOPE)
+endfunction()
+
+# plomvexard_subsystem(<name> [RECURSE] [LIBS ...]): one static library from every .cpp/.ui/.qrc
+# of the folder (with RECURSE, of its subfolders too). Sources are globbed so that parallel work
+# on one subsystem never edits the same list.
 function(plomvexard_subsystem name)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    file(GLOB _srcs CONFIGURE_DEPENDS
+    cmake_parse_arguments(ARG "RECURSE" "" "LIBS" ${ARGN})
+    set(_glob GLOB)
+    if(ARG_RECURSE)
+        set(_glob GLOB_RECURSE)
+    endif()
+    file(${_glob} _srcs CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
         ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    # Headers and forms are included by bare name from every folder of the library, so each
+    # folder is on the include path and no two of them may share a name.
+    plomvexard_folders_of(_dirs ${CMAKE_CURRENT_SOURCE_DIR} ${_srcs})
+    set(_names)
+    foreach(f IN LISTS _srcs)
+        if(f MATCHES "\\.(h|ui)$")
+            get_filename_component(n ${f} NAME)
+            if(n IN_LIST _names)
+                message(FATAL_ERROR "${name}: two files named ${n}")
+            endif()
+            list(APPEND _names ${n})
+        endif()
+    endforeach()
     add_library(${name} STATIC ${_srcs})
     # The generated ui_*.h too: a widget that derives from its form class includes it in its header.
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
+    target_include_directories(${name} PUBLIC ${_dirs}
         ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
     target_link_libraries(${name} PUBLIC plomvexard_settings ${ARG_LIBS} PRIVATE plomvexard_strict_strings)
 endfunction()

@@ -5,7 +5,6 @@
 #include "cmdline.h"
 #include "cmdreport.h"
 #include "commandtable.h"
-#include "mainwindowlog.h"
 
 #include <QtGlobal>
 
@@ -50,12 +49,6 @@ void CommandTable::set(std::initializer_list<EX_CMD_ID> ids, CmdHandler h)
         claim(id).handler = h;
 }
 
-void CommandTable::pending(std::initializer_list<EX_CMD_ID> ids, const char* waitsFor)
-{
-    for (EX_CMD_ID id : ids)
-        claim(id).waitsFor = waitsFor;
-}
-
 SelectDataFiles* CmdContext::fileList() const
 {
     return exCmdName(id).contains(QLatin1String("i0"), Qt::CaseInsensitive) ? body.SelectI0Files
@@ -91,9 +84,6 @@ void CommandExecutor::exec(const CmdLine& cmd, bool inRem)
         outcome = h(context);
     } else if (CmdAction a = table.action(id)) {
         a(context);
-    } else {
-        qCDebug(lcMainWindow).noquote()
-            << "batch command" << cmd.cmd << "only reports: waits for the" << table.waitsFor(id);
     }
 
     switch (outcome) {
@@ -108,16 +98,6 @@ void CommandExecutor::exec(const CmdLine& cmd, bool inRem)
         break;
     }
     report(cmdReportId(id, false));
-}
-
-QList<int> CommandExecutor::pendingCommands()
-{
-    QList<int> ids;
-    for (int id = 0; id < ExCmdCount; ++id) {
-        if (commandTable().waitsFor(EX_CMD_ID(id)))
-            ids.append(id);
-    }
-    return ids;
 }
 
 QList<int> CommandExecutor::commandsWithoutHandler()

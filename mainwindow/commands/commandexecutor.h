@@ -18,9 +18,7 @@ public:
 
     void exec(const CmdLine& cmd, bool inRem);
 
-    // Ids whose workflow is not in the window yet (they only report), in id order.
-    static QList<int> pendingCommands();
-    // Ids without a handler or pending mark; empty unless the table is incomplete.
+    // Ids without a handler; empty unless the table is incomplete.
     static QList<int> commandsWithoutHandler();
 
 private:

@@ -45,29 +45,21 @@ constexpr int ExCmdCount = EX_NOT_EX_CMD + 1;
 class CommandTable final
 {
 public:
-    // Each id takes exactly one handler or one pending mark; a second one is a programming
-    // error and stops the program the first time the table is built.
+    // Each id takes exactly one handler; a second one is a programming error and stops the
+    // program the first time the table is built.
     void set(std::initializer_list<EX_CMD_ID> ids, CmdAction a);
     void set(std::initializer_list<EX_CMD_ID> ids, CmdHandler h);
     void set(EX_CMD_ID id, CmdAction a) { set({ id }, a); }
     void set(EX_CMD_ID id, CmdHandler h) { set({ id }, h); }
-    // A command whose workflow is not in the window yet: it gives a debug line naming what it
-    // waits for and reports by the table, so a batch goes on.
-    void pending(std::initializer_list<EX_CMD_ID> ids, const char* waitsFor);
 
     CmdAction action(EX_CMD_ID id) const { return entries[id].action; }
     CmdHandler handler(EX_CMD_ID id) const { return entries[id].handler; }
-    const char* waitsFor(EX_CMD_ID id) const { return entries[id].waitsFor; }
-    bool isFilled(EX_CMD_ID id) const
-    {
-        return entries[id].action || entries[id].handler || entries[id].waitsFor;
-    }
+    bool isFilled(EX_CMD_ID id) const { return entries[id].action || entries[id].handler; }
 
 private:
     struct Entry {
         CmdAction action = nullptr;
         CmdHandler handler = nullptr;
-        const char* waitsFor = nullptr;
     };
     Entry& claim(EX_CMD_ID id);
 
