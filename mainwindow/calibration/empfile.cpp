@@ -222,7 +222,18 @@ bool readEMP(QTextStream& in, const QString& fname, const EMPReadRequest& req, E
         }
         out.setsImageSize = true;
     }
-    const qint64 cells = h.width > 0 && h.height > 0 ? qint64(h.width) * h.height : 0;
+    // A side of no pixels with another of many holds no values, yet a map written back would
+    // still spend a line on each of its rows: only an empty map may have an empty side.
+    if (h.width < 0 || h.height < 0 || (h.width == 0) != (h.height == 0)) {
+        h.valid = false;
+        fail(QStringLiteral("Energy Map size : %1 x %2 : is not the size of a map : %3")
+                 .arg(h.width)
+                 .arg(h.height)
+                 .arg(fname),
+            error);
+        return false;
+    }
+    const qint64 cells = qint64(h.width) * h.height;
     if (cells > TiffData::MaxPixels) {
         h.valid = false;
         fail(QStringLiteral("Energy Map size : %1 x %2 : is larger than an image may be : %3")

@@ -243,6 +243,12 @@ private slots:
         QTest::newRow("larger than an image")
             << fileText(65536, 65536, two) << false << -1 << 0.0
             << QStringLiteral("Energy Map size : 65536 x 65536 : is larger than an image may be : t.emp");
+        QTest::newRow("no columns, many rows")
+            << fileText(0, 155555555, QString()) << false << -1 << 0.0
+            << QStringLiteral("Energy Map size : 0 x 155555555 : is not the size of a map : t.emp");
+        QTest::newRow("negative width")
+            << fileText(-2, 2, two) << false << -1 << 0.0
+            << QStringLiteral("Energy Map size : -2 x 2 : is not the size of a map : t.emp");
         QTest::newRow("spacing 0")
             << fileText(2, 2, two, E0, 0) << false << -1 << 0.0
             << QStringLiteral("Energy Map spacing 0 or edge energy 8980.48 is not a positive number : t.emp");
@@ -330,11 +336,11 @@ private slots:
         QVERIFY(std::fabs(fromPanel.shifts[0] - 2.0) > 0.1);
     }
 
-    // A map with no cells reads no numbers and applies as an empty map.
+    // A map of no cells reads no numbers and applies as an empty map.
     void emptyMap()
     {
         Emp::EMPMap out;
-        QVERIFY(readText(fileText(0, 5, QString()), {}, out));
+        QVERIFY(readText(fileText(0, 0, QString()), {}, out));
         Analyzed2DRes map(QStringLiteral("a2d esm"));
         fillMap(map, 3, 3);
         Emp::applyEMP(out, map);
