@@ -316,35 +316,75 @@ double TiffData::meanInRect(const QRectF& r) const
     return sum / (double(w + 1) * double(h + 1));
 }
 
-double sumAtEnergy(const QList<TiffData*>& stack, double e, int x, int y, int a, int b)
+EnergyOrder::EnergyOrder(const QList<TiffData*>& stack)
+    : stack(stack)
 {
-    const qsizetype n = stack.size();
+    order.reserve(stack.size());
+    bool ascending = true;
+    for (qsizetype i = 0; i < stack.size(); ++i) {
+        order.append(i);
+        const double e = stack.at(i)->energy;
+        if (std::isnan(e) || (i > 0 && !(stack.at(i - 1)->energy <= e)))
+            ascending = false;
+    }
+    if (ascending)
+        return;
+    // NaN sorts last, so the order is a strict weak ordering whatever the energies are.
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const double ea = stack.at(a)->energy;
+        const double eb = stack.at(b)->energy;
+        return !std::isnan(ea) && (std::isnan(eb) || ea < eb);
+    });
+}
+
+bool EnergyOrder::bracket(double e, qsizetype& lo, qsizetype& hi) const
+{
+    const qsizetype n = order.size();
     if (n == 0)
-        return 1.0;
-    if (n == 1)
-        return stack.at(0)->sumAround(x, y, a, b);
-    qsizetype lo = 0;
-    qsizetype hi = 1;
-    if (e < stack.at(0)->energy) {
-        lo = 0;
-        hi = 1;
-    } else if (e >= stack.at(n - 1)->energy) {
-        lo = n - 2;
-        hi = n - 1;
+        return false;
+    if (n == 1) {
+        lo = hi = order.at(0);
+        return true;
+    }
+    auto energy = [&](qsizetype k) { return stack.at(order.at(k))->energy; };
+    qsizetype l = 0, h = 1;
+    if (e < energy(0)) {
+        l = 0;
+        h = 1;
+    } else if (e >= energy(n - 1)) {
+        l = n - 2;
+        h = n - 1;
     } else {
-        lo = 0;
-        hi = n - 1;
-        while (lo + 1 < hi) {
-            const qsizetype mid = (lo + hi) / 2;
-            if (e >= stack.at(mid)->energy)
-                lo = mid;
+        l = 0;
+        h = n - 1;
+        while (l + 1 < h) {
+            const qsizetype mid = (l + h) / 2;
+            if (e >= energy(mid))
+                l = mid;
             else
-                hi = mid;
+                h = mid;
         }
     }
+    lo = order.at(l);
+    hi = order.at(h);
+    return true;
+}
+
+double EnergyOrder::sumAt(double e, int x, int y, int a, int b) const
+{
+    qsizetype lo = 0, hi = 0;
+    if (!bracket(e, lo, hi))
+        return 1.0;
     const TiffData* l = stack.at(lo);
+    if (lo == hi)
+        return l->sumAround(x, y, a, b);
     const TiffData* h = stack.at(hi);
     return linearInterpolate(e, l->energy, l->sumAround(x, y, a, b), h->energy, h->sumAround(x, y, a, b));
+}
+
+double sumAtEnergy(const QList<TiffData*>& stack, double e, int x, int y, int a, int b)
+{
+    return EnergyOrder(stack).sumAt(e, x, y, a, b);
 }
 
 void deleteTiffDataList(QList<TiffData*>& list)

@@ -118,8 +118,27 @@ private:
 // separator (or the end), as UTF-8; def when the key is absent.
 QString commentValue(const QByteArray& comment, const QString& key, char separator, const QString& def);
 
-// The box sum at (x, y) interpolated linearly to energy e between the two images whose
-// energies bracket e (extrapolated outside); the one image's sum for one image; 1 when empty.
+// The images of a stack ordered by rising energy (stable, NaN energies last), so that an I0
+// interpolation brackets the right pair whatever order the files were loaded in. The stack is
+// not copied: it must outlive the order and keep its images meanwhile.
+class EnergyOrder final
+{
+public:
+    explicit EnergyOrder(const QList<TiffData*>& stack);
+
+    // The positions in the stack of the two images whose energies bracket e (the first two
+    // or the last two outside the range); lo == hi for a stack of one; false when empty.
+    bool bracket(double e, qsizetype& lo, qsizetype& hi) const;
+    // The box sum at energy e interpolated linearly between the bracketing pair (extrapolated
+    // outside the range); the one image's sum for one image; 1 for an empty stack.
+    double sumAt(double e, int x, int y, int a, int b) const;
+
+private:
+    const QList<TiffData*>& stack;
+    QList<qsizetype> order;
+};
+
+// EnergyOrder(stack).sumAt(e, x, y, a, b), for a single energy.
 double sumAtEnergy(const QList<TiffData*>& stack, double e, int x, int y, int a, int b);
 // Deletes every image of list (null entries skipped) and empties it.
 void deleteTiffDataList(QList<TiffData*>& list);

@@ -1,8 +1,10 @@
-// The main window's 2D-analysis slots and construction step: each forwards to the workflow.
+// The main window's 2D-analysis slots and construction step: each forwards to the workflow, the
+// raster to the builder every 2D operation shares.
 
 #include "body.h"
 
 #include "analysis2dworkflow.h"
+#include "viewraster.h"
 
 void Body::setupDeglitch()
 {
@@ -11,7 +13,7 @@ void Body::setupDeglitch()
 
 bool Body::fillAnalyzeCond(AnalyzeCond& ac)
 {
-    return analysis2D->fillAnalyzeCond(ac);
+    return viewRaster(*this, ac);
 }
 
 bool Body::askAnalyzeCond(AnalyzeCond& ac)

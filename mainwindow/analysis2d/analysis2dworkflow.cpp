@@ -5,7 +5,7 @@
 #include "body.h"
 #include "imgdispa.h"
 #include "mainwindowlog.h"
-#include "tiffdata.h"
+#include "viewraster.h"
 #include "workflowlinks.h"
 
 #include <utility>
@@ -37,17 +37,6 @@ void Analysis2DWorkflow::setupAnalyzer()
 void Analysis2DWorkflow::setupDeglitch()
 {
     QObject::connect(body.DeGlitch, &QPushButton::clicked, &body, &Body::deglitch);
-}
-
-bool Analysis2DWorkflow::fillAnalyzeCond(AnalyzeCond& ac) const
-{
-    if (body.i1Imgs.isEmpty())
-        return false;
-    const TiffData* first = body.i1Imgs.constFirst();
-    const ImgDispA* view = body.dispA;
-    const QRectF area = view->selected ? view->selectedArea : view->viewW;
-    ac.set(first->width, first->height, body.aHWidth(), body.aVWidth(), area, -1, -1);
-    return true;
 }
 
 void Analysis2DWorkflow::toggle(Caller caller)
@@ -83,7 +72,7 @@ bool Analysis2DWorkflow::start()
     AnalyzeCond area;
     if (!a)
         return false;
-    if (body.i1Imgs.isEmpty() || !fillAnalyzeCond(area)) {
+    if (!viewRaster(body, area)) {
         qCWarning(lcMainWindow) << "2D analysis not started: no I1 image is loaded";
         return false;
     }

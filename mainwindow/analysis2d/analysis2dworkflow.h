@@ -29,10 +29,6 @@ public:
     void setupAnalyzer();
     void setupDeglitch();
 
-    // The raster of the view's selection (or visible window) over the first I1 image at the
-    // analyze bin; false, ac unchanged, without an I1 image.
-    bool fillAnalyzeCond(AnalyzeCond& ac) const;
-
     void toggle(Caller caller);
     // The stop half of the toggle; nothing when no run is in progress.
     void stop(Caller caller);

@@ -11,6 +11,7 @@
 #include "mainwindowlog.h"
 #include "spectrumatcursor.h"
 #include "tiffdata.h"
+#include "viewraster.h"
 #include "xafsview.h"
 
 #include <QTextStream>
@@ -137,23 +138,14 @@ EMPHeader CalibWorkflow::loadMapHeader(QTextStream& in)
     return Emp::readEMPHeader(in);
 }
 
-// The analyze bin's blocks over the view window, or over the selection when there is one.
-AnalyzeCond CalibWorkflow::viewRaster() const
-{
-    const ImgDispA* v = body.dispA;
-    AnalyzeCond c;
-    c.set(body.imgW, body.imgH, body.aHWidth(), body.aVWidth(), v->selected ? v->selectedArea : v->viewW, -1,
-        -1);
-    return c;
-}
-
 void CalibWorkflow::execCalibration()
 {
     if (calibRun.isRunning()) {
         stopCalibration();
         return;
     }
-    if (body.i1Imgs.isEmpty()) {
+    AnalyzeCond raster;
+    if (!viewRaster(body, raster)) {
         qCWarning(lcMainWindow).noquote() << QStringLiteral("No calibration : no I1 image is loaded");
         emit body.calibEnded();
         return;
@@ -161,7 +153,7 @@ void CalibWorkflow::execCalibration()
     CalibConds conds = calibCtrl->calibConds();
     conds.sElm = body.suggestElm();
     // A refusal is logged by the run.
-    if (!calibRun.start(viewRaster(), calibStd, conds, body.eShiftMap)) {
+    if (!calibRun.start(raster, calibStd, conds, body.eShiftMap)) {
         emit body.calibEnded();
         return;
     }

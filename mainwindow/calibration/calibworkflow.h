@@ -75,8 +75,6 @@ public:
     qint64 stepBudgetNs = 4'000'000;
 
 private:
-    AnalyzeCond viewRaster() const;
-
     Body& body;
     std::unique_ptr<CalibCtrl> calibCtrl;
 };

@@ -1,8 +1,9 @@
 #pragma once
 // The arithmetic behind the spectrum at the cursor, free of any window: box spectra of the I1
-// stack against I0 (interpolated from the I0 stack, the box's pixel count or a total-I0 file)
-// less the dark image and dark-area terms, the raw I1 sums, the row and column profiles of one
-// image, the energy shift of a point from an energy-shift map, and the dark-area values.
+// stack against I0 (interpolated from the I0 stack between the images EnergyOrder brackets, the
+// box's pixel count or a total-I0 file) less the dark image and dark-area terms, the raw I1
+// sums, the row and column profiles of one image, the energy shift of a point from an
+// energy-shift map, and the dark-area values.
 //
 // Every read is bounds-checked: stacks and dark-value lists of different lengths, images of
 // different sizes or offsets and boxes across the image edge read 0 where nothing is stored.
@@ -32,25 +33,6 @@ bool darkExposureUsable(double darkExpMs);
 // value is defined (v·s0 <= 0 in transmission, s0 = 0 in fluorescence, anything not finite)
 // transmission gives 1 and fluorescence 0.
 double absorption(double v, double s0, bool fluo);
-
-// The images of a stack ordered by rising energy (stable, NaN energies last), so that the I0
-// interpolation brackets the right pair whatever order the files were loaded in.
-class EnergyOrder final
-{
-public:
-    explicit EnergyOrder(const QList<TiffData*>& stack);
-
-    // The positions in the stack of the two images whose energies bracket e (the first two
-    // or the last two outside the range); lo == hi for a stack of one; false when empty.
-    bool bracket(double e, qsizetype& lo, qsizetype& hi) const;
-    // The box sum at energy e interpolated between the bracketing pair; the one image's sum
-    // for one image; 1 for an empty stack.
-    double sumAt(double e, int x, int y, int a, int b) const;
-
-private:
-    const QList<TiffData*>& stack;
-    QList<qsizetype> order;
-};
 
 // What the box spectrum reads; the lists are not owned and must outlive the call.
 struct BoxSpectrumInputs {

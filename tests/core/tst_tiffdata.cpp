@@ -217,6 +217,22 @@ private slots:
             << QList<double> { 10, 20, 30 } << QList<double> { 1, 2, 5 } << 0.0 << 0.0;
         QTest::newRow("two equal energies: the mean")
             << QList<double> { 10, 10 } << QList<double> { 1, 3 } << 55.0 << 2.0;
+        // Stacks out of energy order: the pair is bracketed in energy, not in position, so
+        // the interpolation runs between the same images as for the sorted stack.
+        QTest::newRow("unsorted, inside")
+            << QList<double> { 30, 10, 20 } << QList<double> { 5, 1, 2 } << 25.0 << 3.5;
+        QTest::newRow("unsorted, above: the two highest extrapolate")
+            << QList<double> { 30, 10, 20 } << QList<double> { 5, 1, 2 } << 40.0 << 8.0;
+        QTest::newRow("unsorted, below: the two lowest extrapolate")
+            << QList<double> { 30, 10, 20 } << QList<double> { 5, 1, 2 } << 0.0 << 0.0;
+        QTest::newRow("falling, inside")
+            << QList<double> { 40, 30, 20, 10 } << QList<double> { 8, 4, 2, 1 } << 15.0 << 1.5;
+        QTest::newRow("unsorted, an energy held twice: the later-loaded one brackets")
+            << QList<double> { 20, 30, 20, 10 } << QList<double> { 2, 6, 4, 1 } << 25.0 << 5.0;
+        QTest::newRow("unsorted, equal energies on top: their mean")
+            << QList<double> { 30, 10, 30 } << QList<double> { 5, 1, 7 } << 40.0 << 6.0;
+        QTest::newRow("a NaN energy sorts last: not used inside the others")
+            << QList<double> { qQNaN(), 10, 20 } << QList<double> { 99, 1, 2 } << 15.0 << 1.5;
     }
     void sumAtEnergy()
     {

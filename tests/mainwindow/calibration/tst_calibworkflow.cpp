@@ -3,6 +3,7 @@
 // through the window, one batch report per read, refused files that change nothing, the
 // analyzer's map reads, clearing and smoothing the map.
 
+#include "analysis2dworkflow.h"
 #include "analyzed2dres.h"
 #include "analyzer.h"
 #include "body.h"
@@ -321,6 +322,63 @@ private slots:
         body->clearI1Files();
         QCOMPARE(ended.count(), 2);
         QVERIFY(!body->calibration->calibRun.isRunning());
+    }
+
+    // A calibration and a 2D analysis over the same stack and view walk the same raster: the
+    // same image size, bins, edges and steps. The window's image size may lag behind the stack
+    // (a load that shows no image refreshes it only at its end); the first image's size counts.
+    void sameRasterAsTheAnalysis_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QRectF>("area");
+        QTest::addColumn<int>("aH");
+        QTest::addColumn<int>("aV");
+        QTest::addColumn<bool>("staleSize");
+        QTest::newRow("view window, bin 2") << false << QRectF(0, 0, 10, 10) << 2 << 2 << false;
+        QTest::newRow("selection, bins 1 x 3") << true << QRectF(2, 1, 6, 7) << 1 << 3 << false;
+        QTest::newRow("window size left from before the stack")
+            << true << QRectF(1, 1, 8, 6) << 1 << 1 << true;
+    }
+    void sameRasterAsTheAnalysis()
+    {
+        QFETCH(bool, selected);
+        QFETCH(QRectF, area);
+        QFETCH(int, aH);
+        QFETCH(int, aV);
+        QFETCH(bool, staleSize);
+        panel->loadStd(writeStandard(QStringLiteral("std.dat")));
+        loadEdgeStack(10, 10, [](int, int) { return 0.0; });
+        body->dispA->selected = selected;
+        (selected ? body->dispA->selectedArea : body->dispA->viewW) = area;
+        body->aHWidth_->setText(QString::number(aH));
+        body->aVWidth_->setText(QString::number(aV));
+        if (staleSize)
+            body->imgW = body->imgH = 4;
+
+        body->execCalibration();
+        QVERIFY(body->calibration->calibRun.isRunning());
+        const AnalyzeCond calib = body->calibration->calibRun.raster();
+        body->execCalibration();
+        QVERIFY(!body->calibration->calibRun.isRunning());
+
+        Analyzer& a = *body->analyzer;
+        for (QCheckBox* box : { a.Sel2DAMLCFA, a.Sel2DAElemA, a.Sel2DARAA, a.Sel2DFVA })
+            box->setChecked(false);
+        a.Sel2DA->setChecked(true);
+        a.Sel2DADEdgeA->setChecked(true);
+        body->start2DAnalysis();
+        QVERIFY(body->analysis2D->running());
+        const AnalyzeCond run = body->analysis2D->run().aCond;
+        body->stop2DAnalysis();
+
+        QCOMPARE(calib.w, 10);
+        QCOMPARE(calib.h, 10);
+        const auto geometry = [](const AnalyzeCond& c) {
+            return QList<int> { c.w, c.h, c.halfX, c.halfY, c.x0, c.x1, c.stepX, c.y0, c.y1, c.stepY };
+        };
+        QCOMPARE(geometry(calib), geometry(run));
+        QCOMPARE(calib.x0, int(area.x()));
+        QCOMPARE(calib.halfY, aV);
     }
 
     // No stack, or no standard: nothing starts, the end signal still comes.
