@@ -28,6 +28,13 @@
 
 Body::Body(QWidget* parent)
     : QMainWindow(parent)
+    , stackLoading(std::make_unique<StackLoading>(*this))
+    , imgW(stackLoading->geometry().w)
+    , imgH(stackLoading->geometry().h)
+    , imgX0(stackLoading->geometry().x0)
+    , imgY0(stackLoading->geometry().y0)
+    , i1Imgs(stackLoading->i1Images())
+    , i0Imgs(stackLoading->i0Images())
     , imgProc(std::make_unique<ImgProc>())
     , imageChecks(std::make_unique<ImageChecks>(*this))
     , executor(std::make_unique<CommandExecutor>(*this))
@@ -40,7 +47,6 @@ Body::Body(QWidget* parent)
     setupColorBar();
     setupColorBarLinks();
     setupDispGroup();
-    initImageState();
     setupCrossViews();
     setupStars();
     setupSuggestedElement();
@@ -115,14 +121,6 @@ void Body::setupColorBar()
     CBarAll->setText(tr("Set All"));
 }
 
-void Body::initImageState()
-{
-    imgW = imgH = -1;
-    imgX0 = imgY0 = 0;
-    eMapX0 = eMapY0 = 0;
-    curX = curY = 0;
-}
-
 void Body::setupCrossViews()
 {
     HCross->vertical = 0;
@@ -187,7 +185,6 @@ void Body::connectStars()
 
 void Body::setupDataFiles()
 {
-    stackLoading = std::make_unique<StackLoading>(*this);
     stackLoading->setupDataFiles();
     darkAreas->setupDataFiles();
     cursorSpectrum->connectTotalI0Files();
@@ -239,7 +236,7 @@ void Body::clearI0Files()
 // The loader threads end before the loaders and the images are deleted, then the batch.
 void Body::stopWorkers()
 {
-    stackLoading.reset();
+    stackLoading->shutdown();
     if (batchSession)
         batchSession->stop();
     batchCtrl = nullptr;

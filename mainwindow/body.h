@@ -1,5 +1,5 @@
 #pragma once
-// The main window. It holds the image stacks and every object that works on them, creates the
+// The main window. It holds the stacks' loading and every object that works on them, creates the
 // side windows and the worker threads, and wires the form to the workflows. Construction runs
 // as a fixed sequence of set-up steps (the colour bar global before any image is coloured, the
 // meta-types before any queued signal, the batch interpreter before the configuration's batch
@@ -60,22 +60,23 @@ public:
     // Top-level windows made by the set-up steps and deleted by the destructor.
     QList<QWidget*> subWindows;
 
-    // Image size and offsets of the loaded stack (-1 x -1 until the first I1 image), offsets of
-    // the energy-shift map and the cursor position, all in image pixels.
-    int imgW = -1;
-    int imgH = -1;
-    int imgX0 = 0;
-    int imgY0 = 0;
+    // The loading of both stacks, with their loader threads. It alone changes the stacks and
+    // their geometry; the members below only show them.
+    const std::unique_ptr<StackLoading> stackLoading;
+    // Image size and offsets of the loaded stack (StackGeometry), in image pixels.
+    const int& imgW;
+    const int& imgH;
+    const int& imgX0;
+    const int& imgY0;
+    // The I1 and I0 stacks in arrival order.
+    const QList<TiffData*>& i1Imgs;
+    const QList<TiffData*>& i0Imgs;
+
+    // Offsets of the energy-shift map and the cursor position, in image pixels.
     int eMapX0 = 0;
     int eMapY0 = 0;
     int curX = 0;
     int curY = 0;
-
-    // The I1 and I0 stacks in arrival order; the window owns the images.
-    QList<TiffData*> i1Imgs;
-    QList<TiffData*> i0Imgs;
-    // The loading of both stacks, with their loader threads.
-    std::unique_ptr<StackLoading> stackLoading;
 
     // The analyzer window, which owns the analysis thread and every result map; deleted by the
     // destructor after the spectrum windows.
@@ -293,7 +294,6 @@ private:
     void createViewWorkflows();
     void setupColorBarLinks();
     void setupDispGroup();
-    void initImageState();
     void setupCrossViews();
     void setupStars();
     void setupSuggestedElement();

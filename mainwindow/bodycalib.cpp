@@ -4,10 +4,11 @@
 #include "body.h"
 
 #include "calibworkflow.h"
+#include "stackloading.h"
 
 void Body::setupCalibCtrl()
 {
-    calibration = std::make_unique<CalibWorkflow>(*this);
+    calibration = std::make_unique<CalibWorkflow>(*this, *stackLoading);
     calibration->setupCalibCtrl();
 }
 

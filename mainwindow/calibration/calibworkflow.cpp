@@ -10,14 +10,16 @@
 #include "imgdispa.h"
 #include "mainwindowlog.h"
 #include "spectrumatcursor.h"
+#include "stackloading.h"
 #include "tiffdata.h"
 #include "viewraster.h"
 #include "xafsview.h"
 
 #include <QTextStream>
 
-CalibWorkflow::CalibWorkflow(Body& body)
+CalibWorkflow::CalibWorkflow(Body& body, StackLoading& stacks)
     : body(body)
+    , stacks(stacks)
 {
 }
 
@@ -105,16 +107,15 @@ void CalibWorkflow::loadMap(const QString& fname, Analyzed2DRes& map, EMPHeader&
     Emp::EMPReadRequest req;
     req.panelEdgeEnergy = calibCtrl->edgeEnergy();
     req.checkSize = calibCtrl->CheckSize->isChecked();
-    req.imgW = body.imgW;
-    req.imgH = body.imgH;
+    const StackGeometry& geom = stacks.geometry();
+    req.imgW = geom.w;
+    req.imgH = geom.h;
     Emp::EMPMap data;
     const bool ok = Emp::loadEMPFile(fname, req, data, nullptr);
     empH = data.header;
     if (ok) {
-        if (data.setsImageSize) {
-            body.imgW = data.header.width;
-            body.imgH = data.header.height;
-        }
+        if (data.setsImageSize)
+            stacks.adoptImageSize(data.header.width, data.header.height);
         Emp::applyEMP(data, map);
         // The offsets, fields and raster describe the main window's own map; an operand map
         // the analyzer reads leaves them.
@@ -159,7 +160,7 @@ void CalibWorkflow::execCalibration()
     }
     debugWithTime(QStringLiteral("Start Calibration"));
     calibCond = calibRun.raster();
-    const TiffData* first = body.i1Imgs.first();
+    const TiffData* first = stacks.i1Images().constFirst();
     calibCtrl->showMapGeometry(first->width, first->height, first->x0, first->y0);
     body.eMapX0 = first->x0;
     body.eMapY0 = first->y0;

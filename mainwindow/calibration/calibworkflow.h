@@ -19,13 +19,16 @@ class Analyzed2DRes;
 class Body;
 class CalibCtrl;
 class QTextStream;
+class StackLoading;
 
 class CalibWorkflow final : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit CalibWorkflow(Body& body);
+    // The stacks and their geometry are read through the loading, which also takes the image
+    // size a map file gives while no image is loaded.
+    CalibWorkflow(Body& body, StackLoading& stacks);
     ~CalibWorkflow() override;
 
     // Makes the panel (hidden, no parent) and the links that need no display.
@@ -76,5 +79,6 @@ public:
 
 private:
     Body& body;
+    StackLoading& stacks;
     std::unique_ptr<CalibCtrl> calibCtrl;
 };

@@ -7,6 +7,7 @@
 #include "imagechecks.h"
 #include "imgdispa.h"
 #include "loadtiff.h"
+#include "mainwindowlog.h"
 #include "selectdatafiles.h"
 #include "tiffdata.h"
 #include "workerthread.h"
@@ -18,16 +19,20 @@
 StackLoading::StackLoading(Body& body)
     : body(body)
 {
-    i1.panel = body.SelectI1Files;
-    i1.imgs = &body.i1Imgs;
     i1.cmdId = EX_LOAD_I1_FILES;
-    i0.panel = body.SelectI0Files;
-    i0.imgs = &body.i0Imgs;
     i0.cmdId = EX_LOAD_I0_FILES;
 }
 
 StackLoading::~StackLoading()
 {
+    shutdown();
+}
+
+void StackLoading::shutdown()
+{
+    if (shutDown)
+        return;
+    shutDown = true;
     // A stopped loader leaves its queue at the next file, so the threads end without reading
     // the rest of it.
     stopLoader(i1);
@@ -39,10 +44,21 @@ StackLoading::~StackLoading()
     // deletes them instead of leaving them in discarded events.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     body.dispA->tiffData = nullptr;
-    body.imageChecks->releaseImagesOf(body.i1Imgs);
-    body.imageChecks->releaseImagesOf(body.i0Imgs);
-    deleteTiffDataList(body.i1Imgs);
-    deleteTiffDataList(body.i0Imgs);
+    body.imageChecks->releaseImagesOf(i1.imgs);
+    body.imageChecks->releaseImagesOf(i0.imgs);
+    deleteTiffDataList(i1.imgs);
+    deleteTiffDataList(i0.imgs);
+}
+
+void StackLoading::adoptImageSize(int w, int h)
+{
+    if (!i1.imgs.isEmpty()) {
+        qCWarning(lcMainWindow).noquote()
+            << QStringLiteral("Image size %1 x %2 not taken : the I1 stack sets it").arg(w).arg(h);
+        return;
+    }
+    geom.w = w;
+    geom.h = h;
 }
 
 QThread* StackLoading::i1LoadThread() const
@@ -57,6 +73,8 @@ QThread* StackLoading::i0LoadThread() const
 
 void StackLoading::setupDataFiles()
 {
+    i1.panel = body.SelectI1Files;
+    i0.panel = body.SelectI0Files;
     i1.panel->setTitle(tr("I1 Data"));
     i0.panel->setTitle(tr("I0 Data"));
 
@@ -107,10 +125,10 @@ void StackLoading::dropImages(Stack& s)
     body.dispA->tiffData = nullptr;
     body.dispA->map = nullptr;
     body.dispA->update();
-    body.imageChecks->releaseImagesOf(*s.imgs);
+    body.imageChecks->releaseImagesOf(s.imgs);
     s.panel->clearFiles();
     stopLoader(s);
-    deleteTiffDataList(*s.imgs);
+    deleteTiffDataList(s.imgs);
     body.darkAreas->stackDropped(&s == &i1);
     if (&s == &i1 && body.analysis2D)
         body.analysis2D->i1StackDropped();
@@ -167,7 +185,7 @@ bool StackLoading::takeImage(Stack& s, TiffData* data, int fNo, int totalFiles, 
     }
     data->colorBar = body.CBar;
     data->energy = s.panel->addFile(data->fileName, fNo, totalFiles);
-    s.imgs->append(data);
+    s.imgs.append(data);
     return true;
 }
 
@@ -187,7 +205,7 @@ void StackLoading::loadedI1(TiffData* data, int fNo, int totalFiles, int loadNo)
     // Moving the list to the newest entry shows it through the list's link when ShowLatest is
     // checked; it is shown here only where the list is on it already (the first image, whose
     // entry was chosen when it was listed, before it joined the stack), so never twice.
-    const int last = int(body.i1Imgs.size()) - 1;
+    const int last = int(i1.imgs.size()) - 1;
     QComboBox* list = i1.panel->Selected;
     if (i1.panel->showLatest() && list->currentIndex() == last)
         body.showData(last);
@@ -203,14 +221,11 @@ void StackLoading::loadedI0(TiffData* data, int fNo, int totalFiles, int loadNo)
 // Size and offsets from the first image and the slider's range.
 void StackLoading::refreshI1StackSize()
 {
-    const QList<TiffData*>& imgs = body.i1Imgs;
+    const QList<TiffData*>& imgs = i1.imgs;
     if (imgs.isEmpty())
         return;
     const TiffData* first = imgs.constFirst();
-    body.imgW = first->width;
-    body.imgH = first->height;
-    body.imgX0 = first->x0;
-    body.imgY0 = first->y0;
+    geom = StackGeometry { first->width, first->height, first->x0, first->y0 };
     body.SeekBar->setMaximum(int(imgs.size()) - 1);
 }
 
@@ -218,8 +233,8 @@ void StackLoading::refreshI1StackSize()
 void StackLoading::refreshI1StackState()
 {
     refreshI1StackSize();
-    if (!body.i1Imgs.isEmpty())
-        i1.panel->Selected->setCurrentIndex(int(body.i1Imgs.size()) - 1);
+    if (!i1.imgs.isEmpty())
+        i1.panel->Selected->setCurrentIndex(int(i1.imgs.size()) - 1);
 }
 
 void StackLoading::i1LoadFinished(EX_CMD_ID id, int loadNo)
@@ -240,7 +255,7 @@ void StackLoading::i0LoadFinished(EX_CMD_ID id, int loadNo)
 
 void StackLoading::checkExposure(const Stack& s)
 {
-    const QList<TiffData*>& imgs = *s.imgs;
+    const QList<TiffData*>& imgs = s.imgs;
     const double e0 = imgs.constFirst()->exposureMs;
     bool allEqual = true;
     for (const TiffData* d : imgs) {
@@ -260,7 +275,7 @@ void StackLoading::finishedLoadI1Files()
     body.curX = body.curY = 0;
     body.showXafsSpectrum();
     setAutoXRange(false);
-    if (body.i1Imgs.isEmpty())
+    if (i1.imgs.isEmpty())
         return;
     checkExposure(i1);
     body.clearUpdateI1DarkArea();
@@ -270,7 +285,7 @@ void StackLoading::finishedLoadI0Files()
 {
     body.curX = body.curY = 0;
     body.showXafsSpectrum();
-    if (body.i0Imgs.isEmpty())
+    if (i0.imgs.isEmpty())
         return;
     checkExposure(i0);
     body.clearUpdateI0DarkArea();

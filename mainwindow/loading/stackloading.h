@@ -7,6 +7,9 @@
 // Stale results: a new selection or a clear stops the stack's loader, which raises its load
 // number. Images and completions of an older load that were already on their way are dropped
 // here, so they never join the new stack or advance a batch.
+//
+// This object alone changes the two stacks and the image geometry; the window and the other
+// workflows read them through it.
 
 #include "cmdtables.h"
 
@@ -24,23 +27,42 @@ class SelectDataFiles;
 class TiffData;
 class WorkerThread;
 
+// Size and detector offsets of the first I1 image, in pixels; -1 x -1 until one arrived (or
+// until an energy-map file gave a size while no image was loaded).
+struct StackGeometry {
+    int w = -1;
+    int h = -1;
+    int x0 = 0;
+    int y0 = 0;
+};
+
 class StackLoading final : public QObject
 {
     Q_OBJECT
 
 public:
-    // The panels and image lists are the window's; the loader threads are started by
-    // setupDataFiles and belong to this object.
+    // Made before the window's form: the panels are taken and the loader threads started by
+    // setupDataFiles.
     explicit StackLoading(Body& body);
-    // Stops both loaders, ends their threads, drops the images still on their way and deletes
-    // both stacks.
+    // Runs shutdown unless it ran.
     ~StackLoading() override;
 
     // Titles of the panels, the loader threads and the links of the panels and the loaders.
     void setupDataFiles();
+    // Stops both loaders, ends their threads, drops the images still on their way and deletes
+    // both stacks; the stacks stay readable, empty. Runs once, while the window's views and
+    // workflows still exist.
+    void shutdown();
+
+    // The stacks in arrival order (this object owns the images) and their geometry.
+    const QList<TiffData*>& i1Images() const { return i1.imgs; }
+    const QList<TiffData*>& i0Images() const { return i0.imgs; }
+    const StackGeometry& geometry() const { return geom; }
+    // An energy-map file read while no I1 image is loaded gives the image size; the first I1
+    // image replaces it. Ignored while the I1 stack holds an image, whose size stays.
+    void adoptImageSize(int w, int h);
 
     LoadTiff* i1Loader() const { return i1.loader; }
-    LoadTiff* i0Loader() const { return i0.loader; }
     QThread* i1LoadThread() const;
     QThread* i0LoadThread() const;
     // The load the stack's images must belong to.
@@ -72,7 +94,7 @@ private slots:
 private:
     struct Stack {
         SelectDataFiles* panel = nullptr;
-        QList<TiffData*>* imgs = nullptr;
+        QList<TiffData*> imgs;
         std::unique_ptr<WorkerThread> thread;
         LoadTiff* loader = nullptr; // owned by thread
         int loadNo = 0;
@@ -94,4 +116,6 @@ private:
     Body& body;
     Stack i1;
     Stack i0;
+    StackGeometry geom;
+    bool shutDown = false;
 };

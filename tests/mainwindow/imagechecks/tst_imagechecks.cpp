@@ -71,21 +71,24 @@ class TestImageChecks final : public QObject
         QVERIFY(theConfig.readFile(path));
         body = std::make_unique<Body>();
     }
-    // n images of w x h listed in the I1 panel, as a load leaves them; the window owns them.
+    // n images of w x h handed to the window as a load of n files hands them; the window owns
+    // them.
     void addI1Images(int n, int w, int h, const std::function<double(int, int)>& value)
     {
-        for (int i = 0; i < n; ++i) {
-            body->i1Imgs.append(newMemoryImage(w, h, value));
-            body->SelectI1Files->addFile(QStringLiteral("i1-%1").arg(i), i, n);
-        }
+        for (int i = 0; i < n; ++i)
+            arriveI1(newMemoryImage(w, h, value), i, n);
     }
     void addI1Stack(int n, int w, int h)
     {
-        for (int k = 0; k < n; ++k) {
-            body->i1Imgs.append(newMemoryImage(w, h, [k](int x, int y) { return stackPixel(k, x, y); }));
-            body->SelectI1Files->addFile(QStringLiteral("i1-%1").arg(k), k, n);
-        }
+        for (int k = 0; k < n; ++k)
+            arriveI1(newMemoryImage(w, h, [k](int x, int y) { return stackPixel(k, x, y); }), k, n);
     }
+    void arriveI1(TiffData* d, int fNo, int n)
+    {
+        d->fileName = QStringLiteral("i1-%1").arg(fNo);
+        body->loadedI1(d, fNo, n);
+    }
+    void addI0Image() { body->loadedI0(newMemoryImage(10, 10, square), 0, 1); }
     void selectArea(const QRectF& area)
     {
         body->dispA->selected = true;
@@ -192,7 +195,7 @@ private slots:
         QFETCH(bool, clearI1);
         QFETCH(bool, released);
         addI1Images(1, 10, 10, square);
-        body->i0Imgs.append(newMemoryImage(10, 10, square));
+        addI0Image();
         ImgProc* p = body->imgProc.get();
         p->EdgeDetect->setChecked(true);
         TiffData* shown = processI0 ? body->i0Imgs[0] : body->i1Imgs[0];
@@ -214,7 +217,7 @@ private slots:
     void teardownWithAnImageInProcessing()
     {
         addI1Images(2, 10, 10, square);
-        body->i0Imgs.append(newMemoryImage(10, 10, square));
+        addI0Image();
         body->imgProc->EdgeDetect->setChecked(true);
         body->imgProc->setImgData(body->i0Imgs[0]);
         body.reset();

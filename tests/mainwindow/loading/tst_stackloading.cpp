@@ -3,6 +3,8 @@
 // a stopped load, and teardown in the middle of a load.
 
 #include "body.h"
+#include "calibctrl.h"
+#include "calibworkflow.h"
 #include "colorbar.h"
 #include "configstore.h"
 #include "globals.h"
@@ -13,6 +15,9 @@
 #include "stackloading.h"
 #include "tiffdata.h"
 
+#include "../debuglog.h"
+
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +58,24 @@ class TestStackLoading final : public QObject
             n.append(d->fileName);
         return n;
     }
+    // An energy-map file of a w x h map, every angle 0.
+    QString mapFile(int w, int h)
+    {
+        const QString path = dir.filePath(QStringLiteral("map%1.emp").arg(++serial));
+        QByteArray text = "###PMKT\n"
+                          "Std Edge Energy [eV]    : 8979\n"
+                          "Spacing [nm]            : 3.1355316\n"
+                          "Width [pix]             : "
+            + QByteArray::number(w) + "\nHeight [pix]            : " + QByteArray::number(h)
+            + "\n##-----------------\n";
+        for (int y = 0; y < h; ++y)
+            text += QByteArray("0 ").repeated(w) + "\n";
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+            qFatal("cannot write fixture");
+        return path;
+    }
+    static QSize sizeOf(const StackLoading& s) { return QSize(s.geometry().w, s.geometry().h); }
     static QList<double> energies(const QList<TiffData*>& imgs)
     {
         QList<double> e;
@@ -146,6 +169,41 @@ private slots:
         QCOMPARE(body->SelectI0Files->ExpTime->styleSheet(),
             QStringLiteral("background-color: rgb(255, 192, 192);"));
         QCOMPARE(body->imgW, -1); // the I0 stack sets no image size
+    }
+
+    // The image size has one writer, the loading: a map file read (with its size checked)
+    // while no image is loaded hands its size over, and the first image of a stack loaded
+    // later replaces it; a map of another size is then refused and the size stays.
+    void mapFileSizesAnEmptyStack()
+    {
+        const StackLoading& loading = *body->stackLoading;
+        QSignalSpy done(body.get(), &Body::finishBatchExec);
+        const QString map = mapFile(8, 6);
+        body->loadEMap(map); // size not checked: taken from nowhere
+        QCOMPARE(sizeOf(loading), QSize(-1, -1));
+        body->calibration->panel()->CheckSize->setChecked(true);
+        body->loadEMap(map);
+        QCOMPARE(sizeOf(loading), QSize(8, 6));
+        QCOMPARE(body->imgW, 8);
+        QCOMPARE(body->imgH, 6);
+        QCOMPARE(body->eShiftMap.area.w, 8);
+
+        body->readI1Files(tiffs(2, 7, 3), true);
+        QVERIFY(done.wait(20000));
+        QCOMPARE(sizeOf(loading), QSize(7, 3));
+        QCOMPARE(body->imgW, 7);
+
+        EMPHeader header;
+        body->loadMap(map, body->eShiftMap, header);
+        QVERIFY(!header.valid); // refused
+        QCOMPARE(sizeOf(loading), QSize(7, 3));
+        QCOMPARE(done.size(), 4);
+
+        // Offered directly while images are loaded, a size is refused with a warning.
+        const TestLog::Capture log;
+        body->stackLoading->adoptImageSize(8, 6);
+        QCOMPARE(sizeOf(loading), QSize(7, 3));
+        QCOMPARE(log.messages(QtWarningMsg).size(), 1);
     }
 
     // An unreadable file: one image fewer, the others keep their numbers and energies.
