@@ -15,6 +15,7 @@
 #include "imgdispa.h"
 #include "memoryimages.h"
 #include "selectdatafiles.h"
+#include "stackloading.h"
 #include "xafsfileselect.h"
 
 #include "../debuglog.h"
@@ -347,13 +348,14 @@ private slots:
         QFETCH(int, aV);
         QFETCH(bool, staleSize);
         panel->loadStd(writeStandard(QStringLiteral("std.dat")));
+        // A size taken before the stack (as from a map file) must not shape the raster.
+        if (staleSize)
+            body->stackLoading->adoptImageSize(4, 4);
         loadEdgeStack(10, 10, [](int, int) { return 0.0; });
         body->dispA->selected = selected;
         (selected ? body->dispA->selectedArea : body->dispA->viewW) = area;
         body->aHWidth_->setText(QString::number(aH));
         body->aVWidth_->setText(QString::number(aV));
-        if (staleSize)
-            body->imgW = body->imgH = 4;
 
         body->execCalibration();
         QVERIFY(body->calibration->calibRun.isRunning());
