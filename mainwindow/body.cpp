@@ -28,6 +28,13 @@
 
 Body::Body(QWidget* parent)
     : QMainWindow(parent)
+    , display(std::make_unique<ImageDisplay>(*this))
+    , calibration(std::make_unique<CalibWorkflow>(*this))
+    , eShiftMap(calibration->eShiftMap)
+    , eMapX0(calibration->eMapX0)
+    , eMapY0(calibration->eMapY0)
+    , curX(display->cursorX())
+    , curY(display->cursorY())
     , imgProc(std::make_unique<ImgProc>())
     , imageChecks(std::make_unique<ImageChecks>(*this))
     , executor(std::make_unique<CommandExecutor>(*this))
@@ -119,8 +126,6 @@ void Body::initImageState()
 {
     imgW = imgH = -1;
     imgX0 = imgY0 = 0;
-    eMapX0 = eMapY0 = 0;
-    curX = curY = 0;
 }
 
 void Body::setupCrossViews()
@@ -242,7 +247,6 @@ void Body::stopWorkers()
     stackLoading.reset();
     if (batchSession)
         batchSession->stop();
-    batchCtrl = nullptr;
 }
 
 void Body::deleteSubWindows()
