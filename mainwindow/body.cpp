@@ -35,6 +35,13 @@ Body::Body(QWidget* parent)
     , imgY0(stackLoading->geometry().y0)
     , i1Imgs(stackLoading->i1Images())
     , i0Imgs(stackLoading->i0Images())
+    , display(std::make_unique<ImageDisplay>(*this))
+    , calibration(std::make_unique<CalibWorkflow>(*this, *stackLoading))
+    , eShiftMap(calibration->eShiftMap)
+    , eMapX0(calibration->eMapX0)
+    , eMapY0(calibration->eMapY0)
+    , curX(display->cursorX())
+    , curY(display->cursorY())
     , imgProc(std::make_unique<ImgProc>())
     , imageChecks(std::make_unique<ImageChecks>(*this))
     , executor(std::make_unique<CommandExecutor>(*this))
@@ -239,7 +246,6 @@ void Body::stopWorkers()
     stackLoading->shutdown();
     if (batchSession)
         batchSession->stop();
-    batchCtrl = nullptr;
 }
 
 void Body::deleteSubWindows()

@@ -18,6 +18,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -72,12 +73,6 @@ public:
     const QList<TiffData*>& i1Imgs;
     const QList<TiffData*>& i0Imgs;
 
-    // Offsets of the energy-shift map and the cursor position, in image pixels.
-    int eMapX0 = 0;
-    int eMapY0 = 0;
-    int curX = 0;
-    int curY = 0;
-
     // The analyzer window, which owns the analysis thread and every result map; deleted by the
     // destructor after the spectrum windows.
     std::unique_ptr<Analyzer> analyzer;
@@ -92,8 +87,6 @@ public:
     // The toggle as a batch command calls it: the call gets exactly one completion report.
     void start2DAnalysisFromBatch();
 
-    // The energy-shift map ("a2d esm"), one shift in eV per image pixel.
-    Analyzed2DRes eShiftMap { QStringLiteral("a2d esm") };
     // The spectrum window "Spectrum at the position" (in subWindows).
     XafsView* xafsView = nullptr;
     // Display and navigation, the spectrum at the cursor, the dark image and areas, the
@@ -118,11 +111,20 @@ public:
     int aVWidth() const;
     // The energy calibration, the calibration panel and the map file.
     std::unique_ptr<CalibWorkflow> calibration;
+    // Read-only views of state that one workflow writes: the energy-shift map ("a2d esm", one
+    // shift in eV per image pixel) and its detector offsets, by the calibration; the cursor in
+    // image pixels, by the display (ImageDisplay::setCursor). Made with the window; the map and
+    // its offsets go with the calibration at teardown.
+    const Analyzed2DRes& eShiftMap;
+    const int& eMapX0;
+    const int& eMapY0;
+    const int& curX;
+    const int& curY;
 
     // The statistics window with the range it reports; the sum-up panel inside the analyzer
-    // window (owned by it).
+    // window (owned by it, so null once the analyzer window is gone).
     std::unique_ptr<MapStatistics> statistics;
-    SumUpCtrl* sumUpPanel = nullptr;
+    QPointer<SumUpCtrl> sumUpPanel;
     // Saving images, screens, result maps and spectra, with its dialogs and the save-data panel.
     std::unique_ptr<Saving> saving;
 
@@ -137,9 +139,9 @@ public:
     FFTHelper fft;
 
     // The batch language: the interpreter on its own thread and the batch window, which
-    // batchCtrl points at (owned by the session).
+    // batchCtrl points at (owned by the session, so null once it is stopped).
     std::unique_ptr<BatchSession> batchSession;
-    BatchCtrl* batchCtrl = nullptr;
+    QPointer<BatchCtrl> batchCtrl;
 
     // Whether the spectrum at the cursor goes out as a STARS event ("USE_STARS").
     bool useStars = true;

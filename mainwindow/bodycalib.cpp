@@ -4,11 +4,10 @@
 #include "body.h"
 
 #include "calibworkflow.h"
-#include "stackloading.h"
+#include "spectrumatcursor.h"
 
 void Body::setupCalibCtrl()
 {
-    calibration = std::make_unique<CalibWorkflow>(*this, *stackLoading);
     calibration->setupCalibCtrl();
 }
 
@@ -19,7 +18,8 @@ void Body::execCalibration()
 
 void Body::calibNextPoint()
 {
-    calibration->calibNextPoint();
+    // The form's inputs once per step: no event runs between its points.
+    calibration->calibNextPoint(cursorSpectrum->boxInputs());
 }
 
 void Body::finishCalib()

@@ -16,6 +16,11 @@ Analyzer* analyzerOf(Body& body)
     return body.analyzer.get();
 }
 
+Analyzed2DRes* eShiftMapOf(Body& body)
+{
+    return body.calibration ? &body.calibration->eShiftMap : nullptr;
+}
+
 bool analysisRunningIn(const Body& body)
 {
     return body.analysisRunning;
@@ -26,10 +31,10 @@ int cursorFitType(const Body& body)
     return body.calibration ? body.calibration->targetFitType() : 1;
 }
 
-// The workflows read the form, so they come right after it.
+// The workflows read the form, so they come right after it (the display and the calibration,
+// whose state Body's members refer to, are made with the window).
 void Body::createViewWorkflows()
 {
-    display = std::make_unique<ImageDisplay>(*this);
     cursorSpectrum = std::make_unique<SpectrumAtCursor>(*this);
     darkAreas = std::make_unique<DarkAreas>(*this);
     overlay = std::make_unique<ImageOverlay>(*this);

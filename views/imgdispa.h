@@ -7,6 +7,7 @@
 #include "dispa.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QRectF>
 
 #include <optional>
@@ -25,7 +26,8 @@ public:
     // bar moves, so it is read from tiffData at every use.
     TiffData* tiffData = nullptr; // not owned
     bool showOverLayer = false;
-    Analyzed2DRes* map = nullptr; // not owned
+    // Not owned: the analyzer window or the calibration holds it, and either may go first.
+    QPointer<Analyzed2DRes> map;
     QRectF viewW; // image pixels
     bool selecting = false;
     bool selected = false;

@@ -9,7 +9,6 @@
 #include "globals.h"
 #include "imgdispa.h"
 #include "mainwindowlog.h"
-#include "spectrumatcursor.h"
 #include "stackloading.h"
 #include "tiffdata.h"
 #include "viewraster.h"
@@ -27,7 +26,7 @@ CalibWorkflow::~CalibWorkflow() = default;
 
 void CalibWorkflow::setupCalibCtrl()
 {
-    body.eShiftMap.no = 0;
+    eShiftMap.no = 0;
     calibCtrl = std::make_unique<CalibCtrl>();
     connect(body.OpenCalibCtrl, &QPushButton::clicked, calibCtrl.get(), &QWidget::show);
     connect(calibCtrl.get(), &CalibCtrl::newStdFileLoaded, &body, &Body::newStdFile);
@@ -59,25 +58,25 @@ void CalibWorkflow::newStdFile()
 
 void CalibWorkflow::clearShiftMap()
 {
-    body.eShiftMap.clear();
+    eShiftMap.clear();
     calibCtrl->showMapGeometry(0, 0, 0, 0);
-    body.eMapX0 = body.eMapY0 = 0;
+    eMapX0 = eMapY0 = 0;
     body.dispA->update();
 }
 
 void CalibWorkflow::normalizeEShift()
 {
     debugWithTime(QStringLiteral("Start Normalize E Shift"));
-    body.eShiftMap.deglitch2(40);
-    body.eShiftMap.copyProc2Data();
-    body.eShiftMap.genImg();
+    eShiftMap.deglitch2(40);
+    eShiftMap.copyProc2Data();
+    eShiftMap.genImg();
     body.dispA->update();
     debugWithTime(QStringLiteral("End Normalize E Shift  "));
 }
 
 void CalibWorkflow::saveEMap(const QString& fname)
 {
-    saveEMap(fname, body.eShiftMap);
+    saveEMap(fname, eShiftMap);
 }
 
 void CalibWorkflow::saveEMap(const QString& fname, const Analyzed2DRes& map)
@@ -99,7 +98,7 @@ void CalibWorkflow::loadEMap(const QString& fname)
 {
     qCDebug(lcMainWindow).noquote() << QStringLiteral("loading emap") << fname;
     EMPHeader empH;
-    loadMap(fname, body.eShiftMap, empH);
+    loadMap(fname, eShiftMap, empH);
 }
 
 void CalibWorkflow::loadMap(const QString& fname, Analyzed2DRes& map, EMPHeader& empH)
@@ -119,11 +118,11 @@ void CalibWorkflow::loadMap(const QString& fname, Analyzed2DRes& map, EMPHeader&
         Emp::applyEMP(data, map);
         // The offsets, fields and raster describe the main window's own map; an operand map
         // the analyzer reads leaves them.
-        if (&map == &body.eShiftMap) {
+        if (&map == &eShiftMap) {
             calibCtrl->showMapGeometry(
                 data.header.width, data.header.height, data.header.xOffset, data.header.yOffset);
-            body.eMapX0 = data.header.xOffset;
-            body.eMapY0 = data.header.yOffset;
+            eMapX0 = data.header.xOffset;
+            eMapY0 = data.header.yOffset;
             calibCond = data.cond;
             eMapSourceEdge = data.e0;
         }
@@ -154,7 +153,7 @@ void CalibWorkflow::execCalibration()
     CalibConds conds = calibCtrl->calibConds();
     conds.sElm = body.suggestElm();
     // A refusal is logged by the run.
-    if (!calibRun.start(raster, calibStd, conds, body.eShiftMap)) {
+    if (!calibRun.start(raster, calibStd, conds, eShiftMap)) {
         emit body.calibEnded();
         return;
     }
@@ -162,8 +161,8 @@ void CalibWorkflow::execCalibration()
     calibCond = calibRun.raster();
     const TiffData* first = stacks.i1Images().constFirst();
     calibCtrl->showMapGeometry(first->width, first->height, first->x0, first->y0);
-    body.eMapX0 = first->x0;
-    body.eMapY0 = first->y0;
+    eMapX0 = first->x0;
+    eMapY0 = first->y0;
     eMapSourceEdge = calibStd.midx;
     if (calibRun.queueStep())
         emit body.doCalibNextPoint();
@@ -177,15 +176,13 @@ void CalibWorkflow::stopCalibration()
     emit body.calibEnded();
 }
 
-void CalibWorkflow::calibNextPoint()
+void CalibWorkflow::calibNextPoint(const BoxSpectrumInputs& in)
 {
     const int hw = body.vHWidth();
     const int vw = body.vVWidth();
-    // The form's inputs once per step: no event runs between its points.
-    const BoxSpectrumInputs in = body.cursorSpectrum->boxInputs();
     const auto spectrumAt = [&](int x, int y) { return boxSpectrum(in, x, y, hw, vw); };
     const auto progress = [&](double percent) { emit body.calibProgress(percent); };
-    switch (calibRun.step(spectrumAt, body.eShiftMap, progress, stepBudgetNs)) {
+    switch (calibRun.step(spectrumAt, eShiftMap, progress, stepBudgetNs)) {
     case CalibRun::Step::Idle:
         break;
     case CalibRun::Step::More:
@@ -200,11 +197,11 @@ void CalibWorkflow::calibNextPoint()
 
 void CalibWorkflow::finishCalib()
 {
-    const CalibSummary summary = calibRun.finish(body.eShiftMap, body.QuadSurfFittedEShift->isChecked());
+    const CalibSummary summary = calibRun.finish(eShiftMap, body.QuadSurfFittedEShift->isChecked());
     emit body.calibProgress(100);
     calibCtrl->showSummary(summary);
     calibCond = calibRun.raster();
-    body.eShiftMap.genImg();
+    eShiftMap.genImg();
     body.dispA->update();
     debugWithTime(QStringLiteral("End Calibration   "));
     emit body.calibEnded();

@@ -1,11 +1,12 @@
 #pragma once
 // The main window's side of the energy calibration: the calibration panel and its links, the
-// standard spectrum in use, the raster of the last calibration or map file, and the reading,
-// writing, clearing and smoothing of the energy-shift map (Body::eShiftMap). The map file is
-// read whole before anything changes, so a refused file leaves map, panel fields and offsets
-// as they were. Everything runs on the GUI thread.
+// standard spectrum in use, the raster of the last calibration or map file, and the energy-shift
+// map with its offsets, which only this workflow writes: by calibrating, reading, clearing and
+// smoothing it. The map file is read whole before anything changes, so a refused file leaves
+// map, panel fields and offsets as they were. Everything runs on the GUI thread.
 
 #include "analyzecond.h"
+#include "analyzed2dres.h"
 #include "calibration.h"
 #include "empheader.h"
 #include "xafsspectrum.h"
@@ -15,8 +16,8 @@
 
 #include <memory>
 
-class Analyzed2DRes;
 class Body;
+struct BoxSpectrumInputs;
 class CalibCtrl;
 class QTextStream;
 class StackLoading;
@@ -41,8 +42,9 @@ public:
     // Starts a calibration over the view window (or selection), or stops the running one.
     // Body::calibEnded follows a refusal, a stop and the end of a run.
     void execCalibration();
-    // Calibrates the points of one slice of time and queues the next slice, or finishes.
-    void calibNextPoint();
+    // Calibrates the points of one slice of time and queues the next slice, or finishes. The
+    // spectra are built from the stacks with in (the form read once per slice).
+    void calibNextPoint(const BoxSpectrumInputs& in);
     void finishCalib();
     // Stops a running calibration; the map keeps the points done.
     void stopCalibration();
@@ -64,6 +66,12 @@ public:
     void loadMap(const QString& fname, Analyzed2DRes& map, EMPHeader& empH);
     EMPHeader loadMapHeader(QTextStream& in);
 
+    // The energy-shift map, one shift in eV per image pixel, and the detector offsets of the
+    // images it was made from. The rest of the window reads them as Body::eShiftMap,
+    // Body::eMapX0 and Body::eMapY0.
+    Analyzed2DRes eShiftMap { QStringLiteral("a2d esm") };
+    int eMapX0 = 0;
+    int eMapY0 = 0;
     // The standard in use: the panel's last one that loaded (edge energy 0 before).
     XafsSpectrum calibStd;
     // The raster of the last calibration or map file: the geometry the file describes.

@@ -15,7 +15,7 @@ void addCalibrationCommands(CommandTable& t)
     // The reader reports 142 on every outcome.
     t.set(EX_CALIB_LOAD_MAP, [](CmdContext& c) {
         EMPHeader header;
-        c.body.loadMap(c.args.f(0), c.body.eShiftMap, header);
+        c.body.loadMap(c.args.f(0), c.body.calibration->eShiftMap, header);
         return CmdOutcome::Later;
     });
     t.set(EX_CALIB_CLEAR_MAP, [](CmdContext& c) { c.body.clearShiftMap(); });

@@ -80,6 +80,12 @@ TiffData* ImageDisplay::shownImage() const
     return i >= 0 && i < list.size() ? list.at(i) : nullptr;
 }
 
+void ImageDisplay::setCursor(int x, int y)
+{
+    curX = x;
+    curY = y;
+}
+
 void ImageDisplay::showData(int no)
 {
     const bool mapShown = body.ShowShiftMap->isChecked() || body.ShowResAnalysis->isChecked();
@@ -126,7 +132,7 @@ void ImageDisplay::dispImgSelected()
         showData(body.SelectI0Files->Selected->currentIndex());
     if (body.ShowShiftMap->isChecked()) {
         body.dispA->setShowOverLayer(true);
-        body.dispA->map = &body.eShiftMap;
+        body.dispA->map = eShiftMapOf(body);
     }
     if (body.ShowResAnalysis->isChecked()) {
         body.dispA->setShowOverLayer(true);
@@ -140,8 +146,9 @@ void ImageDisplay::dispImgSelected()
 void ImageDisplay::regenerateShownMap()
 {
     if (body.ShowShiftMap->isChecked()) {
-        if (body.eShiftMap.imgValid)
-            body.eShiftMap.genImg();
+        Analyzed2DRes* m = eShiftMapOf(body);
+        if (m && m->imgValid)
+            m->genImg();
     } else if (body.ShowResAnalysis->isChecked()) {
         setupResAnalysisImage();
     }

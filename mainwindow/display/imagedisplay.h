@@ -1,8 +1,8 @@
 #pragma once
 // Display and navigation of the main window's image view: the four display modes, showing an
 // image of the shown stack, stepping through it with Prev, Next and the slider, recolouring
-// the images for the colour bar's limits, and the links of the view's zoom, reset, mouse and
-// drawing signals.
+// the images for the colour bar's limits, the links of the view's zoom, reset, mouse and
+// drawing signals, and the cursor position.
 //
 // In a map mode (energy-shift map, result map) an image number from the slider, a batch seek or
 // a newly loaded image only moves the slider and the number; the map stays shown until another
@@ -52,10 +52,19 @@ public:
     // The image at the shown panel's current entry; null when there is none.
     TiffData* shownImage() const;
 
+    // The cursor in image pixels. The pointer, the position fields, a remembered position, a
+    // batch move and the end of a load all move it here; Body::curX and Body::curY refer to
+    // these two.
+    void setCursor(int x, int y);
+    const int& cursorX() const { return curX; }
+    const int& cursorY() const { return curY; }
+
     QButtonGroup dispGroup;
 
 private:
     void regenerateShownMap();
 
     Body& body;
+    int curX = 0;
+    int curY = 0;
 };

@@ -164,10 +164,9 @@ void ImageOverlay::moveCursor(bool xOk, int x, bool yOk, int y)
     if (body.i1Imgs.isEmpty())
         return;
     const TiffData* first = body.i1Imgs.constFirst();
-    if (xOk && x >= 0 && x < first->width)
-        body.curX = x;
-    if (yOk && y >= 0 && y < first->height)
-        body.curY = y;
+    const bool xIn = xOk && x >= 0 && x < first->width;
+    const bool yIn = yOk && y >= 0 && y < first->height;
+    body.display->setCursor(xIn ? x : body.curX, yIn ? y : body.curY);
     body.showXafsSpectrum();
 }
 

@@ -173,8 +173,7 @@ SuggestElm SpectrumAtCursor::suggestElm() const
 
 void SpectrumAtCursor::showXafsSpectrum(double x, double y)
 {
-    body.curX = cursorCoord(x, body.curX);
-    body.curY = cursorCoord(y, body.curY);
+    body.display->setCursor(cursorCoord(x, body.curX), cursorCoord(y, body.curY));
     showXafsSpectrum();
 }
 

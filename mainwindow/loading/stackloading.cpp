@@ -5,6 +5,7 @@
 #include "body.h"
 #include "darkareas.h"
 #include "imagechecks.h"
+#include "imagedisplay.h"
 #include "imgdispa.h"
 #include "loadtiff.h"
 #include "mainwindowlog.h"
@@ -272,7 +273,7 @@ void StackLoading::finishedLoadI1Files()
     // The last image may have arrived while the loader still reported busy and refreshed
     // nothing.
     refreshI1StackState();
-    body.curX = body.curY = 0;
+    body.display->setCursor(0, 0);
     body.showXafsSpectrum();
     setAutoXRange(false);
     if (i1.imgs.isEmpty())
@@ -283,7 +284,7 @@ void StackLoading::finishedLoadI1Files()
 
 void StackLoading::finishedLoadI0Files()
 {
-    body.curX = body.curY = 0;
+    body.display->setCursor(0, 0);
     body.showXafsSpectrum();
     if (i0.imgs.isEmpty())
         return;

@@ -4,8 +4,10 @@
 #include "analyzer.h"
 #include "analyzer2.h"
 #include "batchctrl.h"
+#include "batchsession.h"
 #include "body.h"
 #include "bodyconfig.h"
+#include "cmdline.h"
 #include "cmdtables.h"
 #include "colorbar.h"
 #include "colortables.h"
@@ -14,6 +16,7 @@
 #include "imgdispa.h"
 #include "selectdatafiles.h"
 #include "starsstandin.h"
+#include "sumupctrl.h"
 #include "vpushbutton.h"
 #include "xafsfileselect.h"
 #include "xafsview.h"
@@ -354,6 +357,21 @@ private slots:
         QVERIFY(thread && thread->isRunning());
         body.reset();
         QVERIFY(thread.isNull());
+    }
+
+    // The sum-up panel lives in the analyzer window and the batch window in the batch session.
+    // Once an owner is gone the main window's pointer reads null, and the sum-up and the report
+    // of a refused command skip the panel instead of reaching freed memory.
+    void panelsOfGoneOwners()
+    {
+        QVERIFY(body->sumUpPanel);
+        body->analyzer.reset();
+        QVERIFY(!body->sumUpPanel);
+        body->doSumUp();
+        QVERIFY(body->batchCtrl);
+        body->batchSession->stop();
+        QVERIFY(!body->batchCtrl);
+        body->execCmdSlot(CmdLine(QStringLiteral("unknown_word")), false);
     }
 
     // The names the queued signals and the batch executor use are known once the window exists.

@@ -5,8 +5,10 @@
 #include "analysis2dworkflow.h"
 #include "analyzer.h"
 #include "body.h"
+#include "calibworkflow.h"
 #include "configstore.h"
 #include "globals.h"
+#include "imagedisplay.h"
 #include "imgdispa.h"
 #include "mapstatistics.h"
 #include "memoryimages.h"
@@ -240,10 +242,10 @@ private slots:
         constexpr double Shift = 5;
         AnalyzeCond whole;
         whole.set(W, H, 0, 0, QRectF(0, 0, W, H), -1, -1);
-        body->eShiftMap.setAnalyzeCond(whole);
+        body->calibration->eShiftMap.setAnalyzeCond(whole);
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
-                body->eShiftMap.setData(x, y, 0, 0, Shift);
+                body->calibration->eShiftMap.setData(x, y, 0, 0, Shift);
 
         select(second, 10);
         body->start2DAnalysis();
@@ -257,8 +259,7 @@ private slots:
     {
         loadStacks();
         select(QRectF(0, 0, 63, 42), 10);
-        body->curX = 60;
-        body->curY = 40;
+        body->display->setCursor(60, 40);
         body->showXafsSpectrum();
         QVERIFY(analyzer().pendingCount() > 0);
         body->start2DAnalysis();

@@ -44,10 +44,10 @@ void fillShiftMap(Body& body, int w, int h)
     AnalyzeCond c;
     c.set(w, h, 0, 0, QRectF(0, 0, w, h), -1, -1);
     body.calibration->calibCond = c;
-    body.eShiftMap.setAnalyzeCond(c);
+    body.calibration->eShiftMap.setAnalyzeCond(c);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            body.eShiftMap.setData(x, y, 0, 0, shiftAt(x, y));
+            body.calibration->eShiftMap.setData(x, y, 0, 0, shiftAt(x, y));
 }
 
 double mapAt(const Analyzed2DRes& map, int x, int y)
@@ -172,8 +172,8 @@ private slots:
         fillShiftMap(*body, 4, 3);
         panel->setEdgeEV(QStringLiteral("8979"));
         panel->showMapGeometry(4, 3, 5, 6);
-        body->eMapX0 = 5;
-        body->eMapY0 = 6;
+        body->calibration->eMapX0 = 5;
+        body->calibration->eMapY0 = 6;
         const QString good = dir.filePath(QStringLiteral("good.emp"));
         body->saveEMap(good);
         QSignalSpy done(body.get(), &Body::finishBatchExec);
@@ -186,7 +186,7 @@ private slots:
         if (!text.isEmpty())
             writeText(bad, text);
         EMPHeader h;
-        body->loadMap(bad, body->eShiftMap, h);
+        body->loadMap(bad, body->calibration->eShiftMap, h);
         QCOMPARE(done.count(), 2);
         QCOMPARE(done.at(1).at(0).toInt(), 142);
         QVERIFY(!h.valid);
@@ -210,7 +210,7 @@ private slots:
         fillShiftMap(*body, 3, 2);
         panel->setEdgeEV(QStringLiteral("8979"));
         panel->showMapGeometry(3, 2, 7, 8);
-        body->eMapX0 = 1;
+        body->calibration->eMapX0 = 1;
         const QString path = dir.filePath(QStringLiteral("operand.emp"));
         body->saveEMap(path);
 
@@ -247,8 +247,8 @@ private slots:
         fillShiftMap(*body, 5, 5);
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 5; ++x)
-                body->eShiftMap.setData(x, y, 0, 0, 2.0);
-        body->eShiftMap.setData(2, 2, 0, 0, 500.0);
+                body->calibration->eShiftMap.setData(x, y, 0, 0, 2.0);
+        body->calibration->eShiftMap.setData(2, 2, 0, 0, 500.0);
         body->NormalizeEShift->click();
         QVERIFY(std::fabs(mapAt(body->eShiftMap, 2, 2) - 2.0) < 1e-9);
         QVERIFY(body->eShiftMap.imgValid);

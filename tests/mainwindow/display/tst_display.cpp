@@ -3,6 +3,7 @@
 
 #include "analyzer.h"
 #include "body.h"
+#include "calibworkflow.h"
 #include "colorbar.h"
 #include "configstore.h"
 #include "cursorspectrum.h"
@@ -280,6 +281,30 @@ private slots:
         QCOMPARE(body->dispA->tiffData, body->i0Imgs.at(body->SelectI0Files->Selected->currentIndex()));
     }
 
+    // The view's map belongs to the analyzer window or to the calibration. When its owner goes,
+    // the view lets go of it, and a repaint draws no map instead of reading freed memory.
+    void mapOwnerGoes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("result map") << int(DISP_RES_MAP);
+        QTest::newRow("energy-shift map") << int(DISP_ESHIFT_MAP);
+    }
+    void mapOwnerGoes()
+    {
+        QFETCH(int, mode);
+        loadStacks(2, 1);
+        showWindow();
+        body->analyzer->ShowDEdge->setChecked(true);
+        body->display->dispGroup.button(mode)->setChecked(true);
+        QVERIFY(body->dispA->map);
+        if (mode == DISP_RES_MAP)
+            body->analyzer.reset();
+        else
+            body->calibration.reset();
+        QVERIFY(!body->dispA->map);
+        body->dispA->repaint();
+    }
+
     void showDataOutOfRange()
     {
         loadStacks(2, 0);
@@ -485,6 +510,37 @@ private slots:
         body->showXafsSpectrum(5, 5);
         body->show();
         body->dispA->repaint();
+    }
+
+    // The pointer, the position fields, a remembered position and the view's own placement (the
+    // batch's move_position) all move the display's one cursor; the window's coordinates and
+    // the spectrum shown follow it, and the end of a load puts it back at the origin.
+    void oneCursor()
+    {
+        loadStacks(2, 1);
+        showWindow();
+        QSignalSpy positions(body.get(), &Body::currentPosition);
+        const auto expectAt = [&](QPoint p) {
+            QCOMPARE(QPoint(body->display->cursorX(), body->display->cursorY()), p);
+            QCOMPARE(QPoint(body->curX, body->curY), p);
+            QVERIFY(!positions.isEmpty());
+            QCOMPARE(QPoint(positions.last().at(0).toInt(), positions.last().at(1).toInt()), p);
+        };
+        const QPoint pointer(body->dispA->width() / 3, body->dispA->height() / 2);
+        sendMouse(QEvent::MouseMove, pointer);
+        expectAt(imagePixel(pointer));
+        body->PosX->setText(QStringLiteral("7"));
+        body->PosY->setText(QStringLiteral("9"));
+        emit body->PosY->editingFinished();
+        expectAt(QPoint(7, 9));
+        QTest::mouseClick(body->PosMem, Qt::LeftButton);
+        body->dispA->setRealMousePos(12, 4);
+        expectAt(QPoint(12, 4));
+        QTest::mouseClick(body->PosGo, Qt::LeftButton);
+        expectAt(QPoint(7, 9));
+        body->loadedI1(flatImage(W, H, 1000), 2, 3);
+        body->finishedLoadI1Files();
+        expectAt(QPoint(0, 0));
     }
 
     void positionsNeedAnImage()

@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(body->imgW, 7);
 
         EMPHeader header;
-        body->loadMap(map, body->eShiftMap, header);
+        body->loadMap(map, body->calibration->eShiftMap, header);
         QVERIFY(!header.valid); // refused
         QCOMPARE(sizeOf(loading), QSize(7, 3));
         QCOMPARE(done.size(), 4);

@@ -242,10 +242,10 @@ private slots:
         body->clearShiftMap();
         if (shiftMap) {
             // The map covers the image's left 20 columns: points further right have no shift.
-            body->eShiftMap.setAnalyzeCond(areaOf(20, H, 0, 0, QRectF(0, 0, 20, H)));
+            body->calibration->eShiftMap.setAnalyzeCond(areaOf(20, H, 0, 0, QRectF(0, 0, 20, H)));
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < 20; ++x)
-                    body->eShiftMap.values[size_t(y * 20 + x)] = eShiftAt(x, y);
+                    body->calibration->eShiftMap.values[size_t(y * 20 + x)] = eShiftAt(x, y);
         }
         CalibCtrl* calib = body->calibration->panel();
         (victoreen ? calib->TargetBGVictreen : calib->TargetBGSimple)->setChecked(true);
