@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QSignalSpy>
@@ -167,6 +168,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
+        // QtTest names the running row in every message it logs; a line from the batch thread
+        // that arrives while the main thread moves to the next row reads a row that is not
+        // there yet and crashes the logger. None of these tests reads the batch thread's trace.
+        QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.batch.debug=false"));
         setCommandTablesInit(&initExCmdTables);
         // Saves given without a directory land here, not beside the test.
         QVERIFY(QDir::setCurrent(dir.path()));
