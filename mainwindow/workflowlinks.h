@@ -1,13 +1,13 @@
 #pragma once
 // What the display workflows read of parts of the main window that other workflows own: the
-// analyzer window, whether a 2D run is in progress, and the fit type of the spectrum at the
-// cursor. One place to follow when those parts change.
+// analyzer window (through its port), whether a 2D run is in progress, and the fit type of the
+// spectrum at the cursor. One place to follow when those parts change.
 
-class Analyzer;
+class AnalyzerPort;
 class Body;
 
-// The analyzer window; null while the main window has none.
-Analyzer* analyzerOf(Body& body);
+// The analyzer window's port; it answers as an empty window while the main window has none.
+AnalyzerPort& analyzerOf(Body& body);
 // A 2D analysis is running: the live analysis of the cursor spectrum is skipped.
 bool analysisRunningIn(const Body& body);
 // Fit type of the spectrum at the cursor: 0 (Victoreen lines) when the calibration panel asks
