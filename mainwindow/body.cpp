@@ -35,6 +35,8 @@ Body::Body(QWidget* parent)
     , imgY0(stackLoading->geometry().y0)
     , i1Imgs(stackLoading->i1Images())
     , i0Imgs(stackLoading->i0Images())
+    , analysis2D(std::make_unique<Analysis2DWorkflow>(*this, analyzerPort))
+    , analysisRunning(analysis2D->run().running())
     , display(std::make_unique<ImageDisplay>(*this))
     , calibration(std::make_unique<CalibWorkflow>(*this, *stackLoading))
     , eShiftMap(calibration->eShiftMap)
@@ -148,17 +150,23 @@ void Body::setupBatch()
 }
 
 // The analyzer creates the analysis thread; its spectrum window is shown from the start and,
-// like the cursor window, names the spectra it saves after the cursor box.
+// like the cursor window, names the spectra it saves after the cursor box. Its 2D links are
+// direct: the area request is answered within the call, the points follow each other on the
+// GUI thread.
 void Body::setupAnalyzer()
 {
     analyzer = std::make_unique<Analyzer>();
-    connect(ShowAnalyzer, &QPushButton::clicked, analyzer.get(), &Analyzer::show);
-    connect(analyzer.get(), &Analyzer::loadMap, this, &Body::loadMap, Qt::UniqueConnection);
-    analysis2D = std::make_unique<Analysis2DWorkflow>(*this);
-    analysis2D->setupAnalyzer();
-    if (XafsView* v = analyzer->xafsView())
+    analyzerPort.attach(analyzer.get());
+    Analyzer* a = analyzer.get();
+    connect(ShowAnalyzer, &QPushButton::clicked, a, &Analyzer::show);
+    connect(a, &Analyzer::loadMap, this, &Body::loadMap, Qt::UniqueConnection);
+    connect(a, &Analyzer::askAnalyzeCond, this, &Body::askAnalyzeCond, Qt::DirectConnection);
+    connect(a, &Analyzer::askAnalyze, this, &Body::start2DAnalysis, Qt::DirectConnection);
+    connect(a, &Analyzer::finished, this, &Body::analyzeASpectrumFinished, Qt::DirectConnection);
+    connect(a, &Analyzer::changedSelection, this, &Body::selectedNewRef, Qt::DirectConnection);
+    if (XafsView* v = a->xafsView())
         connect(this, &Body::currentPosition, v, &XafsView::currentPosition);
-    analyzer->showXv();
+    a->showXv();
 }
 
 void Body::setupAnalyzer2()

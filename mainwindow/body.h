@@ -8,6 +8,7 @@
 
 #include "analyzecond.h"
 #include "analyzed2dres.h"
+#include "analyzerport.h"
 #include "client.h"
 #include "cmdtables.h"
 #include "empheader.h"
@@ -74,11 +75,14 @@ public:
     const QList<TiffData*>& i0Imgs;
 
     // The analyzer window, which owns the analysis thread and every result map; deleted by the
-    // destructor after the spectrum windows.
+    // destructor after the spectrum windows. The workflows read and ask it through
+    // analyzerPort only.
     std::unique_ptr<Analyzer> analyzer;
-    bool analysisRunning = false; // a 2D analysis runs
+    AnalyzerPort analyzerPort;
     // The 2D analysis: its raster, its maps and the point in flight.
     std::unique_ptr<Analysis2DWorkflow> analysis2D;
+    // A 2D analysis runs: the run's own flag, read here.
+    const bool& analysisRunning;
     // The raster of the view's selection (or visible window) at the analyze bin; false, ac
     // unchanged, without an I1 image.
     bool fillAnalyzeCond(AnalyzeCond& ac);

@@ -3,7 +3,6 @@
 
 #include "body.h"
 
-#include "analyzer.h"
 #include "calibworkflow.h"
 #include "darkareas.h"
 #include "imagedisplay.h"
@@ -11,9 +10,9 @@
 #include "spectrumatcursor.h"
 #include "workflowlinks.h"
 
-Analyzer* analyzerOf(Body& body)
+AnalyzerPort& analyzerOf(Body& body)
 {
-    return body.analyzer.get();
+    return body.analyzerPort;
 }
 
 Analyzed2DRes* eShiftMapOf(Body& body)

@@ -40,7 +40,9 @@ void Body::doSumUp()
         return;
     AnalyzeCond area;
     fillAnalyzeCond(area);
-    Analyzed2DRes& map = analyzer->sumUpMap;
-    sumUpMap(i1Imgs, sumUpPanel->ranges(), area, map);
-    saveSumUpImage(map, sumUpImageName());
+    Analyzed2DRes* map = analyzerPort.sumUpMap();
+    if (!map)
+        return;
+    sumUpMap(i1Imgs, sumUpPanel->ranges(), area, *map);
+    saveSumUpImage(*map, sumUpImageName());
 }

@@ -1,14 +1,14 @@
 #pragma once
 // What the display workflows read of parts of the main window that other workflows own: the
-// analyzer window, the energy-shift map, whether a 2D run is in progress, and the fit type of
-// the spectrum at the cursor. One place to follow when those parts change.
+// analyzer window (through its port), the energy-shift map, whether a 2D run is in progress,
+// and the fit type of the spectrum at the cursor. One place to follow when those parts change.
 
 class Analyzed2DRes;
-class Analyzer;
+class AnalyzerPort;
 class Body;
 
-// The analyzer window; null while the main window has none.
-Analyzer* analyzerOf(Body& body);
+// The analyzer window's port; it answers as an empty window while the main window has none.
+AnalyzerPort& analyzerOf(Body& body);
 // The calibration's energy-shift map, for the view to show and recolour; null while the main
 // window has no calibration.
 Analyzed2DRes* eShiftMapOf(Body& body);

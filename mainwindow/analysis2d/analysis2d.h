@@ -7,39 +7,13 @@
 
 #include "analyzecond.h"
 #include "analyzed2dres.h"
-#include "elemsanalysis.h"
-#include "featurevalue.h"
+#include "analyzerport.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 
 struct FVSamples;
-
-// The analysis modes a run records, from the analyzer's mode boxes.
-struct RunModes {
-    bool lcf = false; // LCF / MLCF
-    bool dEdge = false; // edge position
-    bool elems = false; // element edge jumps
-    bool ra = false; // residual absorption
-    bool fv = false; // feature value
-};
-
-// The analyzer's maps a run may fill, null where a map is missing.
-struct MapSources {
-    QList<QList<Analyzed2DRes*>> lcfRowMaps; // per reference row in row order, per map kind
-    int lcfKinds = 2; // maps per reference row: 0 amplitude, 1 fraction
-    Analyzed2DRes* zansa = nullptr; // "a2d Zansa"
-    Analyzed2DRes* dEdge = nullptr; // "a2d dEdge"
-    QList<QList<Analyzed2DRes*>> elemRowMaps; // per element row, kinds 0 .. 6
-    Analyzed2DRes* elemsCor = nullptr; // "a2d ElemsCor"
-    Analyzed2DRes* elemsCorTh = nullptr; // "a2d ElemsCorTh"
-    Analyzed2DRes* raDMut = nullptr; // "a2d DMut"
-    Analyzed2DRes* raRest = nullptr; // "a2d Rest"
-    Analyzed2DRes* raRatio = nullptr; // "a2d Rati"
-    Analyzed2DRes* fv = nullptr; // "a2d FV"; no value is ever written into it
-    FVSamples* fvSamples = nullptr; // where the feature values go
-};
 
 // The maps of a run, in the order they were prepared.
 struct RunMaps {
@@ -56,20 +30,6 @@ struct RunMaps {
     QPointer<Analyzed2DRes> raRestMap;
     QPointer<Analyzed2DRes> raRatioMap;
     QPointer<Analyzed2DRes> fv;
-};
-
-// What the worker and the analyzer hold after one point's answers.
-struct PointResults {
-    double z = 0; // LCF residual
-    double dEdge = 0;
-    QList<double> lcfFrac; // one entry per reference row in use, in row order
-    QList<double> lcfAmp;
-    ElemsResults elems; // one entry per element row in each list
-    double raJump = 0;
-    double raRest = 0;
-    double correlation = 0; // the analyzer's, as it held it when the run began
-    double corThreshold = 0;
-    FeatureValue featureValue;
 };
 
 // The number of element map kinds per row.

@@ -20,10 +20,10 @@ bool Analysis2DRun::start(const AnalyzeCond& area, const RunModes& m, const MapS
     modes = m;
     maps = RunMaps();
     prepareRunMaps(maps, modes, src, aCond);
-    running = toPointOnImage(aCond);
-    if (!running)
+    running_ = toPointOnImage(aCond);
+    if (!running_)
         qCWarning(lcMainWindow).noquote() << "2D analysis: no point on the image" << analyzeCondText(area);
-    return running;
+    return running_;
 }
 
 void Analysis2DRun::record(const PointResults& r, const QList<bool>& lcfInUse, FVSamples* fvSamples) const
@@ -34,11 +34,11 @@ void Analysis2DRun::record(const PointResults& r, const QList<bool>& lcfInUse, F
 Analysis2DRun::Step Analysis2DRun::advance()
 {
     Step step;
-    if (!running)
+    if (!running_)
         return step;
     const int row = aCond.curY;
     if (!toNextPointOnImage(aCond)) {
-        running = false;
+        running_ = false;
         step.progress = QString::asprintf("%5.2f", 100.0);
         return step;
     }
@@ -52,7 +52,7 @@ Analysis2DRun::Step Analysis2DRun::advance()
 bool Analysis2DRun::peekNext(int& x, int& y) const
 {
     AnalyzeCond c = aCond;
-    if (!running || !toNextPointOnImage(c))
+    if (!running_ || !toNextPointOnImage(c))
         return false;
     x = c.curX;
     y = c.curY;

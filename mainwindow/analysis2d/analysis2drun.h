@@ -19,7 +19,6 @@ public:
     AnalyzeCond aCond; // the raster; its current point is the point in flight
     RunModes modes;
     RunMaps maps;
-    bool running = false;
 
     // What advance() found.
     struct Step {
@@ -31,7 +30,10 @@ public:
     // Prepares the maps of modes over area and moves to the first point on the image. False,
     // and not running, when no point of the raster lies on the image: the run is over at once.
     bool start(const AnalyzeCond& area, const RunModes& modes, const MapSources& src);
-    void stop() { running = false; }
+    void stop() { running_ = false; }
+    // A run is in progress: the one record of it. The main window reads it under its own name
+    // (Body::analysisRunning, bound to this flag) and the analyzer's run flag follows it.
+    const bool& running() const { return running_; }
     // Records the current point's results (see recordPointResults).
     void record(const PointResults& r, const QList<bool>& lcfInUse, FVSamples* fvSamples) const;
     // Moves to the next point on the image; at the end the run stops and Progress shows 100.00.
@@ -40,4 +42,7 @@ public:
     bool peekNext(int& x, int& y) const;
     // Renders the maps of the enabled modes.
     void render() const;
+
+private:
+    bool running_ = false;
 };

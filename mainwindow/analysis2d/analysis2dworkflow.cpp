@@ -1,7 +1,6 @@
 #include "analysis2dworkflow.h"
 
-#include "analysis2dsources.h"
-#include "analyzer.h"
+#include "analyzerport.h"
 #include "body.h"
 #include "imgdispa.h"
 #include "mainwindowlog.h"
@@ -17,21 +16,10 @@ constexpr int RunDoneId = 116; // analyzer_exec_LCF: what every 2D start reports
 
 } // namespace
 
-Analysis2DWorkflow::Analysis2DWorkflow(Body& body)
+Analysis2DWorkflow::Analysis2DWorkflow(Body& body, AnalyzerPort& port)
     : body(body)
+    , port(port)
 {
-}
-
-// Direct links: the area request is answered within the call, the points follow each other on
-// the GUI thread.
-void Analysis2DWorkflow::setupAnalyzer()
-{
-    Analyzer* a = body.analyzer.get();
-    QObject::connect(a, &Analyzer::askAnalyzeCond, &body, &Body::askAnalyzeCond, Qt::DirectConnection);
-    QObject::connect(a, &Analyzer::askAnalyze, &body, &Body::start2DAnalysis, Qt::DirectConnection);
-    QObject::connect(a, &Analyzer::finished, &body, &Body::analyzeASpectrumFinished, Qt::DirectConnection);
-    QObject::connect(a, &Analyzer::changedSelection, &body, &Body::selectedNewRef, Qt::DirectConnection);
-    setRunning(false);
 }
 
 void Analysis2DWorkflow::setupDeglitch()
@@ -41,13 +29,13 @@ void Analysis2DWorkflow::setupDeglitch()
 
 void Analysis2DWorkflow::toggle(Caller caller)
 {
-    if (run_.running) {
+    if (run_.running()) {
         stop(caller);
         return;
     }
     if (start()) {
         startedByBatch = caller == Caller::Batch;
-        if (run_.running)
+        if (run_.running())
             handCurrentPoint();
         else
             complete(); // no point of the raster lies on the image
@@ -58,7 +46,7 @@ void Analysis2DWorkflow::toggle(Caller caller)
 
 void Analysis2DWorkflow::stop(Caller caller)
 {
-    if (!run_.running)
+    if (!run_.running())
         return;
     endInterrupted();
     if (caller == Caller::Batch)
@@ -68,40 +56,35 @@ void Analysis2DWorkflow::stop(Caller caller)
 // False when refused: nothing changes then.
 bool Analysis2DWorkflow::start()
 {
-    Analyzer* a = body.analyzer.get();
     AnalyzeCond area;
-    if (!a)
+    if (!port.attached())
         return false;
     if (!viewRaster(body, area)) {
         qCWarning(lcMainWindow) << "2D analysis not started: no I1 image is loaded";
         return false;
     }
     // Without a request per spectrum no answer would ever come and the run would wait forever.
-    if (a->requestsPerSpectrum() == 0) {
+    if (port.requestsPerSpectrum() == 0) {
         qCWarning(lcMainWindow) << "2D analysis not started: no analysis mode is checked";
         return false;
     }
-    const RunModes modes = runModesOf(*a);
+    const RunModes modes = port.runModes();
     // Before anything changes: a refused run leaves the maps of the last one as they are.
-    if (modes.dEdge && !a->prepareDEdgeRef()) {
+    if (modes.dEdge && !port.prepareDEdgeRef()) {
         qCWarning(lcMainWindow)
             << "2D analysis not started: the edge shift has no reference spectrum to compare with";
         return false;
     }
-    setRunning(true);
-    a->setProgress(0);
-    a->initAnalyzeSpectrum();
-    run_.start(area, modes, mapSourcesOf(*a));
+    port.setProgress(0);
+    port.initAnalyzeSpectrum();
+    run_.start(area, modes, port.mapSources());
+    followRun(); // before the first point's requests
     return true;
 }
 
-void Analysis2DWorkflow::setRunning(bool f)
+void Analysis2DWorkflow::followRun()
 {
-    body.analysisRunning = f;
-    if (Analyzer* a = body.analyzer.get()) {
-        if (a->inRun() != f)
-            a->setContAccess(f);
-    }
+    port.setRunInProgress(run_.running());
 }
 
 Analysis2DWorkflow::Prepared Analysis2DWorkflow::buildAt(int x, int y) const
@@ -115,13 +98,12 @@ Analysis2DWorkflow::Prepared Analysis2DWorkflow::buildAt(int x, int y) const
 
 void Analysis2DWorkflow::analyzeAPoint(const AnalyzeCond& ac)
 {
-    Analyzer* a = body.analyzer.get();
-    if (!a)
+    if (!port.attached())
         return;
     std::optional<Prepared> p = std::exchange(prepared, std::nullopt);
     if (!p || p->x != ac.curX || p->y != ac.curY)
         p = buildAt(ac.curX, ac.curY);
-    a->analyzeSpectrum(p->s, p->sElm);
+    port.analyzeSpectrum(p->s, p->sElm);
 }
 
 // The worker answers a point in a few microseconds to a few tens; building the next spectrum
@@ -138,7 +120,7 @@ void Analysis2DWorkflow::handCurrentPoint()
 void Analysis2DWorkflow::pointFinished()
 {
     // The end of a live analysis at the cursor, or the point in flight of a stopped run.
-    if (!run_.running)
+    if (!run_.running())
         return;
     recordResForAPoint();
     const Analysis2DRun::Step step = run_.advance();
@@ -146,31 +128,27 @@ void Analysis2DWorkflow::pointFinished()
         complete();
         return;
     }
-    Analyzer* a = body.analyzer.get();
-    if (step.newRow && a->DispOnTime->isChecked())
+    if (step.newRow && port.rendersWhileRunning())
         generateResImages();
     if (!step.progress.isEmpty())
-        a->Progress->setText(step.progress);
+        port.showProgress(step.progress);
     handCurrentPoint();
 }
 
 void Analysis2DWorkflow::recordResForAPoint()
 {
-    Analyzer* a = body.analyzer.get();
-    if (!a)
-        return;
-    run_.record(pointResultsOf(*a), lcfRowsInUse(*a), &a->fvSamples);
+    if (const std::optional<PointResults> r = port.pointResults())
+        run_.record(*r, port.lcfRowsInUse(), port.fvSamples());
 }
 
 void Analysis2DWorkflow::generateResImages()
 {
-    Analyzer* a = body.analyzer.get();
-    if (!a)
+    if (!port.attached())
         return;
     run_.render();
     if (run_.modes.fv)
-        a->updateFVMap();
-    body.dispA->map = a->currentResMap();
+        port.updateFVMap();
+    body.dispA->map = port.currentResMap();
 }
 
 void Analysis2DWorkflow::selectedNewRef()
@@ -180,8 +158,7 @@ void Analysis2DWorkflow::selectedNewRef()
 
 void Analysis2DWorkflow::deglitch()
 {
-    Analyzer* a = body.analyzer.get();
-    Analyzed2DRes* m = a ? a->currentResMap() : nullptr;
+    Analyzed2DRes* m = port.currentResMap();
     if (!m)
         return;
     m->setDeglitchConds(body.DeGlitchFactor->text().toDouble(), body.DeGlitchRatio->text().toDouble());
@@ -193,19 +170,20 @@ void Analysis2DWorkflow::deglitch()
 
 void Analysis2DWorkflow::i1StackDropped()
 {
-    if (run_.running)
+    if (run_.running())
         endInterrupted();
 }
 
-// The last point is recorded (or the raster had none on the image): render, report.
+// The last point is recorded (or the raster had none on the image): render, report. The
+// analyzer's run flag drops after the render, which the rebuilds deferred during the run follow.
 void Analysis2DWorkflow::complete()
 {
     run_.stop();
     prepared.reset();
     generateResImages();
     body.dispA->update();
-    setRunning(false);
-    body.analyzer->setProgress(100);
+    followRun();
+    port.setProgress(100);
     startedByBatch = false;
     reportDone();
 }
@@ -216,7 +194,7 @@ void Analysis2DWorkflow::endInterrupted()
 {
     run_.stop();
     prepared.reset();
-    setRunning(false);
+    followRun();
     if (startedByBatch) {
         startedByBatch = false;
         reportDone();

@@ -15,6 +15,7 @@
 
 #include <optional>
 
+class AnalyzerPort;
 class Body;
 
 class Analysis2DWorkflow final
@@ -23,10 +24,10 @@ public:
     // Who called the toggle: the analyzer window's button, or a batch command.
     enum class Caller { Window, Batch };
 
-    explicit Analysis2DWorkflow(Body& body);
+    // Everything of the analyzer window goes through port.
+    Analysis2DWorkflow(Body& body, AnalyzerPort& port);
 
-    // Construction: the analyzer's 2D links; the deglitch button.
-    void setupAnalyzer();
+    // Construction: the deglitch button.
     void setupDeglitch();
 
     void toggle(Caller caller);
@@ -44,7 +45,7 @@ public:
     void i1StackDropped();
 
     const Analysis2DRun& run() const { return run_; }
-    bool running() const { return run_.running; }
+    bool running() const { return run_.running(); }
 
 private:
     // A point's spectrum, built while the worker analyses the point before it.
@@ -59,12 +60,14 @@ private:
     // Hands the run's current point to the analyzer, then builds the next point's spectrum.
     void handCurrentPoint();
     bool start();
-    void setRunning(bool f);
+    // The analyzer's run flag to the run's own.
+    void followRun();
     void complete();
     void endInterrupted();
     void reportDone();
 
     Body& body;
+    AnalyzerPort& port;
     Analysis2DRun run_;
     bool startedByBatch = false;
     std::optional<Prepared> prepared; // set only while a run is in progress: every end drops it

@@ -1,6 +1,5 @@
 #include "mapstatistics.h"
 
-#include "analyzer.h"
 #include "body.h"
 #include "imgdispa.h"
 
@@ -22,8 +21,7 @@ void MapStatistics::setupStats()
 
 void MapStatistics::showStatistics()
 {
-    Analyzer* a = body.analyzer.get();
-    Analyzed2DRes* map = a ? a->currentResMap() : nullptr;
+    Analyzed2DRes* map = body.analyzerPort.currentResMap();
     if (!map)
         return;
     // Without an I1 image the area stays the default single point (0, 0).
@@ -45,8 +43,7 @@ void MapStatistics::drawRange(QPainter* p)
     if (!range.on || !stats.showOverImage())
         return;
     p->setPen(QColor(255, 200, 200));
-    Analyzer* a = body.analyzer.get();
-    const Analyzed2DRes* map = a ? a->currentResMap() : nullptr;
+    const Analyzed2DRes* map = body.analyzerPort.currentResMap();
     if (!map)
         return;
     AnalyzeCond area;

@@ -1,6 +1,5 @@
 // Batch commands of saving images, maps and spectra, and of the save-data configuration.
 
-#include "analyzer.h"
 #include "body.h"
 #include "commandtable.h"
 #include "mainwindowlog.h"
@@ -24,7 +23,7 @@ void saveCommands(CommandTable& t)
     t.set(EX_SAVE_DATA, [](CmdContext& c) { c.body.saveData(c.args.f(0)); });
     // The number of the first reference row shown enters the name, as a save from the window.
     t.set(EX_SAVE_DATA_AS_TIFF,
-        [](CmdContext& c) { c.body.saveDataAsTiff(c.args.f(0), c.body.analyzer->firstShownLCFRef()); });
+        [](CmdContext& c) { c.body.saveDataAsTiff(c.args.f(0), c.body.analyzerPort.firstShownLCFRef()); });
 }
 
 void configCommands(CommandTable& t)

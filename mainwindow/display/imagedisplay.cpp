@@ -1,7 +1,7 @@
 #include "imagedisplay.h"
 
 #include "analyzed2dres.h"
-#include "analyzer.h"
+#include "analyzerport.h"
 #include "body.h"
 #include "colorbar.h"
 #include "colormapping.h"
@@ -136,8 +136,7 @@ void ImageDisplay::dispImgSelected()
     }
     if (body.ShowResAnalysis->isChecked()) {
         body.dispA->setShowOverLayer(true);
-        Analyzer* a = analyzerOf(body);
-        body.dispA->map = a ? a->currentResMap() : nullptr;
+        body.dispA->map = analyzerOf(body).currentResMap();
     }
     body.dispA->update();
 }
@@ -184,7 +183,6 @@ void ImageDisplay::cBarUpdated()
 
 void ImageDisplay::setupResAnalysisImage()
 {
-    Analyzer* a = analyzerOf(body);
-    if (Analyzed2DRes* m = a ? a->currentResMap() : nullptr)
+    if (Analyzed2DRes* m = analyzerOf(body).currentResMap())
         m->genImg();
 }

@@ -1,7 +1,7 @@
 #include "imageoverlay.h"
 
 #include "analyzed2dres.h"
-#include "analyzer.h"
+#include "analyzerport.h"
 #include "body.h"
 #include "chcoord.h"
 #include "cursortext.h"
@@ -137,9 +137,7 @@ void ImageOverlay::onMouseMovedInDispA()
     body.VCross->update();
 
     if (body.ShowResAnalysis->isChecked()) {
-        Analyzer* a = analyzerOf(body);
-        const Analyzed2DRes* m = a ? a->currentResMap() : nullptr;
-        if (m) {
+        if (const Analyzed2DRes* m = analyzerOf(body).currentResMap()) {
             const qint64 w = m->area.w;
             const qint64 h = m->area.h;
             const bool inside = ix >= 0 && iy >= 0 && ix < w && iy < h && m->hasGrids();
@@ -207,8 +205,7 @@ void ImageOverlay::deletePos()
 
 void ImageOverlay::showAnalyzedVals()
 {
-    Analyzer* a = analyzerOf(body);
-    const Analyzed2DRes* m = a ? a->currentResMap() : nullptr;
+    const Analyzed2DRes* m = analyzerOf(body).currentResMap();
     if (!m)
         return;
     qCDebug(lcMainWindow).noquote() << QStringLiteral("vals of ") + m->name;

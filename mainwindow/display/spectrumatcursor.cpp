@@ -1,6 +1,6 @@
 #include "spectrumatcursor.h"
 
-#include "analyzer.h"
+#include "analyzerport.h"
 #include "body.h"
 #include "configstore.h"
 #include "cursortext.h"
@@ -195,10 +195,8 @@ void SpectrumAtCursor::showXafsSpectrum()
     const Spectrum mu = boxSpectrum(boxInputs(), x, y, hw, vw, &raw);
     const XafsSpectrum s(mu, QStringLiteral("body-show"), cursorFitType(body), t, sElm);
     const double dE = view ? view->setXafsSpectrum(s) : 0.0;
-    if (!analysisRunningIn(body)) {
-        if (Analyzer* a = analyzerOf(body))
-            a->analyzeAndShowSpectrum(s, sElm);
-    }
+    if (!analysisRunningIn(body))
+        analyzerOf(body).analyzeAndShowSpectrum(s, sElm);
     body.PosX->setText(QString::asprintf("% 4d", x));
     body.PosY->setText(QString::asprintf("% 4d", y));
     body.EShiftOnTbl->setText(QString::asprintf("%6.3f", t));

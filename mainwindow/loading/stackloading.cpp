@@ -1,7 +1,7 @@
 #include "stackloading.h"
 
 #include "analysis2dworkflow.h"
-#include "analyzer.h"
+#include "analyzerport.h"
 #include "body.h"
 #include "darkareas.h"
 #include "imagechecks.h"
@@ -141,10 +141,8 @@ void StackLoading::setAutoXRange(bool f)
 {
     if (body.xafsView)
         body.xafsView->autoXRange = f;
-    if (Analyzer* a = analyzerOf(body)) {
-        if (XafsView* v = a->xafsView())
-            v->autoXRange = f;
-    }
+    if (XafsView* v = analyzerOf(body).spectrumWindow())
+        v->autoXRange = f;
 }
 
 void StackLoading::requestLoad(Stack& s, const QStringList& files, bool newFile)

@@ -1,11 +1,10 @@
 #include "saving.h"
 
-#include "analyzer.h"
+#include "analyzerport.h"
 #include "body.h"
 #include "colorbar.h"
 #include "filedialogs.h"
 #include "imgdispa.h"
-#include "lcfreference.h"
 #include "mainwindowlog.h"
 #include "savedatacfg.h"
 #include "savenames.h"
@@ -70,8 +69,8 @@ void Saving::connectSpectrumWindows()
         connectSaveLinks(body.xafsView);
         QObject::connect(body.xafsView, &XafsView::sendXafsDataToStars, &body, &Body::sendXafsDataToStars);
     }
-    if (body.analyzer && body.analyzer->xafsView())
-        connectSaveLinks(body.analyzer->xafsView());
+    if (XafsView* v = body.analyzerPort.spectrumWindow())
+        connectSaveLinks(v);
 }
 
 void Saving::connectSaveLinks(XafsView* view)
@@ -107,15 +106,14 @@ bool Saving::saveImageWNum(const QString& fname, const QString& num)
 // The colour images of the maps of every reference row in use, map 0 of every row first.
 bool Saving::saveAllImages(const QString& fname)
 {
-    Analyzer* a = body.analyzer.get();
-    if (!a)
-        return true;
+    const AnalyzerPort& a = body.analyzerPort;
+    const QList<bool> inUse = a.lcfRowsInUse();
     bool ok = true;
     for (int i = 0; i < LcfMapsPerRef; ++i) {
-        for (int j = 0; j < a->lcfRefs.size(); ++j) {
-            if (!a->lcfRefs.at(j)->takesPartInFit())
+        for (int j = 0; j < inUse.size(); ++j) {
+            if (!inUse.at(j))
                 continue;
-            Analyzed2DRes* map = a->lcfRefMap(j, i);
+            Analyzed2DRes* map = a.lcfRefMap(j, i);
             if (!map || !map->imgValid || !map->img())
                 continue;
             ok = saveImageWhole(*map->img(), referenceMapName(fname, j, i)) && ok;
@@ -150,7 +148,7 @@ bool Saving::saveData(const QString& fname)
 {
     const bool asTiff = saveDataCfg->SaveAsTiff->isChecked();
     qCDebug(lcMainWindow).noquote() << (asTiff ? "selected tiff" : "selected text");
-    const int n = body.analyzer ? body.analyzer->firstShownLCFRef() : 0;
+    const int n = body.analyzerPort.firstShownLCFRef();
     if (!asTiff)
         return saveDataAsText(fname, n);
     bool ok = saveDataAsTiff(fname, n);
@@ -189,7 +187,7 @@ bool Saving::saveDataAsText(const QString& fname, int ext)
 
 Analyzed2DRes* Saving::shownResultMap(const QString& name) const
 {
-    Analyzed2DRes* map = body.analyzer ? body.analyzer->currentResMap() : nullptr;
+    Analyzed2DRes* map = body.analyzerPort.currentResMap();
     if (!map)
         qCWarning(lcMainWindow).noquote() << "Can't save" << name << ": the analyzer shows no result map";
     return map;

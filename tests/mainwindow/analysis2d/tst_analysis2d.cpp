@@ -147,7 +147,7 @@ private slots:
     {
         Analysis2DRun run;
         QVERIFY(run.start(areaOf(63, 42, 10, 10, QRectF(0, 0, 63, 42)), RunModes(), MapSources()));
-        QVERIFY(run.running);
+        QVERIFY(run.running());
         QStringList texts;
         QList<bool> rows;
         Analysis2DRun::Step s;
@@ -158,7 +158,7 @@ private slots:
         } while (s.more);
         QCOMPARE(texts, (QStringList { {}, {}, QStringLiteral("73.81"), {}, {}, QStringLiteral("100.00") }));
         QCOMPARE(rows, (QList<bool> { false, false, true, false, false, false }));
-        QVERIFY(!run.running);
+        QVERIFY(!run.running());
         QVERIFY(!run.advance().more);
     }
 
@@ -166,7 +166,7 @@ private slots:
     {
         Analysis2DRun run;
         QVERIFY(!run.start(areaOf(5, 5, 1, 1, QRectF(10, 10, 5, 5)), RunModes(), MapSources()));
-        QVERIFY(!run.running);
+        QVERIFY(!run.running());
         QVERIFY(run.start(areaOf(5, 5, 1, 1, QRectF(0, 0, 5, 5)), RunModes(), MapSources()));
         run.stop();
         QVERIFY(!run.advance().more);

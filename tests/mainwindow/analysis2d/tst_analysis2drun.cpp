@@ -4,6 +4,7 @@
 
 #include "analysis2dworkflow.h"
 #include "analyzer.h"
+#include "analyzerport.h"
 #include "body.h"
 #include "calibworkflow.h"
 #include "configstore.h"
@@ -15,6 +16,7 @@
 #include "selectdatafiles.h"
 #include "sumupctrl.h"
 #include "tiffdata.h"
+#include "workflowlinks.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -455,6 +457,65 @@ private slots:
         body->stop2DAnalysis(); // nothing runs: nothing more
         settle();
         QCOMPARE(reports(), 1);
+    }
+
+    // A run in progress is the run's own flag: every reader of it (the main window's name for
+    // it, the display's, the workflow's and the run's, the analyzer's run flag directly and
+    // through its port) says so from the start, at each point the main window takes but the
+    // last, and none after any kind of end, the point in flight answered included.
+    void runFlagReaders_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("last point") << QStringLiteral("complete");
+        QTest::newRow("toggled") << QStringLiteral("toggle");
+        QTest::newRow("stopped") << QStringLiteral("stop");
+        QTest::newRow("stack cleared") << QStringLiteral("clear");
+    }
+    void runFlagReaders()
+    {
+        QFETCH(QString, end);
+        loadStacks();
+        select(QRectF(0, 0, 63, 42), 10);
+        const auto readers = [this] {
+            return QList<bool> { body->analysisRunning, analysisRunningIn(*body), body->analysis2D->running(),
+                run().running(), analyzer().inRun(), body->analyzerPort.runInProgress() };
+        };
+        const QList<bool> on(6, true);
+        const QList<bool> off(6, false);
+        QCOMPARE(readers(), off);
+        QObject links; // the links below end with the test
+        QList<QList<bool>> atPoints; // as each point left them
+        connect(body->analyzer.get(), &Analyzer::finished, &links, [&] { atPoints.append(readers()); });
+        QList<bool> afterEnd;
+        QMetaObject::Connection once;
+        if (end != QLatin1String("complete")) {
+            // Ended as the first point is done, with the second in flight.
+            once = connect(body->analyzer.get(), &Analyzer::finished, &links, [&] {
+                disconnect(once);
+                if (end == QLatin1String("toggle"))
+                    body->start2DAnalysis();
+                else if (end == QLatin1String("stop"))
+                    body->stop2DAnalysis();
+                else
+                    body->clearI1Files();
+                afterEnd = readers();
+            });
+        }
+        body->start2DAnalysis();
+        QCOMPARE(readers(), on);
+        if (end == QLatin1String("complete")) {
+            QTRY_COMPARE_WITH_TIMEOUT(reports(), 1, Timeout);
+            QCOMPARE(atPoints.size(), 6);
+            for (qsizetype i = 0; i + 1 < atPoints.size(); ++i)
+                QCOMPARE(atPoints[i], on);
+            QCOMPARE(atPoints.last(), off);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!afterEnd.isEmpty(), Timeout);
+            QCOMPARE(atPoints.first(), on);
+            QCOMPARE(afterEnd, off);
+        }
+        settle();
+        QCOMPARE(readers(), off);
     }
 
     // A selection wholly off the image: the run ends at once and reports.

@@ -1,7 +1,8 @@
-// What a 2D run reads of a real analyzer window: its modes, its maps in the run's order, the
-// reference rows in use and the results of a point.
-#include "analysis2dsources.h"
+// What a 2D run reads of a real analyzer window through its port: its modes, its maps in the
+// run's order, the reference rows in use and the results of a point.
+#include "analysis2d.h"
 #include "analyzer.h"
+#include "analyzerport.h"
 #include "elemctrl.h"
 #include "elementtables.h"
 #include "lcfreference.h"
@@ -23,15 +24,16 @@ private slots:
     void modes()
     {
         Analyzer a;
+        const AnalyzerPort port(&a);
         a.Sel2DA->setChecked(true);
         for (QCheckBox* box : { a.Sel2DAMLCFA, a.Sel2DADEdgeA, a.Sel2DAElemA, a.Sel2DARAA, a.Sel2DFVA })
             box->setChecked(false);
         a.Sel2DAElemA->setChecked(true);
         a.Sel2DFVA->setChecked(true);
-        RunModes m = runModesOf(a);
+        RunModes m = port.runModes();
         QVERIFY(!m.lcf && !m.dEdge && m.elems && !m.ra && m.fv);
         a.SelProcMaps->setChecked(true); // the other main mode
-        m = runModesOf(a);
+        m = port.runModes();
         QVERIFY(!m.lcf && !m.dEdge && !m.elems && !m.ra && !m.fv);
     }
 
@@ -42,7 +44,8 @@ private slots:
         a.setTargetElements(QStringLiteral("Cu Fe"));
         while (a.lcfRefs.size() < 3)
             a.addNewRef();
-        const MapSources src = mapSourcesOf(a);
+        const AnalyzerPort port(&a);
+        const MapSources src = port.mapSources();
         QCOMPARE(src.lcfRowMaps.size(), a.lcfRefs.size());
         QCOMPARE(src.elemRowMaps.size(), 2);
         RunMaps maps;
@@ -62,7 +65,7 @@ private slots:
         QCOMPARE(maps.fv.data(), &a.fvMap);
         QCOMPARE(src.fvSamples, &a.fvSamples);
         // Rows without a loaded file take no part.
-        QCOMPARE(lcfRowsInUse(a), QList<bool>(n, false));
+        QCOMPARE(port.lcfRowsInUse(), QList<bool>(n, false));
     }
 
     void results()
@@ -75,7 +78,9 @@ private slots:
         a.proc->raRest = 6;
         a.correlation = 0.5;
         a.fvSamples.last = { 7, 1, 3 };
-        const PointResults r = pointResultsOf(a);
+        const std::optional<PointResults> read = AnalyzerPort(&a).pointResults();
+        QVERIFY(read);
+        const PointResults& r = *read;
         QCOMPARE(r.z, 0.25);
         QCOMPARE(r.lcfAmp, (QList<double> { 1, 2 }));
         QCOMPARE(r.elems.jump, QList<double> { 3 });
