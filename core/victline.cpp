@@ -90,7 +90,8 @@ template <typename In, typename F> void forRuns(const Energies& e, int from, int
 
 // Sums of N terms over points, each kept in Lanes independent partial sums: a point adds to
 // one lane, the next point to the next, so the compiler can keep the lanes in vector registers
-// without reordering any one sum.
+// without reordering any one sum. A lane's N sums lie together, so that a point's terms add to
+// them as one vector.
 constexpr int Lanes = 2;
 template <int N> class LaneSums
 {
@@ -99,7 +100,7 @@ public:
     // [lo, hi).
     template <typename Terms> void add(const Energies& e, int lo, int hi, Terms terms)
     {
-        double acc[N][Lanes];
+        double acc[Lanes][N];
         std::copy(&sums[0][0], &sums[0][0] + N * Lanes, &acc[0][0]);
         const QPointF* p = e.p;
         const double sh = e.sh;
@@ -107,7 +108,7 @@ public:
             double t[N];
             terms(k, p[k].x() - sh, p[k].y(), t);
             for (int i = 0; i < N; i++)
-                acc[i][lane] += t[i];
+                acc[lane][i] += t[i];
         };
         int k = lo;
         for (; k + Lanes <= hi; k += Lanes)
@@ -121,12 +122,12 @@ public:
     {
         double t = 0;
         for (int lane = 0; lane < Lanes; lane++)
-            t += sums[i][lane];
+            t += sums[lane][i];
         return t;
     }
 
 private:
-    double sums[N][Lanes] = {};
+    double sums[Lanes][N] = {};
 };
 
 // The points that enter a fit's sums: from the first point on, stopping at the first one at or
