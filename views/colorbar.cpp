@@ -38,10 +38,22 @@ QColor ColorBar::colorOfH(int h)
     return colorOfValue(t);
 }
 
+bool ColorBar::StripKey::operator==(const StripKey& o) const
+{
+    return mapping.format == o.mapping.format && mapping.lowerLimit == o.mapping.lowerLimit
+        && mapping.upperLimit == o.mapping.upperLimit && valueMin == o.valueMin && valueMax == o.valueMax
+        && dragging == o.dragging && (!dragging || grabbed == o.grabbed) && font == o.font;
+}
+
 void ColorBar::paintCBar()
 {
     Q_ASSERT_X(QThread::currentThread() == thread(), "ColorBar::paintCBar", "paint on the GUI thread only");
     const Snapshot s = snapshot();
+    const QFont font;
+    StripKey key { s, valueMin(), valueMax(), dragging, grabbed, font };
+    if (drawnStrip && *drawnStrip == key)
+        return;
+    drawnStrip = std::move(key);
     QPainter p(&pixmap);
     for (int r = 0; r < StripHeight; ++r) {
         p.setPen(s.colorOfValue(double(StripHeight - 1 - r) / StripHeight));
@@ -55,7 +67,6 @@ void ColorBar::paintCBar()
     }
 
     p.setPen(QColor(0, 255, 192));
-    const QFont font;
     const double x = StripWidth / 2;
     const double labelLength = 95;
     const double maxPointSize = 10;

@@ -12,6 +12,8 @@
 
 #include <QPixmap>
 
+#include <optional>
+
 class ColorBar final : public DispA, public ColorMapping
 {
     Q_OBJECT
@@ -35,7 +37,8 @@ signals:
     void cBarUpdating();
 
 public slots:
-    // Repaints the strip; owners call it after writing the value range.
+    // Repaints the strip; owners call it after writing the value range. The image view calls
+    // it at every paint, so a strip already drawn from the same mapping and labels is kept.
     void paintCBar() override;
 
 private slots:
@@ -46,6 +49,18 @@ private slots:
     QColor colorOfH(int h);
 
 private:
+    // Everything the strip is drawn from.
+    struct StripKey {
+        Snapshot mapping;
+        double valueMin = 0.0;
+        double valueMax = 1.0;
+        bool dragging = false;
+        Limit grabbed = Lower;
+        QFont font;
+        bool operator==(const StripKey& o) const;
+    };
+    std::optional<StripKey> drawnStrip;
+
     // The normalised value at widget row y: 0 at the bottom edge, 1 at the top; beyond the
     // widget it runs past 0 and 1, as a drag may.
     double valueAtRow(int y) const;

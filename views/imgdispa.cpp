@@ -27,6 +27,8 @@ ImgDispA::ImgDispA(QWidget* parent)
     connect(this, &DispA::mousePressed0, this, &ImgDispA::onMousePressed);
     connect(this, &DispA::mouseReleased0, this, &ImgDispA::onMouseReleased);
     connect(this, &DispA::wheelMoved0, this, &ImgDispA::onWheelMoved);
+    nextFrame.setSingleShot(true);
+    connect(&nextFrame, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 QImage* ImgDispA::displayImage() const
@@ -50,7 +52,19 @@ void ImgDispA::setTiffData(TiffData* d)
         d->genImg();
     if (viewW.width() == 0)
         resetImageViewWindow();
-    update();
+    updateForNewPicture();
+}
+
+// Any other repaint, asked for meanwhile, shows the newest picture as well.
+void ImgDispA::updateForNewPicture()
+{
+    if (nextFrame.isActive())
+        return;
+    const qint64 since = sinceLastPaint.isValid() ? sinceLastPaint.elapsed() : MinFrameIntervalMs;
+    if (since >= MinFrameIntervalMs)
+        update();
+    else
+        nextFrame.start(int(MinFrameIntervalMs - since));
 }
 
 void ImgDispA::resetImageViewWindow()
@@ -109,6 +123,7 @@ QImage ImgDispA::copyViewedImage() const
 
 void ImgDispA::drawImage(QPainter* p)
 {
+    sinceLastPaint.start();
     const QImage* img = nullptr;
     if (showOverLayer) {
         if (!map || !map->imgValid || !map->img())

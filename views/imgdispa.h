@@ -6,9 +6,11 @@
 
 #include "dispa.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QRectF>
+#include <QTimer>
 
 #include <optional>
 
@@ -35,7 +37,11 @@ public:
     QRectF oldSelectedArea;
     bool resetMax = false;
 
+    // Shows d (nothing when null). A stack shown while it loads replaces its picture far more
+    // often than a screen refreshes: the repaint waits until a refresh interval has passed
+    // since the last paint, so a picture replaced before then is never drawn.
     void setTiffData(TiffData* d);
+    static constexpr int MinFrameIntervalMs = 16;
     // The visible part of the shown image, pixels outside the image zero; empty when nothing
     // is shown.
     QImage copyViewedImage() const;
@@ -74,6 +80,9 @@ private slots:
 private:
     QImage* displayImage() const;
     QPointF imagePointAtCursor() const;
+    void updateForNewPicture();
 
     std::optional<QPointF> placed;
+    QElapsedTimer sinceLastPaint;
+    QTimer nextFrame; // single shot: the repaint of a picture set too soon after the last paint
 };

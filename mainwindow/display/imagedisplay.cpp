@@ -99,7 +99,6 @@ void ImageDisplay::showData(int no)
     TiffData* img = list.at(no);
     body.dispA->setTiffData(img);
     body.ImgNo->setToolTip(img->fileName);
-    body.dispA->update();
     body.imgProc->setImgData(img);
 }
 

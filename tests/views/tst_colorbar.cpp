@@ -8,7 +8,12 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <memory>
+
+// A change of what the strip shows.
+using BarChange = std::function<void(ColorBar&)>;
+Q_DECLARE_METATYPE(BarChange)
 
 namespace
 {
@@ -203,6 +208,39 @@ private slots:
         const QImage img = bar.pixmap.toImage();
         QCOMPARE(img.pixelColor(0, 599), QColor(HeatLut[0][0], HeatLut[0][1], HeatLut[0][2]));
         QCOMPARE(img.pixelColor(0, 300), bar.colorOfValue(299.0 / 600));
+    }
+
+    // The image view asks for the strip at every paint: the same mapping and labels keep it
+    // (no repaint of the bar either), while any change of what it shows redraws it.
+    void stripRedrawnOnlyWhenItChanges_data()
+    {
+        QTest::addColumn<BarChange>("change");
+        QTest::newRow("value range") << BarChange([](ColorBar& b) { b.setValueRange(0, 7); });
+        QTest::newRow("limits") << BarChange([](ColorBar& b) { b.setLimits(0.25, 0.75); });
+        QTest::newRow("format") << BarChange([](ColorBar& b) { b.setFormat(FormatHeat); });
+        QTest::newRow("drag") << BarChange([](ColorBar& b) { b.dragging = true; });
+    }
+    void stripRedrawnOnlyWhenItChanges()
+    {
+        QFETCH(BarChange, change);
+        ColorBar bar;
+        bar.resize(20, 300);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        int paints = 0;
+        connect(&bar, &DispA::drawImage1, this, [&] { ++paints; });
+        bar.setValueRange(-3, 5);
+        bar.paintCBar();
+        QTRY_COMPARE(paints, 1);
+        const QImage before = bar.pixmap.toImage();
+        bar.paintCBar();
+        QTest::qWait(20);
+        QCOMPARE(paints, 1);
+
+        change(bar);
+        bar.paintCBar();
+        QTRY_COMPARE(paints, 2);
+        QVERIFY(bar.pixmap.toImage() != before);
     }
 
     // A zero-height bar (collapsed in a layout) must not turn presses into NaN limits.

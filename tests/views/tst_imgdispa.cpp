@@ -5,6 +5,7 @@
 #include "tiffdata.h"
 #include "viewevents.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -230,6 +231,44 @@ private slots:
         v.zoomAllowed = false;
         sendWheel(&v, QPoint(200, 200), -120);
         QCOMPARE(v.viewW.size(), QSizeF(400 / 1.1, 400 / 1.1));
+    }
+
+    // Pictures set in quick succession are painted at most once per refresh interval, and the
+    // newest is painted once the interval has passed.
+    void newPicturesWaitForTheRefreshInterval()
+    {
+        ImgDispA v;
+        v.resize(40, 40);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QList<const TiffData*> painted;
+        QElapsedTimer sincePaint;
+        PaintWatch watch(&v, [&] {
+            painted.append(v.tiffData);
+            sincePaint.start();
+        });
+        auto a = rampImage(40, 40);
+        auto b = rampImage(30, 30);
+        auto c = rampImage(20, 20);
+        v.setTiffData(a.get()); // the first image, painted at once
+        QTRY_VERIFY(!painted.isEmpty());
+        painted.clear();
+        v.setTiffData(b.get());
+        QCoreApplication::processEvents();
+        // A machine too busy to get here within the interval paints b at once, rightly.
+        const bool withinInterval = sincePaint.elapsed() < ImgDispA::MinFrameIntervalMs;
+        if (withinInterval)
+            QVERIFY(painted.isEmpty());
+        v.setTiffData(c.get());
+        QTRY_COMPARE(painted.constLast(), c.get());
+        if (withinInterval)
+            QCOMPARE(painted.size(), 1);
+
+        // Long after the last paint a new picture is painted at the next pass of the event loop.
+        QTest::qWait(2 * ImgDispA::MinFrameIntervalMs);
+        v.setTiffData(a.get());
+        QCoreApplication::processEvents();
+        QCOMPARE(painted.constLast(), a.get());
     }
 
     void overlayShowsTheMap()

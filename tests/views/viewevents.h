@@ -1,10 +1,12 @@
 #pragma once
-// Synthetic mouse and wheel events delivered straight to a view.
+// Synthetic mouse and wheel events delivered straight to a view, and a watch on its paints.
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
+
+#include <functional>
 
 inline void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::NoButton,
     Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -39,3 +41,24 @@ inline void sendWheel(QWidget* w, QPoint pos, int dy)
         Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);
 }
+
+// Calls `seen` at every paint of a widget, before the widget paints, until stop().
+class PaintWatch final : public QObject
+{
+public:
+    PaintWatch(QWidget* w, std::function<void()> seen)
+        : seen(std::move(seen))
+    {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && seen)
+            seen();
+        return false;
+    }
+    void stop() { seen = nullptr; }
+
+private:
+    std::function<void()> seen;
+};

@@ -1,7 +1,8 @@
 // Loading through the main window: the panels' selections, the two loader threads, the images
 // as they arrive, the end of each load and its relay to the batch interpreter, stale images of
-// a stopped load, and teardown in the middle of a load.
+// a stopped load, the picture shown at the end of a load, and teardown in the middle of a load.
 
+#include "../../views/viewevents.h"
 #include "body.h"
 #include "calibctrl.h"
 #include "calibworkflow.h"
@@ -14,9 +15,11 @@
 #include "selectdatafiles.h"
 #include "stackloading.h"
 #include "tiffdata.h"
+#include "tiffwriter.h"
 
 #include "../debuglog.h"
 
+#include <QBackingStore>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -24,6 +27,7 @@
 
 #include <memory>
 #include <thread>
+#include <vector>
 
 class TestStackLoading final : public QObject
 {
@@ -76,6 +80,20 @@ class TestStackLoading final : public QObject
         return path;
     }
     static QSize sizeOf(const StackLoading& s) { return QSize(s.geometry().w, s.geometry().h); }
+    // n files of w x h samples, each image its own picture: a ramp shifted by the file number.
+    QStringList distinctTiffs(int n, int w, int h)
+    {
+        QStringList names;
+        std::vector<quint16> samples(size_t(w) * h);
+        for (int i = 0; i < n; ++i) {
+            for (size_t k = 0; k < samples.size(); ++k)
+                samples[k] = quint16((k * 7 + size_t(i) * 131) % 1000);
+            names.append(dir.filePath(QStringLiteral("ramp%1.tif").arg(++serial)));
+            if (!TiffWriter().write(names.last(), unsigned(w), h, samples.data()))
+                qFatal("cannot write fixture");
+        }
+        return names;
+    }
     static QList<double> energies(const QList<TiffData*>& imgs)
     {
         QList<double> e;
@@ -270,6 +288,37 @@ private slots:
         QCOMPARE(names(body->i1Imgs), fresh);
         QCOMPARE(energies(body->i1Imgs), (QList<double> { 8000, 8001 }));
         QCOMPARE(body->SelectI1Files->Count->text(), QStringLiteral("2"));
+    }
+
+    // With ShowLatest the view skips pictures replaced before a screen refresh, yet the window
+    // shows the last image of the load once the load is over, drawn as a paint of that image
+    // draws it.
+    void showLatestEndsOnTheLastImage()
+    {
+        body->resize(900, 700);
+        body->show();
+        QVERIFY(QTest::qWaitForWindowExposed(body.get()));
+        ImgDispA* view = body->dispA;
+        QList<const TiffData*> painted;
+        PaintWatch paints(view, [&] { painted.append(view->tiffData); });
+        QSignalSpy done(body.get(), &Body::finishBatchExec);
+        body->readI1Files(distinctTiffs(40, 64, 48), true);
+        QVERIFY(done.wait(20000));
+        QCOMPARE(body->i1Imgs.size(), 40);
+        const TiffData* last = body->i1Imgs.constLast();
+        QTRY_VERIFY(!painted.isEmpty() && painted.constLast() == last);
+        QVERIFY(painted.size() < 40);
+
+        // The window's own pixels against a fresh paint of the view, then against the image
+        // before the last, which must look different for the comparison to mean anything.
+        const auto* store = dynamic_cast<QImage*>(body->backingStore()->paintDevice());
+        QVERIFY(store);
+        const QRect at(view->mapTo(body.get(), QPoint(0, 0)), view->size());
+        const QImage shown = store->copy(at).convertToFormat(QImage::Format_RGB32);
+        paints.stop();
+        QCOMPARE(shown, view->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        view->setTiffData(body->i1Imgs.at(38));
+        QVERIFY(shown != view->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     // Closing the window while a file is being read and an image waits in the event queue:
