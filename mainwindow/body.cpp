@@ -28,7 +28,7 @@
 
 Body::Body(QWidget* parent)
     : QMainWindow(parent)
-    , stackLoading(std::make_unique<StackLoading>(*this))
+    , stackLoading(std::make_unique<StackLoading>(*this, analyzerPort))
     , imgW(stackLoading->geometry().w)
     , imgH(stackLoading->geometry().h)
     , imgX0(stackLoading->geometry().x0)
@@ -45,7 +45,7 @@ Body::Body(QWidget* parent)
     , curX(display->cursorX())
     , curY(display->cursorY())
     , imgProc(std::make_unique<ImgProc>())
-    , imageChecks(std::make_unique<ImageChecks>(*this))
+    , imageChecks(std::make_unique<ImageChecks>(*this, *stackLoading, *imgProc, fft))
     , executor(std::make_unique<CommandExecutor>(*this))
 {
     loadEdgeTable();
@@ -173,8 +173,13 @@ void Body::setupAnalyzer2()
 {
     analyzer2 = std::make_unique<Analyzer2>();
     ShowAnalyzer2->setVisible(ShowAnalyzer2Button);
-    connect(ShowAnalyzer2, &QPushButton::clicked, analyzer2.get(), &QWidget::show);
-    imageChecks->setupAnalyzer2Links();
+    Analyzer2* a2 = analyzer2.get();
+    connect(ShowAnalyzer2, &QPushButton::clicked, a2, &QWidget::show);
+    // doCollectQInfo is never emitted: collecting is not defined yet, and the button says so in
+    // the analyzer's log only.
+    connect(a2, &Analyzer2::startCollectQInfo, this, &Body::startCollectQInfo);
+    connect(this, &Body::doCollectQInfo, a2, &Analyzer2::doCollectQInfo);
+    connect(a2, &Analyzer2::askedDarkCheck, this, &Body::darkCheck);
 }
 
 // The configuration's "batch" lines (key in any letter case) run as one batch, once every
@@ -198,9 +203,24 @@ void Body::connectStars()
     stars.connectToStars();
 }
 
+// The panels' requests and the load requests pass through the window's slots and signals, where
+// the batch and the calibration meet them.
 void Body::setupDataFiles()
 {
-    stackLoading->setupDataFiles();
+    StackLoading* l = stackLoading.get();
+    l->setupDataFiles(LoadingWidgets { SelectI1Files, SelectI0Files, dispA, CBar, SeekBar });
+    connect(this, &Body::loadI1Files, l->i1Loader(), &LoadTiff::loadTiffs);
+    connect(this, &Body::loadI0Files, l->i0Loader(), &LoadTiff::loadTiffs);
+    connect(l, &StackLoading::loadI1Files, this, &Body::loadI1Files);
+    connect(l, &StackLoading::loadI0Files, this, &Body::loadI0Files);
+    connect(l, &StackLoading::finishBatchExec, this, &Body::finishBatchExec);
+    connect(SelectI1Files, &SelectDataFiles::filesSelected, this, &Body::readI1Files);
+    connect(SelectI0Files, &SelectDataFiles::filesSelected, this, &Body::readI0Files);
+    connect(SelectI1Files, &SelectDataFiles::clear, this, &Body::clearI1Files);
+    connect(SelectI0Files, &SelectDataFiles::clear, this, &Body::clearI0Files);
+    // The view follows the I1 list's entry (the list reports it only while ShowLatest is
+    // checked); the I0 list drives nothing.
+    connect(SelectI1Files, &SelectDataFiles::currentIndexChanged, this, &Body::showData);
     darkAreas->setupDataFiles();
     cursorSpectrum->connectTotalI0Files();
 }
@@ -246,6 +266,47 @@ void Body::clearI1Files()
 void Body::clearI0Files()
 {
     stackLoading->clearI0Files();
+}
+
+void Body::refreshCursorSpectrum()
+{
+    showXafsSpectrum();
+}
+
+void Body::showI1Image(int no)
+{
+    showData(no);
+}
+
+void Body::resetCursor()
+{
+    display->setCursor(0, 0);
+}
+
+void Body::releaseImages(const QList<TiffData*>& stack)
+{
+    imageChecks->releaseImagesOf(stack);
+}
+
+// The dark areas are dropped with either stack, the 2D maps with the I1 stack.
+void Body::stackDropped(bool isI1)
+{
+    darkAreas->stackDropped(isI1);
+    if (isI1 && analysis2D)
+        analysis2D->i1StackDropped();
+}
+
+void Body::refreshDarkArea(bool isI1)
+{
+    if (isI1)
+        clearUpdateI1DarkArea();
+    else
+        clearUpdateI0DarkArea();
+}
+
+XafsView* Body::cursorSpectrumView()
+{
+    return xafsView;
 }
 
 // The loader threads end before the loaders and the images are deleted, then the batch.

@@ -13,6 +13,8 @@
 #include "cmdtables.h"
 #include "empheader.h"
 #include "ffthelper.h"
+#include "imagecheckshost.h"
+#include "loadinghost.h"
 #include "spectrum.h"
 #include "stars.h"
 #include "ui_body.h"
@@ -51,7 +53,7 @@ class TiffData;
 class XafsView;
 struct SuggestElm;
 
-class Body final : public QMainWindow, public Ui::Body
+class Body final : public QMainWindow, public Ui::Body, public LoadingHost, public ImageChecksHost
 {
     Q_OBJECT
 
@@ -291,6 +293,20 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    // What the loading (loading/) asks of the window; in body.cpp.
+    void refreshCursorSpectrum() override;
+    void showI1Image(int no) override;
+    void resetCursor() override;
+    void releaseImages(const QList<TiffData*>& stack) override;
+    void stackDropped(bool isI1) override;
+    void refreshDarkArea(bool isI1) override;
+    XafsView* cursorSpectrumView() override;
+
+    // What the image checks (imagechecks/) ask of the window; in bodyimagechecks.cpp.
+    bool analysisArea(AnalyzeCond& ac) override;
+    Analyzer2* secondAnalyzer() override;
 
 private:
     // Construction steps, in the order the constructor runs them.

@@ -2,11 +2,19 @@
 // the Fourier analysis; the behaviour is in ImageChecks.
 
 #include "body.h"
-#include "imagechecks.h"
 
+#include "analyzer2.h"
+#include "imagechecks.h"
+#include "imgproc.h"
+
+// ShowImgProc shows the panel; its requests reach the window's slots.
 void Body::setupImgProc()
 {
-    imageChecks->setupImgProc();
+    ImgProc* p = imgProc.get();
+    connect(ShowImgProc, &QPushButton::clicked, p, &QWidget::show);
+    connect(p, &ImgProc::askGiveData, this, &Body::giveProcData);
+    connect(p, &ImgProc::imgShift, this, &Body::setImgShift);
+    connect(p, &ImgProc::askClearAllShifts, this, &Body::clearAllShifts);
 }
 
 void Body::setupFourierA()
@@ -14,8 +22,10 @@ void Body::setupFourierA()
     connect(ExecFourierA, &QPushButton::clicked, this, &Body::execFourierA);
 }
 
+// The mask box of the second analyzer, then the configured mask.
 void Body::setupErrPoints()
 {
+    connect(analyzer2.get(), &Analyzer2::useErrPMaskToggled, this, &Body::useErrPMaskToggled);
     imageChecks->setupErrPoints();
 }
 
@@ -49,4 +59,14 @@ void Body::useErrPMaskToggled(bool f)
 void Body::execFourierA()
 {
     imageChecks->execFourierA();
+}
+
+bool Body::analysisArea(AnalyzeCond& ac)
+{
+    return fillAnalyzeCond(ac);
+}
+
+Analyzer2* Body::secondAnalyzer()
+{
+    return analyzer2.get();
 }

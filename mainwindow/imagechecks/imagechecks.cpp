@@ -2,7 +2,6 @@
 
 #include "analyzecond.h"
 #include "analyzer2.h"
-#include "body.h"
 #include "configstore.h"
 #include "darkcheck.h"
 #include "errpoints.h"
@@ -12,72 +11,54 @@
 #include "mainwindowlog.h"
 #include "procgrid.h"
 #include "selectdatafiles.h"
+#include "stackloading.h"
 #include "tiffdata.h"
 
 #include <QDir>
 
-ImageChecks::ImageChecks(Body& body)
-    : body(body)
+ImageChecks::ImageChecks(ImageChecksHost& host, const StackLoading& loading, ImgProc& imgProc, FFTHelper& fft)
+    : host(host)
+    , loading(loading)
+    , imgProc(imgProc)
+    , fft(fft)
 {
-}
-
-void ImageChecks::setupImgProc()
-{
-    ImgProc* p = body.imgProc.get();
-    QObject::connect(body.ShowImgProc, &QPushButton::clicked, p, &QWidget::show);
-    QObject::connect(p, &ImgProc::askGiveData, &body, &Body::giveProcData);
-    QObject::connect(p, &ImgProc::imgShift, &body, &Body::setImgShift);
-    QObject::connect(p, &ImgProc::askClearAllShifts, &body, &Body::clearAllShifts);
-}
-
-// Body::doCollectQInfo is never emitted: collecting is not defined yet, and the button says so
-// in the analyzer's log only.
-void ImageChecks::setupAnalyzer2Links()
-{
-    Analyzer2* a2 = body.analyzer2.get();
-    QObject::connect(a2, &Analyzer2::startCollectQInfo, &body, &Body::startCollectQInfo);
-    QObject::connect(&body, &Body::doCollectQInfo, a2, &Analyzer2::doCollectQInfo);
-    QObject::connect(a2, &Analyzer2::askedDarkCheck, &body, &Body::darkCheck);
 }
 
 void ImageChecks::setupErrPoints()
 {
-    QObject::connect(body.analyzer2.get(), &Analyzer2::useErrPMaskToggled, &body, &Body::useErrPMaskToggled);
-    setupErrPointsMask(theConfig, theErrPoints, *body.analyzer2);
+    setupErrPointsMask(theConfig, theErrPoints, *host.secondAnalyzer());
 }
 
 TiffData* ImageChecks::selectedI1Image() const
 {
-    const int idx = body.SelectI1Files->Selected->currentIndex();
-    if (idx < 0 || idx >= body.i1Imgs.size())
+    const QList<TiffData*>& imgs = loading.i1Images();
+    const int idx = loading.i1Panel()->Selected->currentIndex();
+    if (idx < 0 || idx >= imgs.size())
         return nullptr;
-    return body.i1Imgs.at(idx);
+    return imgs.at(idx);
 }
 
 void ImageChecks::giveProcData()
 {
-    if (body.i1Imgs.isEmpty())
+    if (loading.i1Images().isEmpty())
         return;
-    body.imgProc->setImgData(selectedI1Image());
+    imgProc.setImgData(selectedI1Image());
 }
 
 void ImageChecks::setImgShift(int sx, int sy)
 {
-    storeImageShift(body.i1Imgs, body.SelectI1Files->Selected->currentIndex(), sx, sy);
+    storeImageShift(loading.i1Images(), loading.i1Panel()->Selected->currentIndex(), sx, sy);
 }
 
 void ImageChecks::clearAllShifts()
 {
-    clearImageShifts(body.i1Imgs);
+    clearImageShifts(loading.i1Images());
 }
 
 void ImageChecks::releaseImagesOf(const QList<TiffData*>& stack)
 {
-    ImgProc* p = body.imgProc.get();
-    if (!p)
-        return;
-    if (&stack == &body.i1Imgs || (p->procImage && stack.contains(p->procImage)))
-        p->setImgData(nullptr);
+    if (&stack == &loading.i1Images() || (imgProc.procImage && stack.contains(imgProc.procImage)))
+        imgProc.setImgData(nullptr);
 }
 
 void ImageChecks::useErrPMaskToggled(bool f)
@@ -87,19 +68,20 @@ void ImageChecks::useErrPMaskToggled(bool f)
 
 bool ImageChecks::darkCheck()
 {
-    if (body.i1Imgs.isEmpty()) {
+    const QList<TiffData*>& imgs = loading.i1Images();
+    if (imgs.isEmpty()) {
         qCWarning(lcMainWindow).noquote() << QStringLiteral("No dark check: no I1 image is loaded");
         return false;
     }
-    const Analyzer2& a2 = *body.analyzer2;
-    return ::darkCheck(QDir::current(), body.i1Imgs, a2.HistgMax->text().toDouble(), a2.histgBins(),
+    const Analyzer2& a2 = *host.secondAnalyzer();
+    return ::darkCheck(QDir::current(), imgs, a2.HistgMax->text().toDouble(), a2.histgBins(),
         a2.DarkTh->text().toDouble(), theErrPoints);
 }
 
 QStringList ImageChecks::execFourierA()
 {
     AnalyzeCond area;
-    if (!body.fillAnalyzeCond(area)) {
+    if (!host.analysisArea(area)) {
         qCWarning(lcMainWindow).noquote() << QStringLiteral("No Fourier analysis: no I1 image is loaded");
         return {};
     }
@@ -108,5 +90,5 @@ QStringList ImageChecks::execFourierA()
         qCWarning(lcMainWindow).noquote() << QStringLiteral("No Fourier analysis: the area is empty");
         return {};
     }
-    return execFourierAnalysis(body.i1Imgs, area, body.fft);
+    return execFourierAnalysis(loading.i1Images(), area, fft);
 }

@@ -5,22 +5,25 @@
 // the process-wide error-point mask switched by the second analyzer, the dark check written
 // into the working directory, and the Fourier analysis of the I1 stack. GUI thread only.
 
+#include "imagecheckshost.h"
+
 #include <QList>
 #include <QStringList>
 
-class Body;
+class FFTHelper;
+class ImgProc;
+class StackLoading;
 class TiffData;
 
 class ImageChecks final
 {
 public:
-    explicit ImageChecks(Body& body);
+    // The I1 stack and its file list are read through loading; fft is the transform the Fourier
+    // analysis keeps for the stack size. The window links the panel's and the second analyzer's
+    // requests to its slots, which forward here.
+    ImageChecks(ImageChecksHost& host, const StackLoading& loading, ImgProc& imgProc, FFTHelper& fft);
 
-    // Links of the alignment panel: ShowImgProc shows it; its requests reach the window.
-    void setupImgProc();
-    // Links of the second analyzer: Collect Q Info (which has no effect) and Dark Check.
-    void setupAnalyzer2Links();
-    // The mask box of the second analyzer, then the configured mask.
+    // The configured mask, with its box in the second analyzer.
     void setupErrPoints();
 
     // The I1 image at the file list's selected index, null when the index designates none.
@@ -44,5 +47,8 @@ public:
     QStringList execFourierA();
 
 private:
-    Body& body;
+    ImageChecksHost& host;
+    const StackLoading& loading;
+    ImgProc& imgProc;
+    FFTHelper& fft;
 };

@@ -1,24 +1,20 @@
 #include "stackloading.h"
 
-#include "analysis2dworkflow.h"
 #include "analyzerport.h"
-#include "body.h"
-#include "darkareas.h"
-#include "imagechecks.h"
-#include "imagedisplay.h"
 #include "imgdispa.h"
 #include "loadtiff.h"
 #include "mainwindowlog.h"
 #include "selectdatafiles.h"
 #include "tiffdata.h"
 #include "workerthread.h"
-#include "workflowlinks.h"
 #include "xafsview.h"
 
 #include <QCoreApplication>
+#include <QSlider>
 
-StackLoading::StackLoading(Body& body)
-    : body(body)
+StackLoading::StackLoading(LoadingHost& host, AnalyzerPort& port)
+    : host(host)
+    , port(port)
 {
     i1.cmdId = EX_LOAD_I1_FILES;
     i0.cmdId = EX_LOAD_I0_FILES;
@@ -44,9 +40,10 @@ void StackLoading::shutdown()
     // Images already on their way here belong to the stopped loads: delivering them now
     // deletes them instead of leaving them in discarded events.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    body.dispA->tiffData = nullptr;
-    body.imageChecks->releaseImagesOf(i1.imgs);
-    body.imageChecks->releaseImagesOf(i0.imgs);
+    if (form.view)
+        form.view->tiffData = nullptr;
+    host.releaseImages(i1.imgs);
+    host.releaseImages(i0.imgs);
     deleteTiffDataList(i1.imgs);
     deleteTiffDataList(i0.imgs);
 }
@@ -72,35 +69,21 @@ QThread* StackLoading::i0LoadThread() const
     return i0.thread ? i0.thread->thread() : nullptr;
 }
 
-void StackLoading::setupDataFiles()
+void StackLoading::setupDataFiles(const LoadingWidgets& widgets)
 {
-    i1.panel = body.SelectI1Files;
-    i0.panel = body.SelectI0Files;
+    form = widgets;
+    i1.panel = form.i1Panel;
+    i0.panel = form.i0Panel;
     i1.panel->setTitle(tr("I1 Data"));
     i0.panel->setTitle(tr("I0 Data"));
 
     startLoader(i1, QStringLiteral("I1 loader"));
-    connect(&body, &Body::loadI1Files, i1.loader, &LoadTiff::loadTiffs);
     connect(i1.loader, &LoadTiff::loaded, this, &StackLoading::loadedI1);
     connect(i1.loader, &LoadTiff::finishLoadFiles, this, &StackLoading::i1LoadFinished);
 
     startLoader(i0, QStringLiteral("I0 loader"));
-    connect(&body, &Body::loadI0Files, i0.loader, &LoadTiff::loadTiffs);
     connect(i0.loader, &LoadTiff::loaded, this, &StackLoading::loadedI0);
     connect(i0.loader, &LoadTiff::finishLoadFiles, this, &StackLoading::i0LoadFinished);
-
-    connect(this, &StackLoading::loadI1Files, &body, &Body::loadI1Files);
-    connect(this, &StackLoading::loadI0Files, &body, &Body::loadI0Files);
-    connect(this, &StackLoading::finishBatchExec, &body, &Body::finishBatchExec);
-
-    connect(i1.panel, &SelectDataFiles::filesSelected, &body, &Body::readI1Files);
-    connect(i0.panel, &SelectDataFiles::filesSelected, &body, &Body::readI0Files);
-    connect(i1.panel, &SelectDataFiles::clear, &body, &Body::clearI1Files);
-    connect(i0.panel, &SelectDataFiles::clear, &body, &Body::clearI0Files);
-
-    // The view follows the I1 list's entry (the list reports it only while ShowLatest is
-    // checked); the I0 list drives nothing.
-    connect(i1.panel, &SelectDataFiles::currentIndexChanged, &body, &Body::showData);
 }
 
 void StackLoading::startLoader(Stack& s, const QString& name)
@@ -123,25 +106,23 @@ void StackLoading::stopLoader(Stack& s)
 // The image view and the alignment panel let go of the images before they are deleted.
 void StackLoading::dropImages(Stack& s)
 {
-    body.dispA->tiffData = nullptr;
-    body.dispA->map = nullptr;
-    body.dispA->update();
-    body.imageChecks->releaseImagesOf(s.imgs);
+    form.view->tiffData = nullptr;
+    form.view->map = nullptr;
+    form.view->update();
+    host.releaseImages(s.imgs);
     s.panel->clearFiles();
     stopLoader(s);
     deleteTiffDataList(s.imgs);
-    body.darkAreas->stackDropped(&s == &i1);
-    if (&s == &i1 && body.analysis2D)
-        body.analysis2D->i1StackDropped();
+    host.stackDropped(&s == &i1);
 }
 
 // While a new stack grows, the spectra drawn re-fit their energy range; the end of the load
 // leaves the range fitted last.
 void StackLoading::setAutoXRange(bool f)
 {
-    if (body.xafsView)
-        body.xafsView->autoXRange = f;
-    if (XafsView* v = analyzerOf(body).spectrumWindow())
+    if (XafsView* v = host.cursorSpectrumView())
+        v->autoXRange = f;
+    if (XafsView* v = port.spectrumWindow())
         v->autoXRange = f;
 }
 
@@ -182,7 +163,7 @@ bool StackLoading::takeImage(Stack& s, TiffData* data, int fNo, int totalFiles, 
         delete data;
         return false;
     }
-    data->colorBar = body.CBar;
+    data->colorBar = form.colorBar;
     data->energy = s.panel->addFile(data->fileName, fNo, totalFiles);
     s.imgs.append(data);
     return true;
@@ -200,21 +181,21 @@ void StackLoading::loadedI1(TiffData* data, int fNo, int totalFiles, int loadNo)
         return;
     // The size comes first, so that the first image already has a spectrum at the cursor.
     refreshI1StackSize();
-    body.showXafsSpectrum();
+    host.refreshCursorSpectrum();
     // Moving the list to the newest entry shows it through the list's link when ShowLatest is
     // checked; it is shown here only where the list is on it already (the first image, whose
     // entry was chosen when it was listed, before it joined the stack), so never twice.
     const int last = int(i1.imgs.size()) - 1;
     QComboBox* list = i1.panel->Selected;
     if (i1.panel->showLatest() && list->currentIndex() == last)
-        body.showData(last);
+        host.showI1Image(last);
     list->setCurrentIndex(last);
 }
 
 void StackLoading::loadedI0(TiffData* data, int fNo, int totalFiles, int loadNo)
 {
     if (takeImage(i0, data, fNo, totalFiles, loadNo) && refreshesPerImage(i0))
-        body.showXafsSpectrum();
+        host.refreshCursorSpectrum();
 }
 
 // Size and offsets from the first image and the slider's range.
@@ -225,7 +206,7 @@ void StackLoading::refreshI1StackSize()
         return;
     const TiffData* first = imgs.constFirst();
     geom = StackGeometry { first->width, first->height, first->x0, first->y0 };
-    body.SeekBar->setMaximum(int(imgs.size()) - 1);
+    form.seekBar->setMaximum(int(imgs.size()) - 1);
 }
 
 // The file list at the newest entry, which shows it when ShowLatest is checked.
@@ -241,7 +222,7 @@ void StackLoading::i1LoadFinished(EX_CMD_ID id, int loadNo)
     if (!isCurrent(i1, loadNo))
         return;
     emit finishBatchExec(id);
-    body.finishedLoadI1Files();
+    finishedLoadI1Files();
 }
 
 void StackLoading::i0LoadFinished(EX_CMD_ID id, int loadNo)
@@ -249,7 +230,7 @@ void StackLoading::i0LoadFinished(EX_CMD_ID id, int loadNo)
     if (!isCurrent(i0, loadNo))
         return;
     emit finishBatchExec(id);
-    body.finishedLoadI0Files();
+    finishedLoadI0Files();
 }
 
 void StackLoading::checkExposure(const Stack& s)
@@ -271,23 +252,23 @@ void StackLoading::finishedLoadI1Files()
     // The last image may have arrived while the loader still reported busy and refreshed
     // nothing.
     refreshI1StackState();
-    body.display->setCursor(0, 0);
-    body.showXafsSpectrum();
+    host.resetCursor();
+    host.refreshCursorSpectrum();
     setAutoXRange(false);
     if (i1.imgs.isEmpty())
         return;
     checkExposure(i1);
-    body.clearUpdateI1DarkArea();
+    host.refreshDarkArea(true);
 }
 
 void StackLoading::finishedLoadI0Files()
 {
-    body.display->setCursor(0, 0);
-    body.showXafsSpectrum();
+    host.resetCursor();
+    host.refreshCursorSpectrum();
     if (i0.imgs.isEmpty())
         return;
     checkExposure(i0);
-    body.clearUpdateI0DarkArea();
+    host.refreshDarkArea(false);
 }
 
 void StackLoading::clearI1Files()

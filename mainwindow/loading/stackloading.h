@@ -12,6 +12,7 @@
 // workflows read them through it.
 
 #include "cmdtables.h"
+#include "loadinghost.h"
 
 #include <QList>
 #include <QObject>
@@ -19,7 +20,7 @@
 
 #include <memory>
 
-class Body;
+class AnalyzerPort;
 class ErrPoints;
 class LoadTiff;
 class QThread;
@@ -42,13 +43,14 @@ class StackLoading final : public QObject
 
 public:
     // Made before the window's form: the panels are taken and the loader threads started by
-    // setupDataFiles.
-    explicit StackLoading(Body& body);
+    // setupDataFiles. The analyzer's spectrum window, read through port, follows a growing stack.
+    StackLoading(LoadingHost& host, AnalyzerPort& port);
     // Runs shutdown unless it ran.
     ~StackLoading() override;
 
-    // Titles of the panels, the loader threads and the links of the panels and the loaders.
-    void setupDataFiles();
+    // Titles of the panels, the loader threads and the links of the loaders to this object; the
+    // window links its own signals and slots to the panels and the loaders.
+    void setupDataFiles(const LoadingWidgets& form);
     // Stops both loaders, ends their threads, drops the images still on their way and deletes
     // both stacks; the stacks stay readable, empty. Runs once, while the window's views and
     // workflows still exist.
@@ -62,7 +64,12 @@ public:
     // image replaces it. Ignored while the I1 stack holds an image, whose size stays.
     void adoptImageSize(int w, int h);
 
+    // The panels, null before setupDataFiles.
+    SelectDataFiles* i1Panel() const { return i1.panel; }
+    SelectDataFiles* i0Panel() const { return i0.panel; }
+
     LoadTiff* i1Loader() const { return i1.loader; }
+    LoadTiff* i0Loader() const { return i0.loader; }
     QThread* i1LoadThread() const;
     QThread* i0LoadThread() const;
     // The load the stack's images must belong to.
@@ -113,7 +120,9 @@ private:
     void refreshI1StackState();
     void setAutoXRange(bool f);
 
-    Body& body;
+    LoadingHost& host;
+    AnalyzerPort& port;
+    LoadingWidgets form;
     Stack i1;
     Stack i0;
     StackGeometry geom;
