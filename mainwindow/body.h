@@ -13,6 +13,7 @@
 #include "cmdtables.h"
 #include "empheader.h"
 #include "ffthelper.h"
+#include "savinghost.h"
 #include "spectrum.h"
 #include "stars.h"
 #include "ui_body.h"
@@ -51,7 +52,8 @@ class TiffData;
 class XafsView;
 struct SuggestElm;
 
-class Body final : public QMainWindow, public Ui::Body
+class Body final : public QMainWindow, public Ui::Body,
+                   public SavingHost // saving/
 {
     Q_OBJECT
 
@@ -293,6 +295,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // saving/: the raster of every point and the fit type of their spectra.
+    bool savingRaster(AnalyzeCond& ac) override;
+    int savingFitType() const override;
+
     // Construction steps, in the order the constructor runs them.
     void loadEdgeTable();
     void registerMetaTypes();
