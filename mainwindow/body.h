@@ -15,6 +15,7 @@
 #include "ffthelper.h"
 #include "imagecheckshost.h"
 #include "loadinghost.h"
+#include "savinghost.h"
 #include "spectrum.h"
 #include "stars.h"
 #include "ui_body.h"
@@ -53,7 +54,11 @@ class TiffData;
 class XafsView;
 struct SuggestElm;
 
-class Body final : public QMainWindow, public Ui::Body, public LoadingHost, public ImageChecksHost
+class Body final : public QMainWindow,
+                   public Ui::Body,
+                   public LoadingHost,
+                   public ImageChecksHost,
+                   public SavingHost
 {
     Q_OBJECT
 
@@ -308,7 +313,10 @@ private:
     bool analysisArea(AnalyzeCond& ac) override;
     Analyzer2* secondAnalyzer() override;
 
-private:
+    // saving/: the raster of every point and the fit type of their spectra.
+    bool savingRaster(AnalyzeCond& ac) override;
+    int savingFitType() const override;
+
     // Construction steps, in the order the constructor runs them.
     void loadEdgeTable();
     void registerMetaTypes();

@@ -2,8 +2,11 @@
 
 #include "body.h"
 
+#include "filedialogs.h"
 #include "mainwindowlog.h"
 #include "saving.h"
+#include "workflowlinks.h"
+#include "xafsview.h"
 
 namespace
 {
@@ -14,20 +17,49 @@ void warnIfNotSaved(bool saved, const char* what, const QString& fname)
     if (!saved)
         qCWarning(lcMainWindow).noquote() << what << "not saved:" << fname;
 }
+
+void connectSaveLinks(Body& body, XafsView* view)
+{
+    QObject::connect(view, &XafsView::saveScreenAs, &body, &Body::saveScreenAs);
+    QObject::connect(view, &XafsView::savedXafsData, &body, &Body::savedXafsData);
+}
 } // namespace
 
-// The spectrum windows exist by now (steps before this one made them), so their save and send
-// links are made here with the dialogs.
+// The dialogs' choices and the buttons that save at once go to the slots here, as batch
+// commands do. The spectrum windows exist by now (steps before this one made them), so their
+// save links are made here too: the one at the cursor saves and sends, the analyzer's only saves.
 void Body::setupSaveDialogs()
 {
-    saving = std::make_unique<Saving>(*this);
+    saving = std::make_unique<Saving>(SavingParts { dispA, CBar, SaveImage, SaveDataCfgB, SaveEachSpectrum,
+        SaveAsNormalizedXAFS, SaveAsRawXAFS, SaveAsRaw, *stackLoading, *display, *cursorSpectrum,
+        analyzerPort, stars, client, useStars, *this });
     saving->setupSaveDialogs();
-    saving->connectSpectrumWindows();
+    connect(saving->saveImageDialog.get(), &QFileDialog::fileSelected, this, &Body::saveImage);
+    connect(SaveData, &QPushButton::clicked, this, &Body::showSaveDataDialog);
+    connect(saving->saveDataDialog.get(), &QFileDialog::fileSelected, this, &Body::saveData);
+    connect(SaveFlatDark, &QPushButton::clicked, this, &Body::saveFlatDark);
+    if (xafsView) {
+        connectSaveLinks(*this, xafsView);
+        connect(xafsView, &XafsView::sendXafsDataToStars, this, &Body::sendXafsDataToStars);
+    }
+    if (XafsView* v = analyzerPort.spectrumWindow())
+        connectSaveLinks(*this, v);
 }
 
 void Body::setupSaveEachDialog()
 {
     saving->setupSaveEachDialog();
+    connect(saving->saveEachDialog.get(), &QFileDialog::fileSelected, this, &Body::saveEachSpectrum);
+}
+
+bool Body::savingRaster(AnalyzeCond& ac)
+{
+    return fillAnalyzeCond(ac);
+}
+
+int Body::savingFitType() const
+{
+    return cursorFitType(*this);
 }
 
 void Body::saveImage(const QString& fname)

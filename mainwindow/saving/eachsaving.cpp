@@ -3,30 +3,29 @@
 
 #include "saving.h"
 
-#include "body.h"
 #include "eachspectra.h"
 #include "filedialogs.h"
 #include "mainwindowlog.h"
 #include "savenames.h"
-#include "workflowlinks.h"
+#include "savinghost.h"
+#include "spectrumatcursor.h"
 #include "xafsspectrum.h"
 
 void Saving::setupSaveEachDialog()
 {
     saveEachDialog = saveDialog();
     saveEachDialog->setNameFilters({ tr("XAFS Spectra (*.dat)"), tr("Any Files (* *.*)") });
-    QObject::connect(body.SaveEachSpectrum, &QPushButton::clicked, saveEachDialog.get(), &QWidget::show);
-    QObject::connect(saveEachDialog.get(), &QFileDialog::fileSelected, &body, &Body::saveEachSpectrum);
+    QObject::connect(parts.saveEachButton, &QPushButton::clicked, saveEachDialog.get(), &QWidget::show);
 }
 
 // The form's buttons are exclusive: exactly one writer runs.
 bool Saving::saveEachSpectrum(const QString& fname)
 {
-    if (body.SaveAsNormalizedXAFS->isChecked())
+    if (parts.asNormalizedXafs->isChecked())
         return saveEachNormalizedXafsSpectrum(fname);
-    if (body.SaveAsRawXAFS->isChecked())
+    if (parts.asRawXafs->isChecked())
         return saveEachRawXafsSpectrum(fname);
-    if (body.SaveAsRaw->isChecked())
+    if (parts.asRaw->isChecked())
         return saveEachRawSpectrum(fname);
     qCWarning(lcMainWindow).noquote() << "Can't save" << fname << ": no kind of spectra is chosen";
     return false;
@@ -52,23 +51,23 @@ bool Saving::saveEachRawSpectrum(const QString& fname)
 bool Saving::saveEachSpectra(const QString& fname, EachSpectraKind kind)
 {
     AnalyzeCond area;
-    if (!body.fillAnalyzeCond(area)) {
+    if (!parts.host.savingRaster(area)) {
         qCWarning(lcMainWindow).noquote()
             << "Can't save" << eachSpectraName(fname) << ": no I1 image is loaded";
         return false;
     }
-    const SuggestElm sElm = body.suggestElm();
-    const int fitType = cursorFitType(body);
-    const int hw = body.vHWidth();
-    const int vw = body.vVWidth();
+    const SuggestElm sElm = parts.spectra.suggestElm();
+    const int fitType = parts.host.savingFitType();
+    const int hw = parts.spectra.vHWidth();
+    const int vw = parts.spectra.vVWidth();
     return writeEachSpectra(eachSpectraName(fname), kind, area, [&](int x, int y) {
         EachSpectraPoint p;
         if (kind == EachSpectraKind::Raw) {
-            p.pairs = body.genRawSpectrum(x, y, hw, vw).points;
+            p.pairs = parts.spectra.genRawSpectrum(x, y, hw, vw).points;
             return p;
         }
-        p.eShift = body.energyShiftAt(x, y);
-        const Spectrum s = body.genXafsSpectrum(x, y, hw, vw);
+        p.eShift = parts.spectra.energyShiftAt(x, y);
+        const Spectrum s = parts.spectra.genXafsSpectrum(x, y, hw, vw);
         if (kind == EachSpectraKind::RawXafs) {
             p.pairs = s.points;
             return p;

@@ -1,18 +1,21 @@
 #include "saving.h"
 
 #include "analyzerport.h"
-#include "body.h"
+#include "client.h"
 #include "colorbar.h"
 #include "filedialogs.h"
+#include "imagedisplay.h"
 #include "imgdispa.h"
 #include "mainwindowlog.h"
 #include "savedatacfg.h"
 #include "savenames.h"
 #include "savewriters.h"
+#include "spectrumatcursor.h"
 #include "spectrumblock.h"
+#include "stackloading.h"
+#include "stars.h"
 #include "textutils.h"
 #include "tiffdata.h"
-#include "xafsview.h"
 
 #include <QFileInfo>
 #include <QPixmap>
@@ -33,8 +36,8 @@ QString firstFileName(const QList<TiffData*>& imgs)
 }
 } // namespace
 
-Saving::Saving(Body& body)
-    : body(body)
+Saving::Saving(const SavingParts& parts)
+    : parts(parts)
 {
 }
 
@@ -52,31 +55,10 @@ void Saving::setupSaveDialogs()
 {
     saveImageDialog = saveDialog();
     saveImageDialog->setNameFilters({ tr("Image File (*.png)"), tr("Any Files (* *.*)") });
-    QObject::connect(body.SaveImage, &QPushButton::clicked, saveImageDialog.get(), &QWidget::show);
-    QObject::connect(saveImageDialog.get(), &QFileDialog::fileSelected, &body, &Body::saveImage);
+    QObject::connect(parts.saveImageButton, &QPushButton::clicked, saveImageDialog.get(), &QWidget::show);
     saveDataDialog = saveDialog();
     saveDataCfg = std::make_unique<SaveDataCfg>();
-    QObject::connect(body.SaveDataCfgB, &QPushButton::clicked, saveDataCfg.get(), &QWidget::show);
-    QObject::connect(body.SaveData, &QPushButton::clicked, &body, &Body::showSaveDataDialog);
-    QObject::connect(saveDataDialog.get(), &QFileDialog::fileSelected, &body, &Body::saveData);
-    QObject::connect(body.SaveFlatDark, &QPushButton::clicked, &body, &Body::saveFlatDark);
-}
-
-// The spectrum window at the cursor saves and sends; the analyzer's only saves.
-void Saving::connectSpectrumWindows()
-{
-    if (body.xafsView) {
-        connectSaveLinks(body.xafsView);
-        QObject::connect(body.xafsView, &XafsView::sendXafsDataToStars, &body, &Body::sendXafsDataToStars);
-    }
-    if (XafsView* v = body.analyzerPort.spectrumWindow())
-        connectSaveLinks(v);
-}
-
-void Saving::connectSaveLinks(XafsView* view)
-{
-    QObject::connect(view, &XafsView::saveScreenAs, &body, &Body::saveScreenAs);
-    QObject::connect(view, &XafsView::savedXafsData, &body, &Body::savedXafsData);
+    QObject::connect(parts.saveDataCfgButton, &QPushButton::clicked, saveDataCfg.get(), &QWidget::show);
 }
 
 // A suffix the name has is kept (the format follows it); a name without one gets ".png". The
@@ -84,17 +66,17 @@ void Saving::connectSaveLinks(XafsView* view)
 bool Saving::saveImage(const QString& fname)
 {
     const SaveImageNames names = saveImageNames(fname);
-    const bool imageOk = saveImageWhole(body.dispA->copyViewedImage(), names.image);
-    const bool barOk = saveImageWhole(body.CBar->pixmap.toImage(), names.colorBar);
+    const bool imageOk = saveImageWhole(parts.view->copyViewedImage(), names.image);
+    const bool barOk = saveImageWhole(parts.colorBar->pixmap.toImage(), names.colorBar);
     if (imageOk)
-        announceSaved(body.stars, SavedImage, names.image);
+        announceSaved(parts.stars, SavedImage, names.image);
     const bool infoOk = saveImageInfo(names.image);
     return imageOk && barOk && infoOk;
 }
 
 bool Saving::saveImageInfo(const QString& fname)
 {
-    return saveImageInfoFile(changeSuffix(fname, QStringLiteral("info"), false, true), body.dispA->viewW);
+    return saveImageInfoFile(changeSuffix(fname, QStringLiteral("info"), false, true), parts.view->viewW);
 }
 
 bool Saving::saveImageWNum(const QString& fname, const QString& num)
@@ -106,7 +88,7 @@ bool Saving::saveImageWNum(const QString& fname, const QString& num)
 // The colour images of the maps of every reference row in use, map 0 of every row first.
 bool Saving::saveAllImages(const QString& fname)
 {
-    const AnalyzerPort& a = body.analyzerPort;
+    const AnalyzerPort& a = parts.analyzer;
     const QList<bool> inUse = a.lcfRowsInUse();
     bool ok = true;
     for (int i = 0; i < LcfMapsPerRef; ++i) {
@@ -126,10 +108,10 @@ bool Saving::saveAllImages(const QString& fname)
 bool Saving::saveScreenAs(const QString& fname)
 {
     const QString name = screenName(fname);
-    const QPixmap screen = body.dispA->grab();
+    const QPixmap screen = parts.view->grab();
     if (!saveImageWhole(screen.toImage(), name))
         return false;
-    announceSaved(body.stars, SavedScreen, name);
+    announceSaved(parts.stars, SavedScreen, name);
     return true;
 }
 
@@ -148,13 +130,13 @@ bool Saving::saveData(const QString& fname)
 {
     const bool asTiff = saveDataCfg->SaveAsTiff->isChecked();
     qCDebug(lcMainWindow).noquote() << (asTiff ? "selected tiff" : "selected text");
-    const int n = body.analyzerPort.firstShownLCFRef();
+    const int n = parts.analyzer.firstShownLCFRef();
     if (!asTiff)
         return saveDataAsText(fname, n);
     bool ok = saveDataAsTiff(fname, n);
     const QString barName = resultMapColorBarName(fname, n);
     if (!barName.isEmpty())
-        ok = saveImageWhole(body.CBar->pixmap.toImage(), barName) && ok;
+        ok = saveImageWhole(parts.colorBar->pixmap.toImage(), barName) && ok;
     return ok;
 }
 
@@ -181,13 +163,13 @@ bool Saving::saveDataAsText(const QString& fname, int ext)
         cfg.DataCommaSeparated->isChecked(), cfg.DataXYVal->isChecked());
     if (written.isEmpty())
         return false;
-    announceSaved(body.stars, SavedDataAsText, written);
+    announceSaved(parts.stars, SavedDataAsText, written);
     return true;
 }
 
 Analyzed2DRes* Saving::shownResultMap(const QString& name) const
 {
-    Analyzed2DRes* map = body.analyzerPort.currentResMap();
+    Analyzed2DRes* map = parts.analyzer.currentResMap();
     if (!map)
         qCWarning(lcMainWindow).noquote() << "Can't save" << name << ": the analyzer shows no result map";
     return map;
@@ -196,25 +178,25 @@ Analyzed2DRes* Saving::shownResultMap(const QString& name) const
 // Fixed names in the working directory, of the loaded images' size.
 bool Saving::saveFlatDark()
 {
-    return ::saveFlatDark(QString(), body.imgW, body.imgH);
+    return ::saveFlatDark(QString(), parts.stacks.geometry().w, parts.stacks.geometry().h);
 }
 
 void Saving::savedXafsData(const QString& fname)
 {
     qCDebug(lcMainWindow).noquote() << "saved xafs data" << fname;
-    announceSaved(body.stars, SavedXafsData, fname);
+    announceSaved(parts.stars, SavedXafsData, fname);
 }
 
 void Saving::sendXafsDataToStars(const QByteArray& data)
 {
     SpectrumBlockHeader h;
-    h.i1Name = firstFileName(body.i1Imgs);
-    h.i0Name = firstFileName(body.i0Imgs);
-    h.curX = body.curX;
-    h.curY = body.curY;
-    h.vHWidth = body.vHWidth();
-    h.vVWidth = body.vVWidth();
-    h.aHWidth = body.aHWidth();
-    h.aVWidth = body.aVWidth();
-    sendSpectrumBlock(body.stars, body.useStars, body.client, spectrumBlock(h, data));
+    h.i1Name = firstFileName(parts.stacks.i1Images());
+    h.i0Name = firstFileName(parts.stacks.i0Images());
+    h.curX = parts.display.cursorX();
+    h.curY = parts.display.cursorY();
+    h.vHWidth = parts.spectra.vHWidth();
+    h.vVWidth = parts.spectra.vVWidth();
+    h.aHWidth = parts.spectra.aHWidth();
+    h.aVWidth = parts.spectra.aVWidth();
+    sendSpectrumBlock(parts.stars, parts.useStars, parts.client, spectrumBlock(h, data));
 }

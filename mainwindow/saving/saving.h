@@ -10,28 +10,61 @@
 
 #include <memory>
 
+class AnalyzerPort;
 class Analyzed2DRes;
-class Body;
+class Client;
+class ColorBar;
+class ImageDisplay;
+class ImgDispA;
+class QAbstractButton;
 class QByteArray;
+class QPushButton;
 enum class EachSpectraKind;
 class SaveDataCfg;
-class XafsView;
+class SavingHost;
+class SpectrumAtCursor;
+class StackLoading;
+class Stars;
 class _FileDialog;
+
+// What the saving workflow works with, all of it living as long as the main window: the form's
+// view, colour bar, save buttons and choice of spectra; the owners of the stacks, of the
+// cursor, of the spectra at a point and of the result maps; the messaging links; the host.
+struct SavingParts {
+    ImgDispA* view;
+    ColorBar* colorBar;
+    QPushButton* saveImageButton;
+    QPushButton* saveDataCfgButton;
+    QPushButton* saveEachButton;
+    // Exclusive: the layout of the spectra of every point.
+    QAbstractButton* asNormalizedXafs;
+    QAbstractButton* asRawXafs;
+    QAbstractButton* asRaw;
+    const StackLoading& stacks;
+    const ImageDisplay& display;
+    SpectrumAtCursor& spectra;
+    AnalyzerPort& analyzer;
+    Stars& stars;
+    Client& client;
+    // Whether the spectrum at the cursor goes out as a STARS event.
+    const bool& useStars;
+    SavingHost& host;
+};
 
 class Saving final
 {
     Q_DECLARE_TR_FUNCTIONS(Saving)
 
 public:
-    explicit Saving(Body& body);
+    explicit Saving(const SavingParts& parts);
     ~Saving();
     Saving(const Saving&) = delete;
     Saving& operator=(const Saving&) = delete;
 
-    // Construction: the image and data save dialogs, the save-data panel and the save buttons;
-    // the save and send links of the spectrum windows.
+    // Construction: the image and data save dialogs, the save-data panel and the buttons that
+    // show them. The main window links the dialogs' choices and the spectrum windows' saves to
+    // its slots.
     void setupSaveDialogs();
-    void connectSpectrumWindows();
 
     // Each returns whether its files were written.
     bool saveImage(const QString& fname);
@@ -62,11 +95,10 @@ public:
     std::unique_ptr<_FileDialog> saveEachDialog;
 
 private:
-    void connectSaveLinks(XafsView* view);
     // The analyzer's current result map; null, with a warning naming the file, when it shows none.
     Analyzed2DRes* shownResultMap(const QString& name) const;
     bool saveEachSpectra(const QString& fname, EachSpectraKind kind);
     static std::unique_ptr<_FileDialog> saveDialog();
 
-    Body& body;
+    const SavingParts parts;
 };
