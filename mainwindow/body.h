@@ -6,9 +6,11 @@
 // lines, the messaging connection last); the workflows live in classes of their own and the
 // slots here only forward to them.
 
+#include "analysis2dhost.h"
 #include "analyzecond.h"
 #include "analyzed2dres.h"
 #include "analyzerport.h"
+#include "calibhost.h"
 #include "client.h"
 #include "cmdtables.h"
 #include "empheader.h"
@@ -58,7 +60,9 @@ class Body final : public QMainWindow,
                    public Ui::Body,
                    public LoadingHost,
                    public ImageChecksHost,
-                   public SavingHost
+                   public SavingHost,
+                   public CalibHost,
+                   public Analysis2DHost
 {
     Q_OBJECT
 
@@ -316,6 +320,13 @@ private:
     // saving/: the raster of every point and the fit type of their spectra.
     bool savingRaster(AnalyzeCond& ac) override;
     int savingFitType() const override;
+
+    // What the calibration (calibration/) and the 2D analysis and statistics (analysis2d/) ask of
+    // the window, beside cursorSpectrumView; in bodycalib.cpp and bodyanalysis.cpp.
+    ImgDispA* imageView() override;
+    SpectrumAtCursor& spectrumAtCursor() override;
+    int spectrumFitType() const override;
+    void reportBatchDone(int id) override;
 
     // Construction steps, in the order the constructor runs them.
     void loadEdgeTable();
