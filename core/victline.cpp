@@ -192,11 +192,21 @@ bool VictLine::fitVictoreen(const Spectrum& s, bool ascending, const double* wav
     // y = d0 + d1·b1 + d2·b2 converts back to c0 + c1·L³ + c2·L⁴ exactly.
     int cnt = 0;
     Bounds range;
-    const double* stored = reinterpret_cast<const double*>(e.p);
-    forRuns(e, lo, hi, in, [&](int runLo, int runHi) {
-        cnt += runHi - runLo;
-        widenBounds(range, stored + 2 * runLo, runHi - runLo, 2);
-    });
+    if (ascending) {
+        // The ends: subtracting the shift keeps the order of the stored energies, so their
+        // bounds less the shift are the ends' energies as read.
+        cnt = hi - lo;
+        if (cnt > 0) {
+            range.lo = e.p[lo].x();
+            range.hi = e.p[hi - 1].x();
+        }
+    } else {
+        const double* stored = reinterpret_cast<const double*>(e.p);
+        forRuns(e, lo, hi, in, [&](int runLo, int runHi) {
+            cnt += runHi - runLo;
+            widenBounds(range, stored + 2 * runLo, runHi - runLo, 2);
+        });
+    }
     // The stored energies' bounds less the shift are the bounds of the energies as read.
     double lc = (HcEvAngstrom / (range.lo - e.sh) + HcEvAngstrom / (range.hi - e.sh)) / 2;
     // No point, or energies without a finite wavelength: the fit is singular anyway, and any
