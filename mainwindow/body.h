@@ -11,6 +11,7 @@
 #include "analyzerport.h"
 #include "client.h"
 #include "cmdtables.h"
+#include "cursorspectrumhost.h"
 #include "empheader.h"
 #include "ffthelper.h"
 #include "imagecheckshost.h"
@@ -58,7 +59,8 @@ class Body final : public QMainWindow,
                    public Ui::Body,
                    public LoadingHost,
                    public ImageChecksHost,
-                   public SavingHost
+                   public SavingHost,
+                   public CursorSpectrumHost
 {
     Q_OBJECT
 
@@ -316,6 +318,12 @@ private:
     // saving/: the raster of every point and the fit type of their spectra.
     bool savingRaster(AnalyzeCond& ac) override;
     int savingFitType() const override;
+
+    // display/ (spectrumatcursor, darkareas): the window, the fit type and the announcement of
+    // the spectrum at the cursor; in bodydisplay.cpp.
+    XafsView* cursorSpectrumWindow() override;
+    int cursorSpectrumFitType() const override;
+    void emitCurrentPosition(int ix, int iy, int hw, int vw) override;
 
     // Construction steps, in the order the constructor runs them.
     void loadEdgeTable();
