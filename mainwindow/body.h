@@ -13,6 +13,7 @@
 #include "calibhost.h"
 #include "client.h"
 #include "cmdtables.h"
+#include "cursorspectrumhost.h"
 #include "empheader.h"
 #include "ffthelper.h"
 #include "imagecheckshost.h"
@@ -62,7 +63,8 @@ class Body final : public QMainWindow,
                    public ImageChecksHost,
                    public SavingHost,
                    public CalibHost,
-                   public Analysis2DHost
+                   public Analysis2DHost,
+                   public CursorSpectrumHost
 {
     Q_OBJECT
 
@@ -327,6 +329,12 @@ private:
     SpectrumAtCursor& spectrumAtCursor() override;
     int spectrumFitType() const override;
     void reportBatchDone(int id) override;
+
+    // display/ (spectrumatcursor, darkareas): the window, the fit type and the announcement of
+    // the spectrum at the cursor; in bodydisplay.cpp.
+    XafsView* cursorSpectrumWindow() override;
+    int cursorSpectrumFitType() const override;
+    void emitCurrentPosition(int ix, int iy, int hw, int vw) override;
 
     // Construction steps, in the order the constructor runs them.
     void loadEdgeTable();

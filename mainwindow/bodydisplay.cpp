@@ -9,6 +9,7 @@
 #include "imageoverlay.h"
 #include "spectrumatcursor.h"
 #include "workflowlinks.h"
+#include "xafsview.h"
 
 AnalyzerPort& analyzerOf(Body& body)
 {
@@ -31,11 +32,18 @@ int cursorFitType(const Body& body)
 }
 
 // The workflows read the form, so they come right after it (the display and the calibration,
-// whose state Body's members refer to, are made with the window).
+// whose state Body's members refer to, are made with the window). The spectrum at the cursor
+// reads the dark areas, so they come first.
 void Body::createViewWorkflows()
 {
-    cursorSpectrum = std::make_unique<SpectrumAtCursor>(*this);
-    darkAreas = std::make_unique<DarkAreas>(*this);
+    darkAreas = std::make_unique<DarkAreas>(DarkAreaParts {
+        SelectDark, DarkFileName, DarkExpTime, dispA, SelectI1Files, SelectI0Files, *stackLoading });
+    cursorSpectrum
+        = std::make_unique<SpectrumAtCursor>(CursorSpectrumParts { vHWidth_, vVWidth_, aHWidth_, aVWidth_,
+            DarkExpTime, SelectI1Files, SelectI0Files, UseI0, FluoType, QuadSurfFittedEShift, UseSuggestElm,
+            SuggestingElm, SuggestingEdge, SuggestingEeV, DPreE, DPostS, ThJumpSigma, PosX, PosY, EShiftOnTbl,
+            EShiftFromStd, ShowXafsView, SelectBG, ShowBG, TotalI0ofI1XAFS, TotalI0ofI0XAFS, *stackLoading,
+            *display, *darkAreas, eShiftMap, eMapX0, eMapY0, analyzerPort, analysisRunning, *this });
     overlay = std::make_unique<ImageOverlay>(*this);
 }
 
@@ -52,11 +60,15 @@ void Body::setupDispGroup()
 void Body::setupSuggestedElement()
 {
     cursorSpectrum->setupSuggestedElement();
+    connect(SuggestingElm, &QLineEdit::editingFinished, this, &Body::newElmSuggested);
+    connect(SuggestingEdge, &QComboBox::currentIndexChanged, this, &Body::newEdgeSuggested);
 }
 
 void Body::setupXafsView()
 {
-    cursorSpectrum->setupXafsView();
+    xafsView = cursorSpectrum->setupXafsView();
+    connect(this, &Body::currentPosition, xafsView, &XafsView::currentPosition);
+    subWindows.append(xafsView);
 }
 
 void Body::setupNavigation()
@@ -72,11 +84,28 @@ void Body::setupCheckVals()
 void Body::setupBackground()
 {
     cursorSpectrum->setupBackground();
+    connect(&cursorSpectrum->bgSelect, &XafsFileSelect::newFile, this, &Body::selectedBG);
+    connect(&cursorSpectrum->bgSelect, &XafsFileSelect::cleared, this, &Body::clearedBG);
 }
 
 void Body::setupPositionFields()
 {
     overlay->setupPositionFields();
+}
+
+XafsView* Body::cursorSpectrumWindow()
+{
+    return xafsView;
+}
+
+int Body::cursorSpectrumFitType() const
+{
+    return cursorFitType(*this);
+}
+
+void Body::emitCurrentPosition(int ix, int iy, int hw, int vw)
+{
+    emit currentPosition(ix, iy, hw, vw);
 }
 
 Spectrum Body::genXafsSpectrum(int ix, int iy, int hw, int vw)
