@@ -11,6 +11,7 @@
 #include "analyzerport.h"
 #include "client.h"
 #include "cmdtables.h"
+#include "displayhost.h"
 #include "empheader.h"
 #include "ffthelper.h"
 #include "imagecheckshost.h"
@@ -58,6 +59,7 @@ class Body final : public QMainWindow,
                    public Ui::Body,
                    public LoadingHost,
                    public ImageChecksHost,
+                   public DisplayHost,
                    public SavingHost
 {
     Q_OBJECT
@@ -316,6 +318,11 @@ private:
     // saving/: the raster of every point and the fit type of their spectra.
     bool savingRaster(AnalyzeCond& ac) override;
     int savingFitType() const override;
+
+    // What the display (display/imagedisplay, display/imageoverlay) asks of the window; in
+    // bodydisplay.cpp. Its cursorSpectrumView is the loading's, above.
+    Analyzed2DRes* energyShiftMap() override;
+    MapStatistics* mapStatistics() override;
 
     // Construction steps, in the order the constructor runs them.
     void loadEdgeTable();
