@@ -1,5 +1,6 @@
 #include "victline.h"
 
+#include "fitterms.h"
 #include "matrixhelper.h"
 #include "runningbounds.h"
 #include "vectorvariant.h"
@@ -192,11 +193,21 @@ bool VictLine::fitVictoreen(const Spectrum& s, bool ascending, const double* wav
     // y = d0 + d1·b1 + d2·b2 converts back to c0 + c1·L³ + c2·L⁴ exactly.
     int cnt = 0;
     Bounds range;
-    const double* stored = reinterpret_cast<const double*>(e.p);
-    forRuns(e, lo, hi, in, [&](int runLo, int runHi) {
-        cnt += runHi - runLo;
-        widenBounds(range, stored + 2 * runLo, runHi - runLo, 2);
-    });
+    if (ascending) {
+        // The ends: subtracting the shift keeps the order of the stored energies, so their
+        // bounds less the shift are the ends' energies as read.
+        cnt = hi - lo;
+        if (cnt > 0) {
+            range.lo = e.p[lo].x();
+            range.hi = e.p[hi - 1].x();
+        }
+    } else {
+        const double* stored = reinterpret_cast<const double*>(e.p);
+        forRuns(e, lo, hi, in, [&](int runLo, int runHi) {
+            cnt += runHi - runLo;
+            widenBounds(range, stored + 2 * runLo, runHi - runLo, 2);
+        });
+    }
     // The stored energies' bounds less the shift are the bounds of the energies as read.
     double lc = (HcEvAngstrom / (range.lo - e.sh) + HcEvAngstrom / (range.hi - e.sh)) / 2;
     // No point, or energies without a finite wavelength: the fit is singular anyway, and any
@@ -205,24 +216,23 @@ bool VictLine::fitVictoreen(const Spectrum& s, bool ascending, const double* wav
         lc = 0;
     const double p1 = 3 * lc * lc, p2 = 3 * lc, q1 = 2 * lc * lc, q2 = 8.0 / 3 * lc;
 
-    // Sums Σb1, Σb2, Σb1², Σb1·b2, Σb2², Σy, Σy·b1, Σy·b2.
+    // Sums Σb1, Σb2, Σb1², Σb1·b2, Σb2², Σy, Σy·b1, Σy·b2, of terms formed a block of points at
+    // a time. The blocks hold an even number of points, so every point adds to the lane it
+    // would in one pass over the run.
     LaneSums<8> sums;
-    withWavelengths(wavelengths, [&](auto wavelength) {
-        forRuns(e, lo, hi, in, [&](int runLo, int runHi) {
-            sums.add(e, runLo, runHi, [=](int k, double x, double y, double* t) {
-                const double u = wavelength(k, x) - lc;
-                const double b1 = u * (p1 + u * (p2 + u));
-                const double b2 = u * u * (q1 + u * (q2 + u));
-                t[0] = b1;
-                t[1] = b2;
-                t[2] = b1 * b1;
-                t[3] = b1 * b2;
-                t[4] = b2 * b2;
-                t[5] = y;
-                t[6] = y * b1;
-                t[7] = y * b2;
+    const VictoreenBasis basis { lc, p1, p2, q1, q2 };
+    constexpr int Block = 64;
+    static_assert(Block % Lanes == 0, "blocks keep the lanes of their points");
+    double terms[8 * Block];
+    forRuns(e, lo, hi, in, [&](int runLo, int runHi) {
+        for (int from = runLo; from < runHi; from += Block) {
+            const int to = std::min(from + Block, runHi);
+            victoreenFitTerms(e.p, e.sh, wavelengths, from, to, basis, terms);
+            sums.add(e, from, to, [&](int k, double, double, double* t) {
+                for (int i = 0; i < 8; i++)
+                    t[i] = terms[8 * (k - from) + i];
             });
-        });
+        }
     });
     double a[3][3] = { { double(cnt), sums.total(0), sums.total(1) },
         { sums.total(0), sums.total(2), sums.total(3) }, { sums.total(1), sums.total(3), sums.total(4) } };

@@ -26,13 +26,23 @@ bool bracketsLevel(const double* s, int k, double level)
 
 // The first index of the largest of the n values v[0 .. n-1] when it is positive, else -1.
 // The largest value first, then the first place it occurs: a search that tracked the place on
-// the way would wait on every comparison.
+// the way would wait on every comparison. Equal positive values are the same value, so the
+// largest is found in several independent lanes, in any order, and no lane waits long on its
+// last comparison.
 int firstOfLargest(const double* v, int n)
 {
-    Bounds b;
-    b.hi = 0;
-    widenBounds(b, v, n, 1);
-    return b.hi > 0 ? firstIndexOf(v, n, b.hi) : -1;
+    constexpr int Width = 16;
+    double lane[Width] = {};
+    int k = 0;
+    for (; k + Width <= n; k += Width)
+        for (int j = 0; j < Width; j++)
+            lane[j] = v[k + j] > lane[j] ? v[k + j] : lane[j];
+    for (; k < n; k++)
+        lane[0] = v[k] > lane[0] ? v[k] : lane[0];
+    double largest = 0;
+    for (int j = 0; j < Width; j++)
+        largest = lane[j] > largest ? lane[j] : largest;
+    return largest > 0 ? firstIndexOf(v, n, largest) : -1;
 }
 
 // Calls f(lo, hi, preJoin, postJoin) for consecutive runs of the points of sp, covering them

@@ -35,7 +35,7 @@ Body::Body(QWidget* parent)
     , imgY0(stackLoading->geometry().y0)
     , i1Imgs(stackLoading->i1Images())
     , i0Imgs(stackLoading->i0Images())
-    , analysis2D(std::make_unique<Analysis2DWorkflow>(*this, analyzerPort))
+    , analysis2D(std::make_unique<Analysis2DWorkflow>(*this, *stackLoading, analyzerPort))
     , analysisRunning(analysis2D->run().running())
     , display(std::make_unique<ImageDisplay>(*stackLoading, analyzerPort, *this))
     , calibration(std::make_unique<CalibWorkflow>(*this, *stackLoading))
@@ -222,7 +222,17 @@ void Body::setupDataFiles()
     // checked); the I0 list drives nothing.
     connect(SelectI1Files, &SelectDataFiles::currentIndexChanged, this, &Body::showData);
     darkAreas->setupDataFiles();
+    connect(ClearDark, &QPushButton::clicked, this, &Body::clearDark);
+    connect(&darkAreas->darkDialog, &QFileDialog::fileSelected, this, &Body::selectedDark);
+    connect(SelectI0Files, &SelectDataFiles::setDarkArea, this, &Body::setI0DarkArea);
+    connect(SelectI1Files, &SelectDataFiles::setDarkArea, this, &Body::setI1DarkArea);
+    connect(SelectI0Files, &SelectDataFiles::updateDarkArea, this, &Body::clearUpdateI0DarkArea);
+    connect(SelectI1Files, &SelectDataFiles::updateDarkArea, this, &Body::clearUpdateI1DarkArea);
+    connect(SelectI0Files, &SelectDataFiles::clearDarkArea, this, &Body::clearI0DarkArea);
+    connect(SelectI1Files, &SelectDataFiles::clearDarkArea, this, &Body::clearI1DarkArea);
     cursorSpectrum->connectTotalI0Files();
+    connect(TotalI0ofI1XAFS, &XafsFileSelect::newFile, this, &Body::newTotalI0ofI1File);
+    connect(TotalI0ofI0XAFS, &XafsFileSelect::newFile, this, &Body::newTotalI0ofI0File);
 }
 
 void Body::readI1Files(const QStringList& files, bool newFile)

@@ -6,11 +6,14 @@
 // lines, the messaging connection last); the workflows live in classes of their own and the
 // slots here only forward to them.
 
+#include "analysis2dhost.h"
 #include "analyzecond.h"
 #include "analyzed2dres.h"
 #include "analyzerport.h"
+#include "calibhost.h"
 #include "client.h"
 #include "cmdtables.h"
+#include "cursorspectrumhost.h"
 #include "displayhost.h"
 #include "empheader.h"
 #include "ffthelper.h"
@@ -60,7 +63,10 @@ class Body final : public QMainWindow,
                    public LoadingHost,
                    public ImageChecksHost,
                    public DisplayHost,
-                   public SavingHost
+                   public SavingHost,
+                   public CalibHost,
+                   public Analysis2DHost,
+                   public CursorSpectrumHost
 {
     Q_OBJECT
 
@@ -318,6 +324,19 @@ private:
     // saving/: the raster of every point and the fit type of their spectra.
     bool savingRaster(AnalyzeCond& ac) override;
     int savingFitType() const override;
+
+    // What the calibration (calibration/) and the 2D analysis and statistics (analysis2d/) ask of
+    // the window, beside cursorSpectrumView; in bodycalib.cpp and bodyanalysis.cpp.
+    ImgDispA* imageView() override;
+    SpectrumAtCursor& spectrumAtCursor() override;
+    int spectrumFitType() const override;
+    void reportBatchDone(int id) override;
+
+    // display/ (spectrumatcursor, darkareas): the window, the fit type and the announcement of
+    // the spectrum at the cursor; in bodydisplay.cpp.
+    XafsView* cursorSpectrumWindow() override;
+    int cursorSpectrumFitType() const override;
+    void emitCurrentPosition(int ix, int iy, int hw, int vw) override;
 
     // What the display (display/imagedisplay, display/imageoverlay) asks of the window; in
     // bodydisplay.cpp. Its cursorSpectrumView is the loading's, above.

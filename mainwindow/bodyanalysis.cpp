@@ -5,15 +5,16 @@
 
 #include "analysis2dworkflow.h"
 #include "viewraster.h"
+#include "workflowlinks.h"
 
 void Body::setupDeglitch()
 {
-    analysis2D->setupDeglitch();
+    connect(DeGlitch, &QPushButton::clicked, this, &Body::deglitch);
 }
 
 bool Body::fillAnalyzeCond(AnalyzeCond& ac)
 {
-    return viewRaster(*this, ac);
+    return viewRaster(i1Imgs, *dispA, aHWidth(), aVWidth(), ac);
 }
 
 bool Body::askAnalyzeCond(AnalyzeCond& ac)
@@ -59,10 +60,23 @@ void Body::generateResImages()
 
 void Body::selectedNewRef()
 {
-    analysis2D->selectedNewRef();
+    dispImgSelected(true);
 }
 
 void Body::deglitch()
 {
-    analysis2D->deglitch();
+    if (!analysis2D->deglitch(DeGlitchFactor->text().toDouble(), DeGlitchRatio->text().toDouble()))
+        return;
+    update();
+    dispA->update();
+}
+
+int Body::spectrumFitType() const
+{
+    return cursorFitType(*this);
+}
+
+void Body::reportBatchDone(int id)
+{
+    emit finishBatchExec(id);
 }

@@ -34,11 +34,18 @@ int cursorFitType(const Body& body)
 }
 
 // The workflows read the form, so they come right after it (the display and the calibration,
-// whose state Body's members refer to, are made with the window).
+// whose state Body's members refer to, are made with the window). The spectrum at the cursor
+// reads the dark areas, so they come first.
 void Body::createViewWorkflows()
 {
-    cursorSpectrum = std::make_unique<SpectrumAtCursor>(*this);
-    darkAreas = std::make_unique<DarkAreas>(*this);
+    darkAreas = std::make_unique<DarkAreas>(DarkAreaParts {
+        SelectDark, DarkFileName, DarkExpTime, dispA, SelectI1Files, SelectI0Files, *stackLoading });
+    cursorSpectrum
+        = std::make_unique<SpectrumAtCursor>(CursorSpectrumParts { vHWidth_, vVWidth_, aHWidth_, aVWidth_,
+            DarkExpTime, SelectI1Files, SelectI0Files, UseI0, FluoType, QuadSurfFittedEShift, UseSuggestElm,
+            SuggestingElm, SuggestingEdge, SuggestingEeV, DPreE, DPostS, ThJumpSigma, PosX, PosY, EShiftOnTbl,
+            EShiftFromStd, ShowXafsView, SelectBG, ShowBG, TotalI0ofI1XAFS, TotalI0ofI0XAFS, *stackLoading,
+            *display, *darkAreas, eShiftMap, eMapX0, eMapY0, analyzerPort, analysisRunning, *this });
     overlay = std::make_unique<ImageOverlay>(OverlayParts { dispA, CBar, this, BoxSize, HCross, VCross, Value,
         Value2, DarkValue, PosX, PosY, PosLbl, PosSelect, *stackLoading, *display, *cursorSpectrum,
         *darkAreas, analyzerPort, analysisRunning, *this });
@@ -71,11 +78,15 @@ void Body::setupDispGroup()
 void Body::setupSuggestedElement()
 {
     cursorSpectrum->setupSuggestedElement();
+    connect(SuggestingElm, &QLineEdit::editingFinished, this, &Body::newElmSuggested);
+    connect(SuggestingEdge, &QComboBox::currentIndexChanged, this, &Body::newEdgeSuggested);
 }
 
 void Body::setupXafsView()
 {
-    cursorSpectrum->setupXafsView();
+    xafsView = cursorSpectrum->setupXafsView();
+    connect(this, &Body::currentPosition, xafsView, &XafsView::currentPosition);
+    subWindows.append(xafsView);
 }
 
 void Body::setupNavigation()
@@ -104,6 +115,8 @@ void Body::setupCheckVals()
 void Body::setupBackground()
 {
     cursorSpectrum->setupBackground();
+    connect(&cursorSpectrum->bgSelect, &XafsFileSelect::newFile, this, &Body::selectedBG);
+    connect(&cursorSpectrum->bgSelect, &XafsFileSelect::cleared, this, &Body::clearedBG);
 }
 
 void Body::setupPositionFields()
@@ -113,6 +126,21 @@ void Body::setupPositionFields()
     connect(PosMem, &QPushButton::clicked, this, &Body::savePos);
     connect(PosGo, &QPushButton::clicked, this, &Body::rememberPos);
     connect(PosDel, &QPushButton::clicked, this, &Body::deletePos);
+}
+
+XafsView* Body::cursorSpectrumWindow()
+{
+    return xafsView;
+}
+
+int Body::cursorSpectrumFitType() const
+{
+    return cursorFitType(*this);
+}
+
+void Body::emitCurrentPosition(int ix, int iy, int hw, int vw)
+{
+    emit currentPosition(ix, iy, hw, vw);
 }
 
 Spectrum Body::genXafsSpectrum(int ix, int iy, int hw, int vw)

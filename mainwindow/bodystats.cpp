@@ -18,7 +18,10 @@ void Body::setupSumUp()
 
 void Body::setupStats()
 {
-    statistics = std::make_unique<MapStatistics>(*this);
+    statistics = std::make_unique<MapStatistics>(*this, *stackLoading, analyzerPort);
+    connect(ShowStatistics, &QPushButton::clicked, this, &Body::showStatistics);
+    connect(ShowStatistics, &QPushButton::clicked, &statistics->stats, &QWidget::show);
+    connect(&statistics->stats, &Stats::rangeSelected, this, &Body::selectedRangeInStats);
     statistics->setupStats();
 }
 
@@ -29,7 +32,10 @@ void Body::showStatistics()
 
 void Body::selectedRangeInStats()
 {
-    statistics->selectedRangeInStats();
+    if (!statistics->selectedRangeInStats())
+        return;
+    update();
+    dispA->update();
 }
 
 // The sum over the current area, into the analyzer's sum map and "sumUpImg.png". Without an

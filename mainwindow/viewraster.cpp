@@ -1,17 +1,15 @@
 #include "viewraster.h"
 
 #include "analyzecond.h"
-#include "body.h"
 #include "imgdispa.h"
 #include "tiffdata.h"
 
-bool viewRaster(const Body& body, AnalyzeCond& ac)
+bool viewRaster(const QList<TiffData*>& i1Imgs, const ImgDispA& view, int hw, int vw, AnalyzeCond& ac)
 {
-    if (body.i1Imgs.isEmpty())
+    if (i1Imgs.isEmpty())
         return false;
-    const TiffData* first = body.i1Imgs.constFirst();
-    const ImgDispA* view = body.dispA;
-    const QRectF area = view->selected ? view->selectedArea : view->viewW;
-    ac.set(first->width, first->height, body.aHWidth(), body.aVWidth(), area, -1, -1);
+    const TiffData* first = i1Imgs.constFirst();
+    const QRectF area = view.selected ? view.selectedArea : view.viewW;
+    ac.set(first->width, first->height, hw, vw, area, -1, -1);
     return true;
 }

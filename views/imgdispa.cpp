@@ -27,8 +27,6 @@ ImgDispA::ImgDispA(QWidget* parent)
     connect(this, &DispA::mousePressed0, this, &ImgDispA::onMousePressed);
     connect(this, &DispA::mouseReleased0, this, &ImgDispA::onMouseReleased);
     connect(this, &DispA::wheelMoved0, this, &ImgDispA::onWheelMoved);
-    nextFrame.setSingleShot(true);
-    connect(&nextFrame, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 QImage* ImgDispA::displayImage() const
@@ -52,19 +50,7 @@ void ImgDispA::setTiffData(TiffData* d)
         d->genImg();
     if (viewW.width() == 0)
         resetImageViewWindow();
-    updateForNewPicture();
-}
-
-// Any other repaint, asked for meanwhile, shows the newest picture as well.
-void ImgDispA::updateForNewPicture()
-{
-    if (nextFrame.isActive())
-        return;
-    const qint64 since = sinceLastPaint.isValid() ? sinceLastPaint.elapsed() : MinFrameIntervalMs;
-    if (since >= MinFrameIntervalMs)
-        update();
-    else
-        nextFrame.start(int(MinFrameIntervalMs - since));
+    pacer.request();
 }
 
 void ImgDispA::resetImageViewWindow()
@@ -123,7 +109,7 @@ QImage ImgDispA::copyViewedImage() const
 
 void ImgDispA::drawImage(QPainter* p)
 {
-    sinceLastPaint.start();
+    pacer.painted();
     const QImage* img = nullptr;
     if (showOverLayer) {
         if (!map || !map->imgValid || !map->img())

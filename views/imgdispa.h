@@ -5,12 +5,11 @@
 // draws its marks on drawImage2 through `coord`, in image coordinates.
 
 #include "dispa.h"
+#include "refreshpacer.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QRectF>
-#include <QTimer>
 
 #include <optional>
 
@@ -41,7 +40,7 @@ public:
     // often than a screen refreshes: the repaint waits until a refresh interval has passed
     // since the last paint, so a picture replaced before then is never drawn.
     void setTiffData(TiffData* d);
-    static constexpr int MinFrameIntervalMs = 16;
+    static constexpr int MinFrameIntervalMs = RefreshPacer::MinIntervalMs;
     // The visible part of the shown image, pixels outside the image zero; empty when nothing
     // is shown.
     QImage copyViewedImage() const;
@@ -80,9 +79,7 @@ private slots:
 private:
     QImage* displayImage() const;
     QPointF imagePointAtCursor() const;
-    void updateForNewPicture();
 
     std::optional<QPointF> placed;
-    QElapsedTimer sinceLastPaint;
-    QTimer nextFrame; // single shot: the repaint of a picture set too soon after the last paint
+    RefreshPacer pacer { this };
 };

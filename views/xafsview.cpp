@@ -57,6 +57,7 @@ XafsView::XafsView(QWidget* parent)
     Xafs->zoomAllowed = false;
     Xafs->panAllowed = false;
     connect(Xafs, &DispA::drawImage1, this, &XafsView::draw);
+    pacer = std::make_unique<RefreshPacer>(Xafs);
 
     saveDialog = std::make_unique<_FileDialog>(QString(), nullptr);
     saveDialog->setFileMode(QFileDialog::AnyFile);
@@ -116,7 +117,7 @@ void XafsView::addOtherSpectrum(XafsSpectrum* s)
 
 void XafsView::update()
 {
-    Xafs->update();
+    pacer->request();
     emit updated();
 }
 
@@ -166,6 +167,7 @@ QPen XafsView::otherPen(int i) const
 
 void XafsView::draw(QPainter* p)
 {
+    pacer->painted();
     const bool eCorrect = ECorrect->isChecked();
     setScreen();
     if (!ShowRaw->isChecked()) {

@@ -6,6 +6,7 @@
 #include "chcoord.h"
 #include "drawtext.h"
 #include "ffthelper.h"
+#include "refreshpacer.h"
 #include "spectrum.h"
 #include "ui_xafsview.h"
 #include "xafsspectrum.h"
@@ -67,6 +68,8 @@ public:
     ElementMarks* elemRows = nullptr;
 
 public slots:
+    // Repaints the plot, at most once per screen refresh: the cursor spectrum of a loading stack
+    // is replaced with every image, far more often than a screen shows it.
     void update();
     void setNormalize(bool f);
     void setEnergyCorrection(bool f);
@@ -114,5 +117,6 @@ private:
     QList<XafsSpectrum*> otherSpectra;
     FFTHelper fft;
     std::unique_ptr<_FileDialog> saveDialog;
+    std::unique_ptr<RefreshPacer> pacer; // of the plot, made with it
     int ix = 0, iy = 0, hw = 0, vw = 0;
 };

@@ -1,11 +1,12 @@
 #include "analysis2dworkflow.h"
 
+#include "analysis2dhost.h"
 #include "analyzerport.h"
-#include "body.h"
 #include "imgdispa.h"
 #include "mainwindowlog.h"
+#include "spectrumatcursor.h"
+#include "stackloading.h"
 #include "viewraster.h"
-#include "workflowlinks.h"
 
 #include <utility>
 
@@ -16,15 +17,11 @@ constexpr int RunDoneId = 116; // analyzer_exec_LCF: what every 2D start reports
 
 } // namespace
 
-Analysis2DWorkflow::Analysis2DWorkflow(Body& body, AnalyzerPort& port)
-    : body(body)
+Analysis2DWorkflow::Analysis2DWorkflow(Analysis2DHost& host, StackLoading& stacks, AnalyzerPort& port)
+    : host(host)
+    , stacks(stacks)
     , port(port)
 {
-}
-
-void Analysis2DWorkflow::setupDeglitch()
-{
-    QObject::connect(body.DeGlitch, &QPushButton::clicked, &body, &Body::deglitch);
 }
 
 void Analysis2DWorkflow::toggle(Caller caller)
@@ -59,7 +56,8 @@ bool Analysis2DWorkflow::start()
     AnalyzeCond area;
     if (!port.attached())
         return false;
-    if (!viewRaster(body, area)) {
+    const SpectrumAtCursor& spectra = host.spectrumAtCursor();
+    if (!viewRaster(stacks.i1Images(), *host.imageView(), spectra.aHWidth(), spectra.aVWidth(), area)) {
         qCWarning(lcMainWindow) << "2D analysis not started: no I1 image is loaded";
         return false;
     }
@@ -89,10 +87,11 @@ void Analysis2DWorkflow::followRun()
 
 Analysis2DWorkflow::Prepared Analysis2DWorkflow::buildAt(int x, int y) const
 {
-    const double t = body.energyShiftAt(x, y);
-    const SuggestElm sElm = body.suggestElm();
-    const Spectrum raw = body.genXafsSpectrum(x, y, body.vHWidth(), body.vVWidth());
-    return Prepared { x, y, XafsSpectrum(raw, QStringLiteral("Body-AaP"), cursorFitType(body), t, sElm),
+    SpectrumAtCursor& spectra = host.spectrumAtCursor();
+    const double t = spectra.energyShiftAt(x, y);
+    const SuggestElm sElm = spectra.suggestElm();
+    const Spectrum raw = spectra.genXafsSpectrum(x, y, spectra.vHWidth(), spectra.vVWidth());
+    return Prepared { x, y, XafsSpectrum(raw, QStringLiteral("Body-AaP"), host.spectrumFitType(), t, sElm),
         sElm };
 }
 
@@ -148,24 +147,18 @@ void Analysis2DWorkflow::generateResImages()
     run_.render();
     if (run_.modes.fv)
         port.updateFVMap();
-    body.dispA->map = port.currentResMap();
+    host.imageView()->map = port.currentResMap();
 }
 
-void Analysis2DWorkflow::selectedNewRef()
-{
-    body.dispImgSelected(true);
-}
-
-void Analysis2DWorkflow::deglitch()
+bool Analysis2DWorkflow::deglitch(double factor, double ratio)
 {
     Analyzed2DRes* m = port.currentResMap();
     if (!m)
-        return;
-    m->setDeglitchConds(body.DeGlitchFactor->text().toDouble(), body.DeGlitchRatio->text().toDouble());
+        return false;
+    m->setDeglitchConds(factor, ratio);
     m->selectProcImg(true);
     m->deglitch();
-    body.update();
-    body.dispA->update();
+    return true;
 }
 
 void Analysis2DWorkflow::i1StackDropped()
@@ -181,7 +174,7 @@ void Analysis2DWorkflow::complete()
     run_.stop();
     prepared.reset();
     generateResImages();
-    body.dispA->update();
+    host.imageView()->update();
     followRun();
     port.setProgress(100);
     startedByBatch = false;
@@ -203,5 +196,5 @@ void Analysis2DWorkflow::endInterrupted()
 
 void Analysis2DWorkflow::reportDone()
 {
-    emit body.finishBatchExec(RunDoneId);
+    host.reportBatchDone(RunDoneId);
 }

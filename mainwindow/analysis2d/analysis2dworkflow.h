@@ -15,8 +15,9 @@
 
 #include <optional>
 
+class Analysis2DHost;
 class AnalyzerPort;
-class Body;
+class StackLoading;
 
 class Analysis2DWorkflow final
 {
@@ -24,11 +25,8 @@ public:
     // Who called the toggle: the analyzer window's button, or a batch command.
     enum class Caller { Window, Batch };
 
-    // Everything of the analyzer window goes through port.
-    Analysis2DWorkflow(Body& body, AnalyzerPort& port);
-
-    // Construction: the deglitch button.
-    void setupDeglitch();
+    // Everything of the analyzer window goes through port; the I1 stack is read through stacks.
+    Analysis2DWorkflow(Analysis2DHost& host, StackLoading& stacks, AnalyzerPort& port);
 
     void toggle(Caller caller);
     // The stop half of the toggle; nothing when no run is in progress.
@@ -39,8 +37,8 @@ public:
     void pointFinished();
     void recordResForAPoint();
     void generateResImages();
-    void selectedNewRef();
-    void deglitch();
+    // Deglitches the shown map with the given conditions; false, nothing done, without one.
+    bool deglitch(double factor, double ratio);
     // The I1 stack was cleared or replaced: a run over it ends.
     void i1StackDropped();
 
@@ -66,7 +64,8 @@ private:
     void endInterrupted();
     void reportDone();
 
-    Body& body;
+    Analysis2DHost& host;
+    StackLoading& stacks;
     AnalyzerPort& port;
     Analysis2DRun run_;
     bool startedByBatch = false;

@@ -1,41 +1,47 @@
 #include "mapstatistics.h"
 
-#include "body.h"
+#include "analysis2dhost.h"
+#include "analyzerport.h"
 #include "imgdispa.h"
+#include "spectrumatcursor.h"
+#include "stackloading.h"
+#include "viewraster.h"
 
 #include <QPainter>
 
-MapStatistics::MapStatistics(Body& body)
-    : body(body)
+MapStatistics::MapStatistics(Analysis2DHost& host, StackLoading& stacks, AnalyzerPort& port)
+    : host(host)
+    , stacks(stacks)
+    , port(port)
 {
 }
 
 void MapStatistics::setupStats()
 {
-    QObject::connect(body.ShowStatistics, &QPushButton::clicked, &body, &Body::showStatistics);
-    QObject::connect(body.ShowStatistics, &QPushButton::clicked, &stats, &QWidget::show);
-    QObject::connect(&stats, &Stats::rangeSelected, &body, &Body::selectedRangeInStats);
-    QObject::connect(body.dispA, &ImgDispA::mouseMoved, &stats, &Stats::pointedAt);
+    QObject::connect(host.imageView(), &ImgDispA::mouseMoved, &stats, &Stats::pointedAt);
     range = StatsRange();
+}
+
+bool MapStatistics::fillArea(AnalyzeCond& area)
+{
+    const SpectrumAtCursor& spectra = host.spectrumAtCursor();
+    return viewRaster(stacks.i1Images(), *host.imageView(), spectra.aHWidth(), spectra.aVWidth(), area);
 }
 
 void MapStatistics::showStatistics()
 {
-    Analyzed2DRes* map = body.analyzerPort.currentResMap();
+    Analyzed2DRes* map = port.currentResMap();
     if (!map)
         return;
     // Without an I1 image the area stays the default single point (0, 0).
     AnalyzeCond area;
-    body.fillAnalyzeCond(area);
+    fillArea(area);
     stats.calcStats(map, area);
 }
 
-void MapStatistics::selectedRangeInStats()
+bool MapStatistics::selectedRangeInStats()
 {
-    if (!range.select(stats.selLower(), stats.selUpper(), stats.showOverImage()))
-        return;
-    body.update();
-    body.dispA->update();
+    return range.select(stats.selLower(), stats.selUpper(), stats.showOverImage());
 }
 
 void MapStatistics::drawRange(QPainter* p)
@@ -43,12 +49,12 @@ void MapStatistics::drawRange(QPainter* p)
     if (!range.on || !stats.showOverImage())
         return;
     p->setPen(QColor(255, 200, 200));
-    const Analyzed2DRes* map = body.analyzerPort.currentResMap();
+    const Analyzed2DRes* map = port.currentResMap();
     if (!map)
         return;
     AnalyzeCond area;
-    body.fillAnalyzeCond(area);
-    const ImgDispA* view = body.dispA;
+    fillArea(area);
+    const ImgDispA* view = host.imageView();
     const ChCoord& c = view->coord;
     const double hx = area.halfX;
     const double hy = area.halfY;

@@ -8,18 +8,23 @@
 #include "stats.h"
 #include "statscalc.h"
 
-class Body;
+class Analysis2DHost;
+class AnalyzeCond;
+class AnalyzerPort;
 class QPainter;
+class StackLoading;
 
 class MapStatistics final
 {
 public:
-    explicit MapStatistics(Body& body);
+    // The shown map comes through port, the area from the view and the I1 stack.
+    MapStatistics(Analysis2DHost& host, StackLoading& stacks, AnalyzerPort& port);
 
-    // Construction: ShowStatistics, the window's range reports, the pointer over the image.
+    // Construction: the pointer over the image.
     void setupStats();
     void showStatistics();
-    void selectedRangeInStats();
+    // Takes the window's reported range; true when the outline changed and wants a repaint.
+    bool selectedRangeInStats();
     // The overlay's outline of the points whose value lies in the reported range, while the
     // window's Show Over Image is checked, through the image view's mapper.
     void drawRange(QPainter* p);
@@ -28,5 +33,10 @@ public:
     StatsRange range;
 
 private:
-    Body& body;
+    // The analysis area; false, area unchanged, without an I1 image.
+    bool fillArea(AnalyzeCond& area);
+
+    Analysis2DHost& host;
+    StackLoading& stacks;
+    AnalyzerPort& port;
 };

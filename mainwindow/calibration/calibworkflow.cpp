@@ -1,14 +1,15 @@
 #include "calibworkflow.h"
 
 #include "analyzed2dres.h"
-#include "body.h"
 #include "calibctrl.h"
+#include "calibhost.h"
 #include "cmdtables.h"
 #include "cursorspectrum.h"
 #include "empfile.h"
 #include "globals.h"
 #include "imgdispa.h"
 #include "mainwindowlog.h"
+#include "spectrumatcursor.h"
 #include "stackloading.h"
 #include "tiffdata.h"
 #include "viewraster.h"
@@ -16,8 +17,8 @@
 
 #include <QTextStream>
 
-CalibWorkflow::CalibWorkflow(Body& body, StackLoading& stacks)
-    : body(body)
+CalibWorkflow::CalibWorkflow(CalibHost& host, StackLoading& stacks)
+    : host(host)
     , stacks(stacks)
 {
 }
@@ -28,18 +29,6 @@ void CalibWorkflow::setupCalibCtrl()
 {
     eShiftMap.no = 0;
     calibCtrl = std::make_unique<CalibCtrl>();
-    connect(body.OpenCalibCtrl, &QPushButton::clicked, calibCtrl.get(), &QWidget::show);
-    connect(calibCtrl.get(), &CalibCtrl::newStdFileLoaded, &body, &Body::newStdFile);
-    connect(
-        calibCtrl.get(), &CalibCtrl::execCalibration, &body, &Body::execCalibration, Qt::QueuedConnection);
-    connect(&body, &Body::doCalibNextPoint, &body, &Body::calibNextPoint, Qt::QueuedConnection);
-    connect(&body, &Body::calibProgress, calibCtrl.get(), &CalibCtrl::progress);
-    connect(&body, &Body::doFinishCalib, &body, &Body::finishCalib);
-    connect(calibCtrl.get(), &CalibCtrl::saveEMap, &body, qOverload<const QString&>(&Body::saveEMap));
-    connect(calibCtrl.get(), &CalibCtrl::loadEMap, &body, &Body::loadEMap);
-    connect(calibCtrl.get(), &CalibCtrl::clearMap, &body, &Body::clearShiftMap);
-    connect(body.NormalizeEShift, &QPushButton::clicked, &body, &Body::normalizeEShift);
-    body.dispA->showOverLayer = !body.ShowData->isChecked() && !body.ShowI0->isChecked();
 }
 
 int CalibWorkflow::targetFitType() const
@@ -52,8 +41,8 @@ void CalibWorkflow::newStdFile()
     if (!calibCtrl->stdSpectrum)
         return;
     calibStd = *calibCtrl->stdSpectrum;
-    if (body.xafsView)
-        body.xafsView->setStdSpectrum(calibStd);
+    if (XafsView* view = host.cursorSpectrumView())
+        view->setStdSpectrum(calibStd);
 }
 
 void CalibWorkflow::clearShiftMap()
@@ -61,7 +50,7 @@ void CalibWorkflow::clearShiftMap()
     eShiftMap.clear();
     calibCtrl->showMapGeometry(0, 0, 0, 0);
     eMapX0 = eMapY0 = 0;
-    body.dispA->update();
+    host.imageView()->update();
 }
 
 void CalibWorkflow::normalizeEShift()
@@ -70,7 +59,7 @@ void CalibWorkflow::normalizeEShift()
     eShiftMap.deglitch2(40);
     eShiftMap.copyProc2Data();
     eShiftMap.genImg();
-    body.dispA->update();
+    host.imageView()->update();
     debugWithTime(QStringLiteral("End Normalize E Shift  "));
 }
 
@@ -127,10 +116,10 @@ void CalibWorkflow::loadMap(const QString& fname, Analyzed2DRes& map, EMPHeader&
             eMapSourceEdge = data.e0;
         }
         map.genImg();
-        body.dispA->update();
+        host.imageView()->update();
         calibCtrl->EMPFileName->setText(fname);
     }
-    emit body.finishBatchExec(EX_CALIB_LOAD_MAP);
+    emit batchDone(EX_CALIB_LOAD_MAP);
 }
 
 EMPHeader CalibWorkflow::loadMapHeader(QTextStream& in)
@@ -144,17 +133,18 @@ void CalibWorkflow::execCalibration()
         stopCalibration();
         return;
     }
+    const SpectrumAtCursor& spectra = host.spectrumAtCursor();
     AnalyzeCond raster;
-    if (!viewRaster(body, raster)) {
+    if (!viewRaster(stacks.i1Images(), *host.imageView(), spectra.aHWidth(), spectra.aVWidth(), raster)) {
         qCWarning(lcMainWindow).noquote() << QStringLiteral("No calibration : no I1 image is loaded");
-        emit body.calibEnded();
+        emit ended();
         return;
     }
     CalibConds conds = calibCtrl->calibConds();
-    conds.sElm = body.suggestElm();
+    conds.sElm = spectra.suggestElm();
     // A refusal is logged by the run.
     if (!calibRun.start(raster, calibStd, conds, eShiftMap)) {
-        emit body.calibEnded();
+        emit ended();
         return;
     }
     debugWithTime(QStringLiteral("Start Calibration"));
@@ -165,7 +155,7 @@ void CalibWorkflow::execCalibration()
     eMapY0 = first->y0;
     eMapSourceEdge = calibStd.midx;
     if (calibRun.queueStep())
-        emit body.doCalibNextPoint();
+        emit nextSliceDue();
 }
 
 void CalibWorkflow::stopCalibration()
@@ -173,36 +163,37 @@ void CalibWorkflow::stopCalibration()
     if (!calibRun.isRunning())
         return;
     calibRun.stop();
-    emit body.calibEnded();
+    emit ended();
 }
 
 void CalibWorkflow::calibNextPoint(const BoxSpectrumInputs& in)
 {
-    const int hw = body.vHWidth();
-    const int vw = body.vVWidth();
+    const SpectrumAtCursor& spectra = host.spectrumAtCursor();
+    const int hw = spectra.vHWidth();
+    const int vw = spectra.vVWidth();
     const auto spectrumAt = [&](int x, int y) { return boxSpectrum(in, x, y, hw, vw); };
-    const auto progress = [&](double percent) { emit body.calibProgress(percent); };
-    switch (calibRun.step(spectrumAt, eShiftMap, progress, stepBudgetNs)) {
+    const auto report = [this](double percent) { emit progress(percent); };
+    switch (calibRun.step(spectrumAt, eShiftMap, report, stepBudgetNs)) {
     case CalibRun::Step::Idle:
         break;
     case CalibRun::Step::More:
         if (calibRun.queueStep())
-            emit body.doCalibNextPoint();
+            emit nextSliceDue();
         break;
     case CalibRun::Step::Done:
-        emit body.doFinishCalib();
+        emit lastSliceDone();
         break;
     }
 }
 
-void CalibWorkflow::finishCalib()
+void CalibWorkflow::finishCalib(bool quadSurfFitted)
 {
-    const CalibSummary summary = calibRun.finish(eShiftMap, body.QuadSurfFittedEShift->isChecked());
-    emit body.calibProgress(100);
+    const CalibSummary summary = calibRun.finish(eShiftMap, quadSurfFitted);
+    emit progress(100);
     calibCtrl->showSummary(summary);
     calibCond = calibRun.raster();
     eShiftMap.genImg();
-    body.dispA->update();
+    host.imageView()->update();
     debugWithTime(QStringLiteral("End Calibration   "));
-    emit body.calibEnded();
+    emit ended();
 }

@@ -16,9 +16,9 @@
 
 #include <memory>
 
-class Body;
 struct BoxSpectrumInputs;
 class CalibCtrl;
+class CalibHost;
 class QTextStream;
 class StackLoading;
 
@@ -29,10 +29,10 @@ class CalibWorkflow final : public QObject
 public:
     // The stacks and their geometry are read through the loading, which also takes the image
     // size a map file gives while no image is loaded.
-    CalibWorkflow(Body& body, StackLoading& stacks);
+    CalibWorkflow(CalibHost& host, StackLoading& stacks);
     ~CalibWorkflow() override;
 
-    // Makes the panel (hidden, no parent) and the links that need no display.
+    // Makes the panel (hidden, no parent); the main window links it.
     void setupCalibCtrl();
     CalibCtrl* panel() const { return calibCtrl.get(); }
     // Fit type of the spectra taken from the stacks: 0 (Victoreen lines) when the panel asks
@@ -40,12 +40,13 @@ public:
     int targetFitType() const;
 
     // Starts a calibration over the view window (or selection), or stops the running one.
-    // Body::calibEnded follows a refusal, a stop and the end of a run.
+    // ended follows a refusal, a stop and the end of a run.
     void execCalibration();
     // Calibrates the points of one slice of time and queues the next slice, or finishes. The
     // spectra are built from the stacks with in (the form read once per slice).
     void calibNextPoint(const BoxSpectrumInputs& in);
-    void finishCalib();
+    // quadSurfFitted: the map is replaced by its fitted quadratic surface.
+    void finishCalib(bool quadSurfFitted);
     // Stops a running calibration; the map keeps the points done.
     void stopCalibration();
 
@@ -56,8 +57,8 @@ public:
     // Replaces the map's glitches (shifts more than 40 eV off its mean) by their neighbours.
     void normalizeEShift();
 
-    // Writes body's map, or the given one, as an ".emp" file; EMPFileName names the file when
-    // it was written.
+    // Writes the energy-shift map, or the given one, as an ".emp" file; EMPFileName names the
+    // file when it was written.
     void saveEMap(const QString& fname);
     void saveEMap(const QString& fname, const Analyzed2DRes& map);
     void loadEMap(const QString& fname);
@@ -85,8 +86,19 @@ public:
     // Time one queued step may spend calibrating points before it yields to the event loop.
     qint64 stepBudgetNs = 4'000'000;
 
+signals:
+    // The run's own chain: the next slice is due (the main window queues it), the last slice is
+    // done, and its progress in percent.
+    void nextSliceDue();
+    void lastSliceDone();
+    void progress(double percent);
+    // A calibration ended, was stopped or could not start.
+    void ended();
+    // Completion of a batch command, by its id.
+    void batchDone(int id);
+
 private:
-    Body& body;
+    CalibHost& host;
     StackLoading& stacks;
     std::unique_ptr<CalibCtrl> calibCtrl;
 };

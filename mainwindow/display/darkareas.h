@@ -12,17 +12,35 @@
 
 #include <memory>
 
-class Body;
+class ImgDispA;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class SelectDataFiles;
+class StackLoading;
 class TiffData;
+
+// What the dark image and areas work with, all of it living as long as the main window: the
+// form's button that opens the dialog, the dark image's name and exposure fields, the view
+// whose selection becomes an area, the panels that show the areas, and the stacks' owner.
+struct DarkAreaParts {
+    QPushButton* selectDark;
+    QLabel* fileName;
+    QLineEdit* expTime;
+    ImgDispA* view;
+    SelectDataFiles* i1Panel;
+    SelectDataFiles* i0Panel;
+    const StackLoading& stacks;
+};
 
 class DarkAreas final
 {
 public:
-    explicit DarkAreas(Body& body);
+    explicit DarkAreas(const DarkAreaParts& parts);
     ~DarkAreas();
 
-    // Construction: the dark image's buttons and dialog, the panels' dark-area links.
+    // Construction: the dark image's button and dialog. The main window links the dialog's
+    // choice, its clear button and the panels' dark-area requests to its own slots.
     void setupDataFiles();
 
     void selectedDark(const QString& fname);
@@ -51,5 +69,5 @@ public:
 private:
     void setArea(bool& on, QRectF& area, QList<double>& vals, SelectDataFiles* panel);
 
-    Body& body;
+    const DarkAreaParts parts;
 };

@@ -1,8 +1,8 @@
 #include "spectrumatcursor.h"
 
 #include "analyzerport.h"
-#include "body.h"
 #include "configstore.h"
+#include "cursorspectrumhost.h"
 #include "cursortext.h"
 #include "darkareas.h"
 #include "elementtables.h"
@@ -10,73 +10,68 @@
 #include "imagedisplay.h"
 #include "mainwindowlog.h"
 #include "selectdatafiles.h"
+#include "stackloading.h"
 #include "tiffdata.h"
-#include "workflowlinks.h"
 
-SpectrumAtCursor::SpectrumAtCursor(Body& body)
-    : body(body)
+#include <QCoreApplication>
+
+SpectrumAtCursor::SpectrumAtCursor(const CursorSpectrumParts& parts)
+    : parts(parts)
 {
 }
 
 void SpectrumAtCursor::setupSuggestedElement()
 {
     newElmSuggested();
-    QObject::connect(body.SuggestingElm, &QLineEdit::editingFinished, &body, &Body::newElmSuggested);
-    QObject::connect(body.SuggestingEdge, &QComboBox::currentIndexChanged, &body, &Body::newEdgeSuggested);
 }
 
-void SpectrumAtCursor::setupXafsView()
+// The titles here and of the background windows keep the main window's translation context.
+XafsView* SpectrumAtCursor::setupXafsView()
 {
     auto* view = new XafsView;
-    view->setWindowTitle(Body::tr("Spectrum at the position"));
+    view->setWindowTitle(QCoreApplication::translate("Body", "Spectrum at the position"));
     view->toStars_->setVisible(showSendToStars(theConfig));
-    QObject::connect(body.ShowXafsView, &QPushButton::clicked, view, &QWidget::show);
-    QObject::connect(&body, &Body::currentPosition, view, &XafsView::currentPosition);
-    body.xafsView = view;
-    body.subWindows.append(view);
+    QObject::connect(parts.showXafsView, &QPushButton::clicked, view, &QWidget::show);
+    return view;
 }
 
 void SpectrumAtCursor::setupBackground()
 {
-    bgSelect.setWindowTitle(Body::tr("BG File"));
-    bgView.setWindowTitle(Body::tr("BG Specturm"));
+    bgSelect.setWindowTitle(QCoreApplication::translate("Body", "BG File"));
+    bgView.setWindowTitle(QCoreApplication::translate("Body", "BG Specturm"));
     bgView.autoXRange = true;
     bgView.Normalized->setChecked(false);
     useBG = false;
-    QObject::connect(body.SelectBG, &QPushButton::clicked, &bgSelect, &QWidget::show);
-    QObject::connect(body.ShowBG, &QPushButton::clicked, &bgView, &QWidget::show);
-    QObject::connect(&bgSelect, &XafsFileSelect::newFile, &body, &Body::selectedBG);
-    QObject::connect(&bgSelect, &XafsFileSelect::cleared, &body, &Body::clearedBG);
+    QObject::connect(parts.selectBG, &QPushButton::clicked, &bgSelect, &QWidget::show);
+    QObject::connect(parts.showBG, &QPushButton::clicked, &bgView, &QWidget::show);
 }
 
 void SpectrumAtCursor::connectTotalI0Files()
 {
-    for (XafsFileSelect* row : { body.TotalI0ofI1XAFS, body.TotalI0ofI0XAFS }) {
+    for (XafsFileSelect* row : { parts.totalI0ofI1Row, parts.totalI0ofI0Row }) {
         row->setMaxSelectBW(50);
         row->setMaxClearBW(50);
     }
-    QObject::connect(body.TotalI0ofI1XAFS, &XafsFileSelect::newFile, &body, &Body::newTotalI0ofI1File);
-    QObject::connect(body.TotalI0ofI0XAFS, &XafsFileSelect::newFile, &body, &Body::newTotalI0ofI0File);
 }
 
 int SpectrumAtCursor::vHWidth() const
 {
-    return fieldInt(body.vHWidth_->text());
+    return fieldInt(parts.vHWidth->text());
 }
 
 int SpectrumAtCursor::vVWidth() const
 {
-    return fieldInt(body.vVWidth_->text());
+    return fieldInt(parts.vVWidth->text());
 }
 
 int SpectrumAtCursor::aHWidth() const
 {
-    return fieldInt(body.aHWidth_->text());
+    return fieldInt(parts.aHWidth->text());
 }
 
 int SpectrumAtCursor::aVWidth() const
 {
-    return fieldInt(body.aVWidth_->text());
+    return fieldInt(parts.aVWidth->text());
 }
 
 // Warned once per text, since the spectrum is rebuilt on every pointer move.
@@ -91,16 +86,16 @@ void SpectrumAtCursor::warnDarkExposure(const QString& text)
 
 BoxSpectrumInputs SpectrumAtCursor::boxInputs()
 {
-    DarkAreas& dark = *body.darkAreas;
+    DarkAreas& dark = parts.dark;
     BoxSpectrumInputs in;
-    in.i1 = &body.i1Imgs;
-    in.i0 = &body.i0Imgs;
+    in.i1 = &parts.stacks.i1Images();
+    in.i0 = &parts.stacks.i0Images();
     in.dark = dark.darkImg.get();
-    in.darkExpMs = fieldDouble(body.DarkExpTime->text());
+    in.darkExpMs = fieldDouble(parts.darkExpTime->text());
     if (in.dark && !darkExposureUsable(in.darkExpMs))
-        warnDarkExposure(body.DarkExpTime->text());
-    in.i1ExpMs = fieldDouble(body.SelectI1Files->ExpTime->text());
-    in.i0ExpMs = fieldDouble(body.SelectI0Files->ExpTime->text());
+        warnDarkExposure(parts.darkExpTime->text());
+    in.i1ExpMs = fieldDouble(parts.i1Panel->ExpTime->text());
+    in.i0ExpMs = fieldDouble(parts.i0Panel->ExpTime->text());
     if (dark.i1DarkAreaOn) {
         dark.updateI1DarkArea();
         in.i1DarkVals = &dark.i1DarkVals;
@@ -109,12 +104,12 @@ BoxSpectrumInputs SpectrumAtCursor::boxInputs()
         dark.updateI0DarkArea();
         in.i0DarkVals = &dark.i0DarkVals;
     }
-    in.useI0 = body.UseI0->isChecked();
-    in.fluo = body.FluoType->isChecked();
+    in.useI0 = parts.useI0->isChecked();
+    in.fluo = parts.fluo->isChecked();
     in.totalI0 = &totalI0ofI1.i0;
     in.totalI0Points = totalI0ofI1.count();
-    in.imgW = body.imgW;
-    in.imgH = body.imgH;
+    in.imgW = parts.stacks.geometry().w;
+    in.imgH = parts.stacks.geometry().h;
     return in;
 }
 
@@ -125,20 +120,21 @@ Spectrum SpectrumAtCursor::genXafsSpectrum(int ix, int iy, int hw, int vw)
 
 Spectrum SpectrumAtCursor::genRawSpectrum(int ix, int iy, int hw, int vw) const
 {
-    return rawSpectrum(body.i1Imgs, body.imgW, body.imgH, ix, iy, hw, vw);
+    return rawSpectrum(
+        parts.stacks.i1Images(), parts.stacks.geometry().w, parts.stacks.geometry().h, ix, iy, hw, vw);
 }
 
 ProfileInputs SpectrumAtCursor::profileInputs(bool isI1) const
 {
     ProfileInputs in;
-    const QList<TiffData*>& stack = isI1 ? body.i1Imgs : body.i0Imgs;
-    const int i = body.display->shownPanel()->Selected->currentIndex();
+    const QList<TiffData*>& stack = isI1 ? parts.stacks.i1Images() : parts.stacks.i0Images();
+    const int i = parts.display.shownPanel()->Selected->currentIndex();
     in.image = i >= 0 && i < stack.size() ? stack.at(i) : nullptr;
     in.isI1 = isI1;
-    in.i0 = &body.i0Imgs;
-    in.fluo = body.FluoType->isChecked();
-    in.imgW = body.imgW;
-    in.imgH = body.imgH;
+    in.i0 = &parts.stacks.i0Images();
+    in.fluo = parts.fluo->isChecked();
+    in.imgW = parts.stacks.geometry().w;
+    in.imgH = parts.stacks.geometry().h;
     return in;
 }
 
@@ -154,63 +150,64 @@ Spectrum SpectrumAtCursor::genVProfile(int ix, int along, int across, bool isI1)
 
 double SpectrumAtCursor::energyShiftAt(int ix, int iy) const
 {
-    const MapOffsets off { body.imgX0, body.imgY0, body.eMapX0, body.eMapY0 };
-    return ::energyShiftAt(body.eShiftMap, body.QuadSurfFittedEShift->isChecked(), off, ix, iy);
+    const StackGeometry& g = parts.stacks.geometry();
+    const MapOffsets off { g.x0, g.y0, parts.eMapX0, parts.eMapY0 };
+    return ::energyShiftAt(parts.eShiftMap, parts.quadSurfFittedEShift->isChecked(), off, ix, iy);
 }
 
 SuggestElm SpectrumAtCursor::suggestElm() const
 {
     SuggestElm s;
-    s.use = body.UseSuggestElm->isChecked();
-    s.z = symbolToZ(body.SuggestingElm->text());
-    s.edge = body.SuggestingEdge->currentIndex();
-    s.e0 = fieldDouble(body.SuggestingEeV->text());
-    s.dEmin = fieldDouble(body.DPreE->text());
-    s.dEmax = fieldDouble(body.DPostS->text());
-    s.noiseFactor = fieldDouble(body.ThJumpSigma->text());
+    s.use = parts.useSuggestElm->isChecked();
+    s.z = symbolToZ(parts.suggestingElm->text());
+    s.edge = parts.suggestingEdge->currentIndex();
+    s.e0 = fieldDouble(parts.suggestingEeV->text());
+    s.dEmin = fieldDouble(parts.dPreE->text());
+    s.dEmax = fieldDouble(parts.dPostS->text());
+    s.noiseFactor = fieldDouble(parts.thJumpSigma->text());
     return s;
 }
 
 void SpectrumAtCursor::showXafsSpectrum(double x, double y)
 {
-    body.display->setCursor(cursorCoord(x, body.curX), cursorCoord(y, body.curY));
+    parts.display.setCursor(cursorCoord(x, parts.display.cursorX()), cursorCoord(y, parts.display.cursorY()));
     showXafsSpectrum();
 }
 
 void SpectrumAtCursor::showXafsSpectrum()
 {
-    XafsView* view = body.xafsView;
+    XafsView* view = parts.host.cursorSpectrumWindow();
     if (view) {
-        const TiffData* img = body.display->shownImage();
+        const TiffData* img = parts.display.shownImage();
         view->imageEnergy = img ? img->energy : -1;
         view->update();
     }
-    const int x = body.curX;
-    const int y = body.curY;
+    const int x = parts.display.cursorX();
+    const int y = parts.display.cursorY();
     const int hw = vHWidth();
     const int vw = vVWidth();
     const double t = energyShiftAt(x, y);
     const SuggestElm sElm = suggestElm();
     Spectrum raw;
     const Spectrum mu = boxSpectrum(boxInputs(), x, y, hw, vw, &raw);
-    const XafsSpectrum s(mu, QStringLiteral("body-show"), cursorFitType(body), t, sElm);
+    const XafsSpectrum s(mu, QStringLiteral("body-show"), parts.host.cursorSpectrumFitType(), t, sElm);
     const double dE = view ? view->setXafsSpectrum(s) : 0.0;
-    if (!analysisRunningIn(body))
-        analyzerOf(body).analyzeAndShowSpectrum(s, sElm);
-    body.PosX->setText(QString::asprintf("% 4d", x));
-    body.PosY->setText(QString::asprintf("% 4d", y));
-    body.EShiftOnTbl->setText(QString::asprintf("%6.3f", t));
-    body.EShiftFromStd->setText(QString::asprintf("%5.2f", dE));
+    if (!parts.analysisRunning)
+        parts.analyzer.analyzeAndShowSpectrum(s, sElm);
+    parts.posX->setText(QString::asprintf("% 4d", x));
+    parts.posY->setText(QString::asprintf("% 4d", y));
+    parts.eShiftOnTbl->setText(QString::asprintf("%6.3f", t));
+    parts.eShiftFromStd->setText(QString::asprintf("%5.2f", dE));
     if (view)
         view->setRawSpectrum(raw);
-    emit body.currentPosition(x, y, hw, vw);
+    parts.host.emitCurrentPosition(x, y, hw, vw);
 }
 
 void SpectrumAtCursor::newElmSuggested()
 {
-    const QString e = suggestedEdgeEnergy(body.SuggestingElm->text(), body.SuggestingEdge->currentIndex());
+    const QString e = suggestedEdgeEnergy(parts.suggestingElm->text(), parts.suggestingEdge->currentIndex());
     if (!e.isEmpty())
-        body.SuggestingEeV->setText(e);
+        parts.suggestingEeV->setText(e);
 }
 
 void SpectrumAtCursor::selectedBG(const QString& fname)

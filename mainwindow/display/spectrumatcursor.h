@@ -12,17 +12,76 @@
 
 #include <QString>
 
-class Body;
+class Analyzed2DRes;
+class AnalyzerPort;
+class CursorSpectrumHost;
+class DarkAreas;
+class ImageDisplay;
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SelectDataFiles;
+class StackLoading;
+
+// What the spectrum at the cursor works with, all of it living as long as the main window.
+struct CursorSpectrumParts {
+    // The form's inputs of the box: the half widths of the shown and of the analysed box, the
+    // dark exposure time, the panels (with their exposure times) and the switches.
+    QLineEdit* vHWidth;
+    QLineEdit* vVWidth;
+    QLineEdit* aHWidth;
+    QLineEdit* aVWidth;
+    QLineEdit* darkExpTime;
+    SelectDataFiles* i1Panel;
+    SelectDataFiles* i0Panel;
+    QAbstractButton* useI0;
+    QAbstractButton* fluo;
+    QAbstractButton* quadSurfFittedEShift;
+    // The suggested element.
+    QAbstractButton* useSuggestElm;
+    QLineEdit* suggestingElm;
+    QComboBox* suggestingEdge;
+    QLineEdit* suggestingEeV;
+    QLineEdit* dPreE;
+    QLineEdit* dPostS;
+    QLineEdit* thJumpSigma;
+    // The readouts of the spectrum shown.
+    QLineEdit* posX;
+    QLineEdit* posY;
+    QLabel* eShiftOnTbl;
+    QLabel* eShiftFromStd;
+    // The buttons that show the spectrum and background windows; the total-I0 rows.
+    QPushButton* showXafsView;
+    QPushButton* selectBG;
+    QPushButton* showBG;
+    XafsFileSelect* totalI0ofI1Row;
+    XafsFileSelect* totalI0ofI0Row;
+    // The owners of the stacks, of the cursor and the shown image, of the dark image and areas;
+    // the calibration's energy-shift map with its detector offsets; the analyzer window and
+    // whether a 2D analysis runs (the live analysis waits for it).
+    const StackLoading& stacks;
+    ImageDisplay& display;
+    DarkAreas& dark;
+    const Analyzed2DRes& eShiftMap;
+    const int& eMapX0;
+    const int& eMapY0;
+    AnalyzerPort& analyzer;
+    const bool& analysisRunning;
+    CursorSpectrumHost& host;
+};
 
 class SpectrumAtCursor final
 {
 public:
-    explicit SpectrumAtCursor(Body& body);
+    explicit SpectrumAtCursor(const CursorSpectrumParts& parts);
 
-    // Construction: the edge energy of the form's element and its links, the spectrum window,
-    // the background windows, the total-I0 rows.
+    // Construction: the edge energy of the form's element, the spectrum window (returned: the
+    // caller owns it and links it), the background windows, the total-I0 rows. The main window
+    // links the form's and the windows' signals to its own slots.
     void setupSuggestedElement();
-    void setupXafsView();
+    XafsView* setupXafsView();
     void setupBackground();
     void connectTotalI0Files();
 
@@ -65,6 +124,6 @@ private:
     void warnDarkExposure(const QString& text);
     void loadTotalI0(XafsSpectrum& s, const QString& fname);
 
-    Body& body;
+    const CursorSpectrumParts parts;
     QString warnedDarkExp; // the DarkExpTime text last warned about
 };

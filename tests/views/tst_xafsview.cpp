@@ -4,9 +4,11 @@
 #include "colortables.h"
 #include "dispa.h"
 #include "globals.h"
+#include "viewevents.h"
 
 #include "../debuglog.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -62,22 +64,6 @@ bool columnHas(const QImage& img, int x, int yFrom, int yTo, QRgb colour)
             return true;
     }
     return false;
-}
-
-void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
-    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    const Qt::MouseButtons buttons
-        = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons, modifiers);
-    QApplication::sendEvent(w, &e);
-}
-
-void sendWheel(QWidget* w, QPoint pos, int delta)
-{
-    QWheelEvent e(QPointF(pos), w->mapToGlobal(QPointF(pos)), QPoint(), QPoint(0, delta), Qt::NoButton,
-        Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &e);
 }
 
 } // namespace
@@ -382,6 +368,46 @@ private slots:
         view.ResetXScale->click();
         QCOMPARE(view.viewXFrom(), 8900.0);
         QCOMPARE(view.viewXTo(), 9100.0);
+    }
+
+    // Spectra set in quick succession are painted at most once per refresh interval, and the
+    // newest is painted once the interval has passed; the range fitted to each spectrum tells
+    // which one a paint shows.
+    void newSpectraWaitForTheRefreshInterval()
+    {
+        XafsView view;
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QList<double> painted;
+        QElapsedTimer sincePaint;
+        PaintWatch watch(view.Xafs, [&] {
+            painted.append(view.viewXFrom());
+            sincePaint.start();
+        });
+        view.setXafsSpectrum(stepSpectrum(7000, 7100, 7050));
+        // Returns as soon as the paint is done, so that the next spectra follow it closely.
+        QVERIFY(QTest::qWaitFor([&] { return !painted.isEmpty(); }));
+        QCOMPARE(painted.constLast(), 7000.0);
+        const QElapsedTimer sinceFirst = sincePaint;
+        painted.clear();
+        view.setXafsSpectrum(stepSpectrum(8000, 8100, 8050));
+        view.setRawSpectrum(stepSpectrum(8000, 8100, 8050));
+        QCoreApplication::processEvents();
+        // A machine too busy to get here within the interval paints the second one, rightly.
+        const bool withinInterval = sinceFirst.elapsed() < RefreshPacer::MinIntervalMs;
+        if (withinInterval)
+            QVERIFY(painted.isEmpty());
+        view.setXafsSpectrum(stepSpectrum(9000, 9100, 9050));
+        QTRY_COMPARE(painted.constLast(), 9000.0);
+        if (withinInterval)
+            QCOMPARE(painted.size(), 1);
+
+        // Long after the last paint a new spectrum is painted at the next pass of the event loop.
+        QTest::qWait(2 * RefreshPacer::MinIntervalMs);
+        view.setXafsSpectrum(stepSpectrum(7000, 7100, 7050));
+        QCoreApplication::processEvents();
+        QCOMPARE(painted.constLast(), 7000.0);
     }
 
     void wheel_data()

@@ -270,18 +270,9 @@ private slots:
     // 5 x 5 blocks at analyze bin 2, progress per row then 100, one end signal.
     void calibrationRun()
     {
-        const QString stdPath = writeStandard(QStringLiteral("std.dat"));
-        panel->loadStd(stdPath);
-        loadEdgeStack(10, 10, [](int x, int) { return x >= 5 ? 1.5 : 0.0; });
-        body->aHWidth_->setText(QStringLiteral("2"));
-        body->aVWidth_->setText(QStringLiteral("2"));
-        body->vHWidth_->setText(QStringLiteral("0"));
-        body->vVWidth_->setText(QStringLiteral("0"));
-        body->dispA->viewW = QRectF(0, 0, 10, 10);
-        body->dispA->selected = false;
+        setUpStepRun();
         QSignalSpy ended(body.get(), &Body::calibEnded);
         QSignalSpy progress(body.get(), &Body::calibProgress);
-        body->calibration->stepBudgetNs = 0;
         body->execCalibration();
         QVERIFY(body->calibration->calibRun.isRunning());
         QTRY_COMPARE(ended.count(), 1);
@@ -297,6 +288,29 @@ private slots:
         QVERIFY(std::fabs(panel->DEAvr->text().toDouble() - 0.75) < 0.1);
         QCOMPARE(panel->Width->text(), QStringLiteral("10"));
         QVERIFY(body->eShiftMap.imgValid);
+    }
+
+    // The window's Q.S. Fitted switch reaches the end of a run: the spread is then taken over the
+    // map's quadratic surface, which cannot follow a checkerboard of 5 x 5 points (analyze bin 1:
+    // points at odd pixels) at 0 and 1.5 eV, so it comes out clearly below the map's own (about
+    // 0.75 around the mean); without the switch both runs would show the same.
+    void quadSurfaceSwitchReachesSummary()
+    {
+        setUpStepRun([](int x, int y) { return (x / 2 + y / 2) % 2 ? 1.5 : 0.0; });
+        body->aHWidth_->setText(QStringLiteral("1"));
+        body->aVWidth_->setText(QStringLiteral("1"));
+        QSignalSpy ended(body.get(), &Body::calibEnded);
+        body->QuadSurfFittedEShift->setChecked(false);
+        body->execCalibration();
+        QTRY_COMPARE(ended.count(), 1);
+        const double plain = panel->DESigma->text().toDouble();
+        QVERIFY2(std::fabs(plain - 0.75) < 0.1, qPrintable(panel->DESigma->text()));
+
+        body->QuadSurfFittedEShift->setChecked(true);
+        body->execCalibration();
+        QTRY_COMPARE(ended.count(), 2);
+        const double fitted = panel->DESigma->text().toDouble();
+        QVERIFY2(fitted < plain - 0.1, qPrintable(panel->DESigma->text()));
     }
 
     // Start, stop, start: the second request stops (the map keeps what was done, a queued step
@@ -429,6 +443,23 @@ private:
             body->loadedI0(flatImage(w, h, 5000), i, n);
         body->finishedLoadI1Files();
         body->finishedLoadI0Files();
+    }
+
+    // The standard and a 10 x 10 stack whose edge lies shift(x, y) above it (by default 1.5 eV on
+    // the right half), calibrated at analyze bin 2 (5 x 5 blocks) over the whole view, one point
+    // per queued step.
+    void setUpStepRun(
+        const std::function<double(int, int)>& shift = [](int x, int) { return x >= 5 ? 1.5 : 0.0; })
+    {
+        panel->loadStd(writeStandard(QStringLiteral("std.dat")));
+        loadEdgeStack(10, 10, shift);
+        body->aHWidth_->setText(QStringLiteral("2"));
+        body->aVWidth_->setText(QStringLiteral("2"));
+        body->vHWidth_->setText(QStringLiteral("0"));
+        body->vVWidth_->setText(QStringLiteral("0"));
+        body->dispA->viewW = QRectF(0, 0, 10, 10);
+        body->dispA->selected = false;
+        body->calibration->stepBudgetNs = 0;
     }
 
     QTemporaryDir dir;

@@ -609,6 +609,39 @@ private slots:
         QVERIFY(!body->darkAreas->darkImg);
     }
 
+    // Each panel's dark-area requests act on its own stack's area alone.
+    void darkAreaRequestsOfEachPanel_data()
+    {
+        QTest::addColumn<bool>("i1");
+        QTest::newRow("I1 panel") << true;
+        QTest::newRow("I0 panel") << false;
+    }
+    void darkAreaRequestsOfEachPanel()
+    {
+        QFETCH(bool, i1);
+        loadStacks(2, 3);
+        const int images = i1 ? 2 : 3;
+        DarkAreas& d = *body->darkAreas;
+        SelectDataFiles* panel = i1 ? body->SelectI1Files : body->SelectI0Files;
+        const bool& on = i1 ? d.i1DarkAreaOn : d.i0DarkAreaOn;
+        const bool& otherOn = i1 ? d.i0DarkAreaOn : d.i1DarkAreaOn;
+        QList<double>& vals = i1 ? d.i1DarkVals : d.i0DarkVals;
+        body->dispA->selectedArea = QRectF(1, 1, 2, 2);
+        emit panel->setDarkArea();
+        QVERIFY(on);
+        QVERIFY(!otherOn);
+        QCOMPARE(i1 ? d.i1DarkArea : d.i0DarkArea, QRectF(1, 1, 2, 2));
+        QCOMPARE(vals.size(), images);
+        // "Update" takes every value again: a stale one does not survive it.
+        vals.append(-1);
+        emit panel->updateDarkArea();
+        QCOMPARE(vals.size(), images);
+        QVERIFY(!vals.contains(-1));
+        emit panel->clearDarkArea();
+        QVERIFY(!on);
+        QVERIFY(vals.isEmpty());
+    }
+
     void totalI0AndBackground()
     {
         loadStacks(3, 0);

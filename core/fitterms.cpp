@@ -1,0 +1,38 @@
+#include "fitterms.h"
+
+#include "vectorvariant.h"
+#include "victline.h"
+
+namespace
+{
+template <typename Wavelength>
+void victoreenTermsOf(const QPointF* p, double sh, Wavelength wavelength, int lo, int hi, VictoreenBasis c,
+    double* __restrict out)
+{
+    for (int k = lo; k < hi; k++) {
+        const double x = p[k].x() - sh, y = p[k].y();
+        const double u = wavelength(k, x) - c.lc;
+        const double b1 = u * (c.p1 + u * (c.p2 + u));
+        const double b2 = u * u * (c.q1 + u * (c.q2 + u));
+        double* t = out + 8 * (k - lo);
+        t[0] = b1;
+        t[1] = b2;
+        t[2] = b1 * b1;
+        t[3] = b1 * b2;
+        t[4] = b2 * b2;
+        t[5] = y;
+        t[6] = y * b1;
+        t[7] = y * b2;
+    }
+}
+} // namespace
+
+void victoreenFitTerms(const QPointF* p, double sh, const double* wavelengths, int lo, int hi,
+    const VictoreenBasis& basis, double* out)
+{
+    const VictoreenBasis c = basis;
+    withWidestVectors([=] {
+        withWavelengths(
+            wavelengths, [=](auto wavelength) { victoreenTermsOf(p, sh, wavelength, lo, hi, c, out); });
+    });
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QPointF>
+
+// The per-point terms of a line fit, formed apart from their sums: here the compiler runs several
+// points at a time, which it cannot where the sums are kept in order.
+
+// The centred basis of a Victoreen fit: with u = L - lc,
+// b1 = u·(p1 + u·(p2 + u)) and b2 = u·u·(q1 + u·(q2 + u)).
+struct VictoreenBasis {
+    double lc, p1, p2, q1, q2;
+};
+
+// Writes b1, b2, b1², b1·b2, b2², y, y·b1, y·b2 of the points lo .. hi - 1 of p, eight values
+// per point, into out. L is wavelengths[k], or hc / (E - sh) when wavelengths is null.
+void victoreenFitTerms(const QPointF* p, double sh, const double* wavelengths, int lo, int hi,
+    const VictoreenBasis& basis, double* out);
