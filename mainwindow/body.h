@@ -14,6 +14,7 @@
 #include "client.h"
 #include "cmdtables.h"
 #include "cursorspectrumhost.h"
+#include "displayhost.h"
 #include "empheader.h"
 #include "ffthelper.h"
 #include "imagecheckshost.h"
@@ -61,6 +62,7 @@ class Body final : public QMainWindow,
                    public Ui::Body,
                    public LoadingHost,
                    public ImageChecksHost,
+                   public DisplayHost,
                    public SavingHost,
                    public CalibHost,
                    public Analysis2DHost,
@@ -335,6 +337,11 @@ private:
     XafsView* cursorSpectrumWindow() override;
     int cursorSpectrumFitType() const override;
     void emitCurrentPosition(int ix, int iy, int hw, int vw) override;
+
+    // What the display (display/imagedisplay, display/imageoverlay) asks of the window; in
+    // bodydisplay.cpp. Its cursorSpectrumView is the loading's, above.
+    Analyzed2DRes* energyShiftMap() override;
+    MapStatistics* mapStatistics() override;
 
     // Construction steps, in the order the constructor runs them.
     void loadEdgeTable();

@@ -1,12 +1,14 @@
 // The main window's display, cursor-spectrum, dark and overlay slots and construction steps:
-// each forwards to the workflow that owns the behaviour.
+// each slot forwards to the workflow that owns the behaviour; the steps link the form to them.
 
 #include "body.h"
 
 #include "calibworkflow.h"
+#include "colorbar.h"
 #include "darkareas.h"
 #include "imagedisplay.h"
 #include "imageoverlay.h"
+#include "imgdispa.h"
 #include "spectrumatcursor.h"
 #include "workflowlinks.h"
 #include "xafsview.h"
@@ -44,17 +46,33 @@ void Body::createViewWorkflows()
             SuggestingElm, SuggestingEdge, SuggestingEeV, DPreE, DPostS, ThJumpSigma, PosX, PosY, EShiftOnTbl,
             EShiftFromStd, ShowXafsView, SelectBG, ShowBG, TotalI0ofI1XAFS, TotalI0ofI0XAFS, *stackLoading,
             *display, *darkAreas, eShiftMap, eMapX0, eMapY0, analyzerPort, analysisRunning, *this });
-    overlay = std::make_unique<ImageOverlay>(*this);
+    overlay = std::make_unique<ImageOverlay>(OverlayParts { dispA, CBar, this, BoxSize, HCross, VCross, Value,
+        Value2, DarkValue, PosX, PosY, PosLbl, PosSelect, *stackLoading, *display, *cursorSpectrum,
+        *darkAreas, analyzerPort, analysisRunning, *this });
+}
+
+Analyzed2DRes* Body::energyShiftMap()
+{
+    return calibration ? &calibration->eShiftMap : nullptr;
+}
+
+MapStatistics* Body::mapStatistics()
+{
+    return statistics.get();
 }
 
 void Body::setupColorBarLinks()
 {
-    display->setupColorBarLinks();
+    connect(CBar, &ColorBar::cBarUpdating, this, &Body::cBarUpdating);
+    connect(CBarAll, &VPushButton::clicked, this, &Body::cBarUpdated);
 }
 
 void Body::setupDispGroup()
 {
-    display->setupDispGroup();
+    display->setupDispGroup(DisplayWidgets { dispA, ShowData, ShowI0, ShowShiftMap, ShowResAnalysis,
+        SelectI1Files, SelectI0Files, SeekBar, ImgNo, imgProc.get() });
+    for (QAbstractButton* b : display->dispGroup.buttons())
+        connect(b, &QAbstractButton::toggled, this, &Body::dispImgSelected);
 }
 
 void Body::setupSuggestedElement()
@@ -73,12 +91,25 @@ void Body::setupXafsView()
 
 void Body::setupNavigation()
 {
-    display->setupNavigation();
+    ImgDispA* view = dispA;
+    connect(Prev, &QToolButton::clicked, this, &Body::prev);
+    connect(Next, &QToolButton::clicked, this, &Body::next);
+    connect(SeekBar, &QSlider::sliderMoved, this, &Body::sliderMoved);
+    connect(ZoomIn, &QPushButton::clicked, view, &ImgDispA::setViewWAsSelectedArea);
+    connect(ResetScale, &QPushButton::clicked, view, &ImgDispA::resetImageViewWindow);
+    connect(view, &ImgDispA::mouseMoved, this, qOverload<double, double>(&Body::showXafsSpectrum));
+    connect(view, &DispA::drawImage2, this, &Body::draw);
+    connect(view, &DispA::mouseMoved0, this, &Body::onMouseMovedInDispA);
+    // The spectrum at the cursor goes out first, then the cursor is remembered.
+    connect(view, &ImgDispA::mouseRPressed, xafsView, &XafsView::toStars);
+    connect(view, &ImgDispA::mouseRPressed, this, &Body::savePos);
+    view->setResetMax(resetMax_->isChecked());
+    connect(resetMax_, &QCheckBox::toggled, view, &ImgDispA::setResetMax);
 }
 
 void Body::setupCheckVals()
 {
-    overlay->setupCheckVals();
+    connect(CheckVals, &QPushButton::clicked, this, &Body::showAnalyzedVals);
 }
 
 void Body::setupBackground()
@@ -90,7 +121,11 @@ void Body::setupBackground()
 
 void Body::setupPositionFields()
 {
-    overlay->setupPositionFields();
+    connect(PosX, &QLineEdit::editingFinished, this, &Body::newCurPos);
+    connect(PosY, &QLineEdit::editingFinished, this, &Body::newCurPos);
+    connect(PosMem, &QPushButton::clicked, this, &Body::savePos);
+    connect(PosGo, &QPushButton::clicked, this, &Body::rememberPos);
+    connect(PosDel, &QPushButton::clicked, this, &Body::deletePos);
 }
 
 XafsView* Body::cursorSpectrumWindow()

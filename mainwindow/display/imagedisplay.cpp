@@ -2,55 +2,34 @@
 
 #include "analyzed2dres.h"
 #include "analyzerport.h"
-#include "body.h"
-#include "colorbar.h"
 #include "colormapping.h"
+#include "displayhost.h"
 #include "globals.h"
 #include "imgdispa.h"
 #include "imgproc.h"
 #include "mainwindowlog.h"
 #include "selectdatafiles.h"
+#include "stackloading.h"
 #include "tiffdata.h"
-#include "workflowlinks.h"
 #include "xafsview.h"
 
-ImageDisplay::ImageDisplay(Body& body)
-    : body(body)
+#include <QLineEdit>
+#include <QSlider>
+
+ImageDisplay::ImageDisplay(const StackLoading& stacks, AnalyzerPort& analyzer, DisplayHost& host)
+    : stacks(stacks)
+    , analyzer(analyzer)
+    , host(host)
 {
 }
 
-void ImageDisplay::setupColorBarLinks()
+void ImageDisplay::setupDispGroup(const DisplayWidgets& widgets)
 {
-    QObject::connect(body.CBar, &ColorBar::cBarUpdating, &body, &Body::cBarUpdating);
-    QObject::connect(body.CBarAll, &VPushButton::clicked, &body, &Body::cBarUpdated);
-}
-
-void ImageDisplay::setupDispGroup()
-{
-    dispGroup.addButton(body.ShowData, DISP_I1_IMAGE);
-    dispGroup.addButton(body.ShowI0, DISP_I0_IMAGE);
-    dispGroup.addButton(body.ShowShiftMap, DISP_ESHIFT_MAP);
-    dispGroup.addButton(body.ShowResAnalysis, DISP_RES_MAP);
-    for (QAbstractButton* b : dispGroup.buttons())
-        QObject::connect(b, &QAbstractButton::toggled, &body, &Body::dispImgSelected);
-}
-
-void ImageDisplay::setupNavigation()
-{
-    ImgDispA* view = body.dispA;
-    QObject::connect(body.Prev, &QToolButton::clicked, &body, &Body::prev);
-    QObject::connect(body.Next, &QToolButton::clicked, &body, &Body::next);
-    QObject::connect(body.SeekBar, &QSlider::sliderMoved, &body, &Body::sliderMoved);
-    QObject::connect(body.ZoomIn, &QPushButton::clicked, view, &ImgDispA::setViewWAsSelectedArea);
-    QObject::connect(body.ResetScale, &QPushButton::clicked, view, &ImgDispA::resetImageViewWindow);
-    QObject::connect(view, &ImgDispA::mouseMoved, &body, qOverload<double, double>(&Body::showXafsSpectrum));
-    QObject::connect(view, &DispA::drawImage2, &body, &Body::draw);
-    QObject::connect(view, &DispA::mouseMoved0, &body, &Body::onMouseMovedInDispA);
-    // The spectrum at the cursor goes out first, then the cursor is remembered.
-    QObject::connect(view, &ImgDispA::mouseRPressed, body.xafsView, &XafsView::toStars);
-    QObject::connect(view, &ImgDispA::mouseRPressed, &body, &Body::savePos);
-    view->setResetMax(body.resetMax_->isChecked());
-    QObject::connect(body.resetMax_, &QCheckBox::toggled, view, &ImgDispA::setResetMax);
+    form = widgets;
+    dispGroup.addButton(form.showI1, DISP_I1_IMAGE);
+    dispGroup.addButton(form.showI0, DISP_I0_IMAGE);
+    dispGroup.addButton(form.showShiftMap, DISP_ESHIFT_MAP);
+    dispGroup.addButton(form.showResMap, DISP_RES_MAP);
 }
 
 int ImageDisplay::mode() const
@@ -60,17 +39,22 @@ int ImageDisplay::mode() const
 
 bool ImageDisplay::showsI1() const
 {
-    return body.ShowData->isChecked();
+    return form.showI1->isChecked();
+}
+
+bool ImageDisplay::showsResMap() const
+{
+    return form.showResMap->isChecked();
 }
 
 SelectDataFiles* ImageDisplay::shownPanel() const
 {
-    return showsI1() ? body.SelectI1Files : body.SelectI0Files;
+    return showsI1() ? form.i1Panel : form.i0Panel;
 }
 
 const QList<TiffData*>& ImageDisplay::shownList() const
 {
-    return showsI1() ? body.i1Imgs : body.i0Imgs;
+    return showsI1() ? stacks.i1Images() : stacks.i0Images();
 }
 
 TiffData* ImageDisplay::shownImage() const
@@ -88,18 +72,18 @@ void ImageDisplay::setCursor(int x, int y)
 
 void ImageDisplay::showData(int no)
 {
-    const bool mapShown = body.ShowShiftMap->isChecked() || body.ShowResAnalysis->isChecked();
-    if (!mapShown)
-        body.dispA->setShowOverLayer(false);
-    body.SeekBar->setValue(no);
-    body.ImgNo->setText(QString::number(no));
+    const bool aMap = mapShown();
+    if (!aMap)
+        form.view->setShowOverLayer(false);
+    form.seekBar->setValue(no);
+    form.imgNo->setText(QString::number(no));
     const QList<TiffData*>& list = shownList();
-    if (mapShown || no < 0 || no >= list.size())
+    if (aMap || no < 0 || no >= list.size())
         return;
     TiffData* img = list.at(no);
-    body.dispA->setTiffData(img);
-    body.ImgNo->setToolTip(img->fileName);
-    body.imgProc->setImgData(img);
+    form.view->setTiffData(img);
+    form.imgNo->setToolTip(img->fileName);
+    form.alignment->setImgData(img);
 }
 
 void ImageDisplay::prev()
@@ -116,50 +100,56 @@ void ImageDisplay::sliderMoved(int idx)
 {
     shownPanel()->select(idx);
     const QList<TiffData*>& list = shownList();
-    if (idx >= 0 && idx < list.size() && body.xafsView) {
-        body.xafsView->imageEnergy = list.at(idx)->energy;
-        body.xafsView->update();
+    XafsView* spectrumView = host.cursorSpectrumView();
+    if (idx >= 0 && idx < list.size() && spectrumView) {
+        spectrumView->imageEnergy = list.at(idx)->energy;
+        spectrumView->update();
     }
     showData(idx);
 }
 
 void ImageDisplay::dispImgSelected()
 {
-    if (body.ShowData->isChecked())
-        showData(body.SelectI1Files->Selected->currentIndex());
-    if (body.ShowI0->isChecked())
-        showData(body.SelectI0Files->Selected->currentIndex());
-    if (body.ShowShiftMap->isChecked()) {
-        body.dispA->setShowOverLayer(true);
-        body.dispA->map = eShiftMapOf(body);
+    if (form.showI1->isChecked())
+        showData(form.i1Panel->Selected->currentIndex());
+    if (form.showI0->isChecked())
+        showData(form.i0Panel->Selected->currentIndex());
+    if (form.showShiftMap->isChecked()) {
+        form.view->setShowOverLayer(true);
+        form.view->map = host.energyShiftMap();
     }
-    if (body.ShowResAnalysis->isChecked()) {
-        body.dispA->setShowOverLayer(true);
-        body.dispA->map = analyzerOf(body).currentResMap();
+    if (form.showResMap->isChecked()) {
+        form.view->setShowOverLayer(true);
+        form.view->map = analyzer.currentResMap();
     }
-    body.dispA->update();
+    form.view->update();
+}
+
+bool ImageDisplay::mapShown() const
+{
+    return form.showShiftMap->isChecked() || form.showResMap->isChecked();
 }
 
 // The map of a map mode follows the colour bar.
 void ImageDisplay::regenerateShownMap()
 {
-    if (body.ShowShiftMap->isChecked()) {
-        Analyzed2DRes* m = eShiftMapOf(body);
+    if (form.showShiftMap->isChecked()) {
+        Analyzed2DRes* m = host.energyShiftMap();
         if (m && m->imgValid)
             m->genImg();
-    } else if (body.ShowResAnalysis->isChecked()) {
+    } else if (form.showResMap->isChecked()) {
         setupResAnalysisImage();
     }
 }
 
 void ImageDisplay::cBarUpdating()
 {
-    if (body.ShowShiftMap->isChecked() || body.ShowResAnalysis->isChecked()) {
+    if (mapShown()) {
         regenerateShownMap();
     } else if (TiffData* img = shownImage()) {
         img->genImg();
     }
-    body.dispA->update();
+    form.view->update();
 }
 
 void ImageDisplay::cBarUpdated()
@@ -167,7 +157,7 @@ void ImageDisplay::cBarUpdated()
     const ColorMapping* bar = theColorBar;
     qCDebug(lcMainWindow) << "cBarUpdated" << (bar ? bar->lowerLimit() : 0.0)
                           << (bar ? bar->upperLimit() : 1.0);
-    if (body.ShowShiftMap->isChecked() || body.ShowResAnalysis->isChecked()) {
+    if (mapShown()) {
         regenerateShownMap();
     } else {
         const QList<TiffData*>& list = shownList();
@@ -177,11 +167,11 @@ void ImageDisplay::cBarUpdated()
                 img->genImg();
         }
     }
-    body.dispA->update();
+    form.view->update();
 }
 
 void ImageDisplay::setupResAnalysisImage()
 {
-    if (Analyzed2DRes* m = analyzerOf(body).currentResMap())
+    if (Analyzed2DRes* m = analyzer.currentResMap())
         m->genImg();
 }

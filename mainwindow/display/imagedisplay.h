@@ -11,8 +11,15 @@
 #include <QButtonGroup>
 #include <QList>
 
-class Body;
+class AnalyzerPort;
+class DisplayHost;
+class ImgDispA;
+class ImgProc;
+class QAbstractButton;
+class QLineEdit;
+class QSlider;
 class SelectDataFiles;
+class StackLoading;
 class TiffData;
 
 // The display modes: the id of the checked button of the mode group.
@@ -23,15 +30,31 @@ enum DISP_IMG_ID {
     DISP_RES_MAP = 3, // ShowResAnalysis
 };
 
+// The form's widgets the display works with, handed over once the form exists.
+struct DisplayWidgets {
+    ImgDispA* view = nullptr;
+    // The mode buttons, in the order of DISP_IMG_ID.
+    QAbstractButton* showI1 = nullptr;
+    QAbstractButton* showI0 = nullptr;
+    QAbstractButton* showShiftMap = nullptr;
+    QAbstractButton* showResMap = nullptr;
+    SelectDataFiles* i1Panel = nullptr;
+    SelectDataFiles* i0Panel = nullptr;
+    QSlider* seekBar = nullptr;
+    // The shown image's number, with its file name as tool tip.
+    QLineEdit* imgNo = nullptr;
+    // The alignment panel follows the shown image.
+    ImgProc* alignment = nullptr;
+};
+
 class ImageDisplay final
 {
 public:
-    explicit ImageDisplay(Body& body);
+    ImageDisplay(const StackLoading& stacks, AnalyzerPort& analyzer, DisplayHost& host);
 
-    // Construction: the colour bar's links, the mode buttons, the navigation links.
-    void setupColorBarLinks();
-    void setupDispGroup();
-    void setupNavigation();
+    // Construction: the form's widgets, the mode buttons into the group. Nothing else of the
+    // display works before it.
+    void setupDispGroup(const DisplayWidgets& widgets);
 
     void showData(int no);
     void prev();
@@ -45,6 +68,8 @@ public:
 
     // The mode of the checked button; -1 with none checked.
     int mode() const;
+    // The result map mode's button is checked.
+    bool showsResMap() const;
     // The list shown: the I1 stack and panel in "Data" mode, the I0 ones in every other mode.
     bool showsI1() const;
     SelectDataFiles* shownPanel() const;
@@ -53,8 +78,8 @@ public:
     TiffData* shownImage() const;
 
     // The cursor in image pixels. The pointer, the position fields, a remembered position, a
-    // batch move and the end of a load all move it here; Body::curX and Body::curY refer to
-    // these two.
+    // batch move and the end of a load all move it here; the window's curX and curY refer
+    // to these two.
     void setCursor(int x, int y);
     const int& cursorX() const { return curX; }
     const int& cursorY() const { return curY; }
@@ -63,8 +88,12 @@ public:
 
 private:
     void regenerateShownMap();
+    bool mapShown() const;
 
-    Body& body;
+    const StackLoading& stacks;
+    AnalyzerPort& analyzer;
+    DisplayHost& host;
+    DisplayWidgets form;
     int curX = 0;
     int curY = 0;
 };

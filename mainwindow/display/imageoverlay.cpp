@@ -2,19 +2,23 @@
 
 #include "analyzed2dres.h"
 #include "analyzerport.h"
-#include "body.h"
 #include "chcoord.h"
+#include "colorbar.h"
+#include "crosssview.h"
 #include "cursortext.h"
 #include "darkareas.h"
+#include "displayhost.h"
 #include "imagedisplay.h"
 #include "imgdispa.h"
 #include "mainwindowlog.h"
 #include "mapstatistics.h"
-#include "selectdatafiles.h"
 #include "spectrumatcursor.h"
+#include "stackloading.h"
 #include "tiffdata.h"
-#include "workflowlinks.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 
 #include <cmath>
@@ -42,50 +46,37 @@ QRect screenRect(const ChCoord& c, const QRectF& r)
 
 } // namespace
 
-ImageOverlay::ImageOverlay(Body& body)
-    : body(body)
+ImageOverlay::ImageOverlay(const OverlayParts& parts)
+    : parts(parts)
 {
-}
-
-void ImageOverlay::setupCheckVals()
-{
-    QObject::connect(body.CheckVals, &QPushButton::clicked, &body, &Body::showAnalyzedVals);
-}
-
-void ImageOverlay::setupPositionFields()
-{
-    QObject::connect(body.PosX, &QLineEdit::editingFinished, &body, &Body::newCurPos);
-    QObject::connect(body.PosY, &QLineEdit::editingFinished, &body, &Body::newCurPos);
-    QObject::connect(body.PosMem, &QPushButton::clicked, &body, &Body::savePos);
-    QObject::connect(body.PosGo, &QPushButton::clicked, &body, &Body::rememberPos);
-    QObject::connect(body.PosDel, &QPushButton::clicked, &body, &Body::deletePos);
 }
 
 void ImageOverlay::draw(QPainter* p)
 {
-    const ImgDispA* view = body.dispA;
+    const ImgDispA* view = parts.view;
     const ChCoord& c = view->coord;
     // Half widths as doubles: the absolute value of the smallest int is no int.
-    const double hw = std::abs(double(body.vHWidth()));
-    const double vw = std::abs(double(body.vVWidth()));
-    const double x = body.curX;
-    const double y = body.curY;
+    const double hw = std::abs(double(parts.spectra.vHWidth()));
+    const double vw = std::abs(double(parts.spectra.vVWidth()));
+    const double x = parts.display.cursorX();
+    const double y = parts.display.cursorY();
+    const StackGeometry& g = parts.stacks.geometry();
 
     p->setPen(QPen(QColor(255, 0, 0), 2));
     p->drawRect(screenRect(c, x - hw, y - vw, 2 * hw + 1, 2 * vw + 1));
 
     p->setPen(QColor(192, 192, 0));
-    p->drawLine(screenPoint(c, x, 0), screenPoint(c, x, body.imgH));
-    p->drawLine(screenPoint(c, 0, y), screenPoint(c, body.imgW, y));
+    p->drawLine(screenPoint(c, x, 0), screenPoint(c, x, g.h));
+    p->drawLine(screenPoint(c, 0, y), screenPoint(c, g.w, y));
 
     if (view->selected || view->selecting) {
         const QRectF& s = view->selectedArea;
         p->setPen(QColor(192, 192, 255));
         p->drawRect(screenRect(c, s));
-        body.BoxSize->setText(QString::asprintf("(% 4d, % 4d)-(% 4d, % 4d)", toPixel(s.x()), toPixel(s.y()),
+        parts.boxSize->setText(QString::asprintf("(% 4d, % 4d)-(% 4d, % 4d)", toPixel(s.x()), toPixel(s.y()),
             toPixel(s.x() + s.width()), toPixel(s.y() + s.height())));
     }
-    const DarkAreas& dark = *body.darkAreas;
+    const DarkAreas& dark = parts.darkAreas;
     if (dark.i0DarkAreaOn) {
         p->setPen(QColor(192, 255, 192));
         p->drawRect(screenRect(c, dark.i0DarkArea));
@@ -94,11 +85,11 @@ void ImageOverlay::draw(QPainter* p)
         p->setPen(QColor(255, 192, 192));
         p->drawRect(screenRect(c, dark.i1DarkArea));
     }
-    body.CBar->update();
-    if (MapStatistics* stats = body.statistics.get()) {
+    parts.colorBar->update();
+    if (MapStatistics* stats = parts.host.mapStatistics()) {
         stats->drawRange(p);
         // The statistics follow the shown map; they report (and repaint) only on a change.
-        if (!analysisRunningIn(body))
+        if (!parts.analysisRunning)
             stats->showStatistics();
     }
     drawRemembered(p, hw, vw);
@@ -107,11 +98,11 @@ void ImageOverlay::draw(QPainter* p)
 // XOR, so that two entries at one place cancel out and every box shows on any image.
 void ImageOverlay::drawRemembered(QPainter* p, double hw, double vw)
 {
-    const ChCoord& c = body.dispA->coord;
+    const ChCoord& c = parts.view->coord;
     p->setPen(QColor(200, 128, 0));
     p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    for (int i = 0; i < body.PosSelect->count(); ++i) {
-        const PosEntryItems e = posEntryItems(body.PosSelect->itemText(i));
+    for (int i = 0; i < parts.posSelect->count(); ++i) {
+        const PosEntryItems e = posEntryItems(parts.posSelect->itemText(i));
         p->drawRect(screenRect(c, e.x - hw, e.y - vw, 2 * hw + 1, 2 * vw + 1));
         QRectF label(double(toPixel(c.realToScreenX(e.x))) - 1000,
             double(toPixel(c.realToScreenY(e.y))) + toPixel(c.realToScreenDY(vw)), 2000, 15);
@@ -121,23 +112,23 @@ void ImageOverlay::drawRemembered(QPainter* p, double hw, double vw)
 
 void ImageOverlay::onMouseMovedInDispA()
 {
-    const ImgDispA* view = body.dispA;
+    const ImgDispA* view = parts.view;
     const ChCoord& c = view->coord;
     // A cursor placed by number reads at its own point, not at the widget pixel holding it.
     const std::optional<QPointF>& placed = view->placedPoint();
     const int ix = toPixel(placed ? placed->x() : c.screenToRealX(view->mouse.curPos.x()));
     const int iy = toPixel(placed ? placed->y() : c.screenToRealY(view->mouse.curPos.y()));
-    const bool isI1 = body.ShowData->isChecked();
+    const bool isI1 = parts.display.showsI1();
 
-    body.HCross->profile = body.genHProfile(iy, 1, body.vVWidth(), isI1);
-    body.HCross->marker = ix;
-    body.HCross->update();
-    body.VCross->profile = body.genVProfile(ix, 1, body.vHWidth(), isI1);
-    body.VCross->marker = iy;
-    body.VCross->update();
+    parts.hCross->profile = parts.spectra.genHProfile(iy, 1, parts.spectra.vVWidth(), isI1);
+    parts.hCross->marker = ix;
+    parts.hCross->update();
+    parts.vCross->profile = parts.spectra.genVProfile(ix, 1, parts.spectra.vHWidth(), isI1);
+    parts.vCross->marker = iy;
+    parts.vCross->update();
 
-    if (body.ShowResAnalysis->isChecked()) {
-        if (const Analyzed2DRes* m = analyzerOf(body).currentResMap()) {
+    if (parts.display.showsResMap()) {
+        if (const Analyzed2DRes* m = parts.analyzer.currentResMap()) {
             const qint64 w = m->area.w;
             const qint64 h = m->area.h;
             const bool inside = ix >= 0 && iy >= 0 && ix < w && iy < h && m->hasGrids();
@@ -147,65 +138,66 @@ void ImageOverlay::onMouseMovedInDispA()
             const double f = inside
                 ? k[0] * fx * fx + k[1] * fy * fy + k[2] * fx * fy + k[3] * fx + k[4] * fy + k[5]
                 : 0.0;
-            body.Value->setText(readoutText(v));
-            body.Value2->setText(readoutText(f));
+            parts.value->setText(readoutText(v));
+            parts.value2->setText(readoutText(f));
         }
-    } else if (const TiffData* img = body.display->shownImage()) {
-        body.Value->setText(readoutText(img->pixel(ix, iy)));
+    } else if (const TiffData* img = parts.display.shownImage()) {
+        parts.value->setText(readoutText(img->pixel(ix, iy)));
     }
-    if (const TiffData* dark = body.darkAreas->darkImg.get())
-        body.DarkValue->setText(darkReadoutText(dark->pixel(ix, iy)));
+    if (const TiffData* dark = parts.darkAreas.darkImg.get())
+        parts.darkValue->setText(darkReadoutText(dark->pixel(ix, iy)));
 }
 
 void ImageOverlay::moveCursor(bool xOk, int x, bool yOk, int y)
 {
-    if (body.i1Imgs.isEmpty())
+    const QList<TiffData*>& i1 = parts.stacks.i1Images();
+    if (i1.isEmpty())
         return;
-    const TiffData* first = body.i1Imgs.constFirst();
+    const TiffData* first = i1.constFirst();
     const bool xIn = xOk && x >= 0 && x < first->width;
     const bool yIn = yOk && y >= 0 && y < first->height;
-    body.display->setCursor(xIn ? x : body.curX, yIn ? y : body.curY);
-    body.showXafsSpectrum();
+    parts.display.setCursor(xIn ? x : parts.display.cursorX(), yIn ? y : parts.display.cursorY());
+    parts.spectra.showXafsSpectrum();
 }
 
 void ImageOverlay::newCurPos()
 {
     int x = 0, y = 0;
-    const bool xOk = truncatedInt(fieldDouble(body.PosX->text()), x);
-    const bool yOk = truncatedInt(fieldDouble(body.PosY->text()), y);
+    const bool xOk = truncatedInt(fieldDouble(parts.posX->text()), x);
+    const bool yOk = truncatedInt(fieldDouble(parts.posY->text()), y);
     moveCursor(xOk, x, yOk, y);
 }
 
 void ImageOverlay::savePos()
 {
-    body.PosSelect->addItem(posEntry(body.PosLbl->text(), body.PosX->text(), body.PosY->text()));
+    parts.posSelect->addItem(posEntry(parts.posLbl->text(), parts.posX->text(), parts.posY->text()));
     updatePosLbl();
 }
 
 void ImageOverlay::updatePosLbl()
 {
-    body.PosLbl->setText(nextPosLabel(body.PosLbl->text()));
+    parts.posLbl->setText(nextPosLabel(parts.posLbl->text()));
 }
 
 void ImageOverlay::rememberPos()
 {
-    const PosEntryItems e = posEntryItems(body.PosSelect->currentText());
+    const PosEntryItems e = posEntryItems(parts.posSelect->currentText());
     moveCursor(true, e.x, true, e.y);
 }
 
 void ImageOverlay::deletePos()
 {
-    const int i = body.PosSelect->currentIndex();
-    if (i >= 0 && i < body.PosSelect->count()) {
-        body.PosSelect->removeItem(i);
-        body.update();
-        body.dispA->update();
+    const int i = parts.posSelect->currentIndex();
+    if (i >= 0 && i < parts.posSelect->count()) {
+        parts.posSelect->removeItem(i);
+        parts.window->update();
+        parts.view->update();
     }
 }
 
 void ImageOverlay::showAnalyzedVals()
 {
-    const Analyzed2DRes* m = analyzerOf(body).currentResMap();
+    const Analyzed2DRes* m = parts.analyzer.currentResMap();
     if (!m)
         return;
     qCDebug(lcMainWindow).noquote() << QStringLiteral("vals of ") + m->name;

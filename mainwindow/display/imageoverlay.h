@@ -7,17 +7,55 @@
 
 #include "drawtext.h"
 
-class Body;
+class AnalyzerPort;
+class ColorBar;
+class CrossSView;
+class DarkAreas;
+class DisplayHost;
+class ImageDisplay;
+class ImgDispA;
+class QComboBox;
+class QLabel;
+class QLineEdit;
 class QPainter;
+class QWidget;
+class SpectrumAtCursor;
+class StackLoading;
+
+// What the overlay works with, all of it living as long as the main window: the form's view,
+// bar, profiles, readouts and position fields; the owners of the stacks, of the shown image and
+// the cursor, of the spectra and box widths, of the dark areas and of the result maps; the
+// 2D run's flag; the host.
+struct OverlayParts {
+    ImgDispA* view;
+    // Repainted with the overlay.
+    ColorBar* colorBar;
+    // The main window, repainted when a remembered position goes.
+    QWidget* window;
+    QLabel* boxSize;
+    CrossSView* hCross;
+    CrossSView* vCross;
+    QLineEdit* value;
+    QLabel* value2;
+    QLabel* darkValue;
+    QLineEdit* posX;
+    QLineEdit* posY;
+    QLineEdit* posLbl;
+    QComboBox* posSelect;
+    const StackLoading& stacks;
+    ImageDisplay& display;
+    SpectrumAtCursor& spectra;
+    const DarkAreas& darkAreas;
+    AnalyzerPort& analyzer;
+    // A 2D analysis runs: the statistics are not refreshed from the overlay.
+    const bool& analysisRunning;
+    DisplayHost& host;
+};
 
 class ImageOverlay final
 {
 public:
-    explicit ImageOverlay(Body& body);
-
-    // Construction: the dump button, the position fields and buttons.
-    void setupCheckVals();
-    void setupPositionFields();
+    explicit ImageOverlay(const OverlayParts& parts);
 
     void draw(QPainter* p);
     void onMouseMovedInDispA();
@@ -34,6 +72,6 @@ private:
     void moveCursor(bool xOk, int x, bool yOk, int y);
     void drawRemembered(QPainter* p, double hw, double vw);
 
-    Body& body;
+    OverlayParts parts;
     DrawText labelPainter;
 };

@@ -20,6 +20,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -122,6 +124,15 @@ class TestAnalysis2DRun final : public QObject
         for (const QList<QVariant>& args : *done)
             n += args.at(0).toInt() == RunDone ? 1 : 0;
         return n;
+    }
+    // A finished run over the 63 x 42 area at bin 10 (six points), its edge map shown.
+    void runShowingEdgeMap()
+    {
+        loadStacks();
+        select(QRectF(0, 0, 63, 42), 10);
+        body->start2DAnalysis();
+        QTRY_COMPARE_WITH_TIMEOUT(reports(), 1, Timeout);
+        analyzer().ShowDEdge->setChecked(true);
     }
     double cell(const Analyzed2DRes& m, int x, int y) const { return m.values[size_t(y * m.area.w + x)]; }
     // Lets queued answers still under way arrive, so a stray report would be seen.
@@ -534,11 +545,9 @@ private slots:
     void deglitch()
     {
         body->deglitch(); // no map shown: nothing
-        loadStacks();
-        select(QRectF(0, 0, 63, 42), 10);
-        body->start2DAnalysis();
-        QTRY_COMPARE_WITH_TIMEOUT(reports(), 1, Timeout);
-        analyzer().ShowDEdge->setChecked(true);
+        runShowingEdgeMap();
+        if (QTest::currentTestFailed())
+            return;
         Analyzed2DRes* m = analyzer().currentResMap();
         QCOMPARE(m, &analyzer().dEdgeMap);
         body->DeGlitchFactor->setText(QStringLiteral("3"));
@@ -553,11 +562,9 @@ private slots:
     // that asks for them again without starting a cycle.
     void statistics()
     {
-        loadStacks();
-        select(QRectF(0, 0, 63, 42), 10);
-        body->start2DAnalysis();
-        QTRY_COMPARE_WITH_TIMEOUT(reports(), 1, Timeout);
-        analyzer().ShowDEdge->setChecked(true);
+        runShowingEdgeMap();
+        if (QTest::currentTestFailed())
+            return;
         MapStatistics& st = *body->statistics;
         QSignalSpy ranges(&st.stats, &Stats::rangeSelected);
         body->ShowStatistics->click();
@@ -577,6 +584,40 @@ private slots:
         const auto settled = ranges.count();
         QTest::qWait(300);
         QCOMPARE(ranges.count(), settled);
+        st.stats.hide();
+    }
+
+    // A repaint of the view asks the statistics window again, over the area as it is now, but
+    // not while a run is writing the map.
+    void repaintAsksStatisticsOutsideRun()
+    {
+        runShowingEdgeMap();
+        if (QTest::currentTestFailed())
+            return;
+        MapStatistics& st = *body->statistics;
+        body->ShowStatistics->click();
+        const auto points = [&st] { return st.stats.stats().pointCount; };
+        QCOMPARE(points(), 6u);
+        QImage canvas(body->dispA->size(), QImage::Format_ARGB32);
+        const auto repaint = [&] {
+            QPainter p(&canvas);
+            body->draw(&p);
+        };
+        // One row of three points from here on.
+        select(QRectF(0, 0, 63, 21), 10);
+        QList<decltype(points())> whileRunning;
+        QObject links; // the link below ends with the test
+        connect(body->analyzer.get(), &Analyzer::finished, &links, [&] {
+            if (!body->analysisRunning)
+                return;
+            repaint();
+            whileRunning.append(points());
+        });
+        body->start2DAnalysis();
+        QTRY_COMPARE_WITH_TIMEOUT(reports(), 2, Timeout);
+        QCOMPARE(whileRunning, QList<decltype(points())>(2, 6u));
+        repaint();
+        QCOMPARE(points(), 3u);
         st.stats.hide();
     }
 
