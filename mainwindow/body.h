@@ -343,6 +343,9 @@ private:
     Analyzed2DRes* energyShiftMap() override;
     MapStatistics* mapStatistics() override;
 
+    // Fit type of the spectrum at the cursor, as the calibration panel asks for it.
+    int cursorFitType() const;
+
     // Construction steps, in the order the constructor runs them.
     void loadEdgeTable();
     void registerMetaTypes();

@@ -5,7 +5,6 @@
 
 #include "analysis2dworkflow.h"
 #include "viewraster.h"
-#include "workflowlinks.h"
 
 void Body::setupDeglitch()
 {
@@ -73,7 +72,7 @@ void Body::deglitch()
 
 int Body::spectrumFitType() const
 {
-    return cursorFitType(*this);
+    return cursorFitType();
 }
 
 void Body::reportBatchDone(int id)

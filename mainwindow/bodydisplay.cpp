@@ -10,27 +10,13 @@
 #include "imageoverlay.h"
 #include "imgdispa.h"
 #include "spectrumatcursor.h"
-#include "workflowlinks.h"
 #include "xafsview.h"
 
-AnalyzerPort& analyzerOf(Body& body)
+// Fit type of the spectrum at the cursor: 0 (Victoreen lines) when the calibration panel asks
+// for them, else 1 (straight lines).
+int Body::cursorFitType() const
 {
-    return body.analyzerPort;
-}
-
-Analyzed2DRes* eShiftMapOf(Body& body)
-{
-    return body.calibration ? &body.calibration->eShiftMap : nullptr;
-}
-
-bool analysisRunningIn(const Body& body)
-{
-    return body.analysisRunning;
-}
-
-int cursorFitType(const Body& body)
-{
-    return body.calibration ? body.calibration->targetFitType() : 1;
+    return calibration ? calibration->targetFitType() : 1;
 }
 
 // The workflows read the form, so they come right after it (the display and the calibration,
@@ -135,7 +121,7 @@ XafsView* Body::cursorSpectrumWindow()
 
 int Body::cursorSpectrumFitType() const
 {
-    return cursorFitType(*this);
+    return cursorFitType();
 }
 
 void Body::emitCurrentPosition(int ix, int iy, int hw, int vw)

@@ -5,7 +5,6 @@
 #include "filedialogs.h"
 #include "mainwindowlog.h"
 #include "saving.h"
-#include "workflowlinks.h"
 #include "xafsview.h"
 
 namespace
@@ -59,7 +58,7 @@ bool Body::savingRaster(AnalyzeCond& ac)
 
 int Body::savingFitType() const
 {
-    return cursorFitType(*this);
+    return cursorFitType();
 }
 
 void Body::saveImage(const QString& fname)

@@ -16,7 +16,6 @@
 #include "selectdatafiles.h"
 #include "sumupctrl.h"
 #include "tiffdata.h"
-#include "workflowlinks.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -488,11 +487,11 @@ private slots:
         loadStacks();
         select(QRectF(0, 0, 63, 42), 10);
         const auto readers = [this] {
-            return QList<bool> { body->analysisRunning, analysisRunningIn(*body), body->analysis2D->running(),
-                run().running(), analyzer().inRun(), body->analyzerPort.runInProgress() };
+            return QList<bool> { body->analysisRunning, body->analysis2D->running(), run().running(),
+                analyzer().inRun(), body->analyzerPort.runInProgress() };
         };
-        const QList<bool> on(6, true);
-        const QList<bool> off(6, false);
+        const QList<bool> on(5, true);
+        const QList<bool> off(5, false);
         QCOMPARE(readers(), off);
         QObject links; // the links below end with the test
         QList<QList<bool>> atPoints; // as each point left them
