@@ -341,7 +341,7 @@ private:
     // What the display (display/imagedisplay, display/imageoverlay) asks of the window; in
     // bodydisplay.cpp. Its cursorSpectrumView is the loading's, above.
     Analyzed2DRes* energyShiftMap() override;
-    MapStatistics* mapStatistics() override;
+    void drawStatistics(QPainter* p) override;
 
     // Fit type of the spectrum at the cursor, as the calibration panel asks for it.
     int cursorFitType() const;

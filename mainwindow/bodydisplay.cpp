@@ -9,6 +9,7 @@
 #include "imagedisplay.h"
 #include "imageoverlay.h"
 #include "imgdispa.h"
+#include "mapstatistics.h"
 #include "spectrumatcursor.h"
 #include "xafsview.h"
 
@@ -32,9 +33,9 @@ void Body::createViewWorkflows()
             SuggestingElm, SuggestingEdge, SuggestingEeV, DPreE, DPostS, ThJumpSigma, PosX, PosY, EShiftOnTbl,
             EShiftFromStd, ShowXafsView, SelectBG, ShowBG, TotalI0ofI1XAFS, TotalI0ofI0XAFS, *stackLoading,
             *display, *darkAreas, eShiftMap, eMapX0, eMapY0, analyzerPort, analysisRunning, *this });
-    overlay = std::make_unique<ImageOverlay>(OverlayParts { dispA, CBar, this, BoxSize, HCross, VCross, Value,
-        Value2, DarkValue, PosX, PosY, PosLbl, PosSelect, *stackLoading, *display, *cursorSpectrum,
-        *darkAreas, analyzerPort, analysisRunning, *this });
+    overlay = std::make_unique<ImageOverlay>(
+        OverlayParts { dispA, CBar, this, BoxSize, HCross, VCross, Value, Value2, DarkValue, PosX, PosY,
+            PosLbl, PosSelect, *stackLoading, *display, *cursorSpectrum, *darkAreas, analyzerPort, *this });
 }
 
 Analyzed2DRes* Body::energyShiftMap()
@@ -42,9 +43,14 @@ Analyzed2DRes* Body::energyShiftMap()
     return calibration ? &calibration->eShiftMap : nullptr;
 }
 
-MapStatistics* Body::mapStatistics()
+void Body::drawStatistics(QPainter* p)
 {
-    return statistics.get();
+    if (!statistics)
+        return;
+    statistics->drawRange(p);
+    // The statistics follow the shown map; they report (and repaint) only on a change.
+    if (!analysisRunning)
+        statistics->showStatistics();
 }
 
 void Body::setupColorBarLinks()

@@ -1,10 +1,10 @@
 #pragma once
 // What the image display and its overlay ask of the main window for parts that come and go
 // with it: the calibration's energy-shift map, the spectrum window at the cursor and the
-// statistics window. The window implements it; the display never deletes it.
+// statistics window's part of the overlay. The window implements it; the display never deletes it.
 
 class Analyzed2DRes;
-class MapStatistics;
+class QPainter;
 class XafsView;
 
 class DisplayHost
@@ -14,8 +14,9 @@ public:
     virtual Analyzed2DRes* energyShiftMap() = 0;
     // The window "Spectrum at the position"; null while there is none.
     virtual XafsView* cursorSpectrumView() = 0;
-    // The statistics window of the shown map; null before it is made.
-    virtual MapStatistics* mapStatistics() = 0;
+    // The statistics window's range over the view and, outside a 2D run, its figures of the
+    // shown map; nothing before the window is made.
+    virtual void drawStatistics(QPainter* p) = 0;
 
 protected:
     ~DisplayHost() = default;

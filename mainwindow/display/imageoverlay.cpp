@@ -11,7 +11,6 @@
 #include "imagedisplay.h"
 #include "imgdispa.h"
 #include "mainwindowlog.h"
-#include "mapstatistics.h"
 #include "spectrumatcursor.h"
 #include "stackloading.h"
 #include "tiffdata.h"
@@ -86,12 +85,7 @@ void ImageOverlay::draw(QPainter* p)
         p->drawRect(screenRect(c, dark.i1DarkArea));
     }
     parts.colorBar->update();
-    if (MapStatistics* stats = parts.host.mapStatistics()) {
-        stats->drawRange(p);
-        // The statistics follow the shown map; they report (and repaint) only on a change.
-        if (!parts.analysisRunning)
-            stats->showStatistics();
-    }
+    parts.host.drawStatistics(p);
     drawRemembered(p, hw, vw);
 }
 

@@ -47,8 +47,6 @@ struct OverlayParts {
     SpectrumAtCursor& spectra;
     const DarkAreas& darkAreas;
     AnalyzerPort& analyzer;
-    // A 2D analysis runs: the statistics are not refreshed from the overlay.
-    const bool& analysisRunning;
     DisplayHost& host;
 };
 
