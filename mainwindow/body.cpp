@@ -334,10 +334,10 @@ void Body::deleteSubWindows()
     xafsView = nullptr;
 }
 
-// The analyzer ends its analysis thread before it releases the maps and rows.
+// The analyzer ends its analysis thread before it releases the maps and rows. The calibration
+// goes with the window's members, so the references to its map stay good to the end.
 void Body::deleteOwnedWindows()
 {
-    calibration.reset();
     analyzer.reset();
     saving.reset();
 }
