@@ -228,8 +228,7 @@ void XafsSpectrum::analyzeHere(int type)
         return;
     // Scan files and sums come in ascending energy; knowing it once lets every range below
     // be found by bisection.
-    smooth(2);
-    const bool sorted = ascending();
+    const bool sorted = smoothAscending(2);
     const double* s = smoothedY.constData();
 
     // Edge search window as point indices: the first gap whose middle lies past each limit.
