@@ -162,37 +162,33 @@ template <bool CheckOrder> bool smoothInto(double* out, const QPointF* p, int n,
     }
     return false;
 }
+
+// Spectrum::smooth on sp; with CheckOrder, returns sp.ascending(), found in the same pass for the
+// five-point window.
+template <bool CheckOrder> bool smoothOf(Spectrum& sp, int h)
+{
+    const int n = sp.count();
+    if (h < 0)
+        h = 0;
+    sp.smoothedY.resize(n);
+    if (n == 0)
+        return true;
+    double* out = sp.smoothedY.data();
+    const QPointF* p = sp.points.constData();
+    const double sh = sp.shiftOn ? sp.shift : 0;
+    bool looked = false, down = false;
+    withWidestVectors(
+        [out, p, n, h, sh, &looked, &down] { looked = smoothInto<CheckOrder>(out, p, n, h, sh, down); });
+    return looked ? !down : CheckOrder && sp.ascending();
+}
 } // namespace
 
 void Spectrum::smooth(int h)
 {
-    const int n = count();
-    if (h < 0)
-        h = 0;
-    smoothedY.resize(n);
-    if (n == 0)
-        return;
-    double* out = smoothedY.data();
-    const QPointF* p = points.constData();
-    withWidestVectors([out, p, n, h] {
-        bool down;
-        smoothInto<false>(out, p, n, h, 0, down);
-    });
+    smoothOf<false>(*this, h);
 }
 
 bool Spectrum::smoothAscending(int h)
 {
-    const int n = count();
-    if (h < 0)
-        h = 0;
-    smoothedY.resize(n);
-    if (n == 0)
-        return true;
-    double* out = smoothedY.data();
-    const QPointF* p = points.constData();
-    const double sh = shiftOn ? shift : 0;
-    bool looked = false, down = false;
-    withWidestVectors(
-        [out, p, n, h, sh, &looked, &down] { looked = smoothInto<true>(out, p, n, h, sh, down); });
-    return looked ? !down : ascending();
+    return smoothOf<true>(*this, h);
 }
