@@ -221,7 +221,7 @@ bool VictLine::fitVictoreen(const Spectrum& s, bool ascending, const double* wav
     // would in one pass over the run.
     LaneSums<8> sums;
     const VictoreenBasis basis { lc, p1, p2, q1, q2 };
-    constexpr int Block = 64;
+    constexpr int Block = FitTermsBlock;
     static_assert(Block % Lanes == 0, "blocks keep the lanes of their points");
     double terms[8 * Block];
     forRuns(e, lo, hi, in, [&](int runLo, int runHi) {
@@ -230,7 +230,7 @@ bool VictLine::fitVictoreen(const Spectrum& s, bool ascending, const double* wav
             victoreenFitTerms(e.p, e.sh, wavelengths, from, to, basis, terms);
             sums.add(e, from, to, [&](int k, double, double, double* t) {
                 for (int i = 0; i < 8; i++)
-                    t[i] = terms[8 * (k - from) + i];
+                    t[i] = terms[Block * i + (k - from)];
             });
         }
     });
