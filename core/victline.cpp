@@ -91,8 +91,8 @@ template <typename In, typename F> void forRuns(const Energies& e, int from, int
 
 // Sums of N terms over points, each kept in Lanes independent partial sums: a point adds to
 // one lane, the next point to the next, so the compiler can keep the lanes in vector registers
-// without reordering any one sum. A lane's N sums lie together, so that a point's terms add to
-// them as one vector.
+// without reordering any one sum. A term's sums in the lanes lie together, so that the terms of
+// consecutive points add to them as one vector, read as they lie in rows of terms formed apart.
 constexpr int Lanes = 2;
 template <int N> class LaneSums
 {
@@ -101,7 +101,7 @@ public:
     // [lo, hi).
     template <typename Terms> void add(const Energies& e, int lo, int hi, Terms terms)
     {
-        double acc[Lanes][N];
+        double acc[N][Lanes];
         std::copy(&sums[0][0], &sums[0][0] + N * Lanes, &acc[0][0]);
         const QPointF* p = e.p;
         const double sh = e.sh;
@@ -109,7 +109,7 @@ public:
             double t[N];
             terms(k, p[k].x() - sh, p[k].y(), t);
             for (int i = 0; i < N; i++)
-                acc[lane][i] += t[i];
+                acc[i][lane] += t[i];
         };
         int k = lo;
         for (; k + Lanes <= hi; k += Lanes)
@@ -123,12 +123,12 @@ public:
     {
         double t = 0;
         for (int lane = 0; lane < Lanes; lane++)
-            t += sums[lane][i];
+            t += sums[i][lane];
         return t;
     }
 
 private:
-    double sums[Lanes][N] = {};
+    double sums[N][Lanes] = {};
 };
 
 // The points that enter a fit's sums: from the first point on, stopping at the first one at or
