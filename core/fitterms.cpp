@@ -36,3 +36,18 @@ void victoreenFitTerms(const QPointF* p, double sh, const double* wavelengths, i
             wavelengths, [=](auto wavelength) { victoreenTermsOf(p, sh, wavelength, lo, hi, c, out); });
     });
 }
+
+void victoreenResidualTerms(const QPointF* p, double sh, const double* wavelengths, double c0, double c1,
+    double c2, int lo, int hi, double* out)
+{
+    withWidestVectors([=] {
+        withWavelengths(wavelengths, [=](auto wavelength) {
+            double* __restrict rows = out;
+            for (int k = lo; k < hi; k++) {
+                const double x = p[k].x() - sh;
+                const double r = p[k].y() - victoreenValue(c0, c1, c2, wavelength(k, x));
+                rows[k - lo] = r * r;
+            }
+        });
+    });
+}

@@ -20,3 +20,8 @@ constexpr int FitTermsBlock = 64;
 // wavelengths[k], or hc / (E - sh) when wavelengths is null.
 void victoreenFitTerms(const QPointF* p, double sh, const double* wavelengths, int lo, int hi,
     const VictoreenBasis& basis, double* out);
+
+// Writes (y - (c0 + c1·L³ + c2·L⁴))² of the points lo .. hi - 1 (at most FitTermsBlock) of p
+// into out[k - lo], L as for victoreenFitTerms.
+void victoreenResidualTerms(const QPointF* p, double sh, const double* wavelengths, double c0, double c1,
+    double c2, int lo, int hi, double* out);
