@@ -14,15 +14,15 @@ void victoreenTermsOf(const QPointF* p, double sh, Wavelength wavelength, int lo
         const double u = wavelength(k, x) - c.lc;
         const double b1 = u * (c.p1 + u * (c.p2 + u));
         const double b2 = u * u * (c.q1 + u * (c.q2 + u));
-        double* t = out + 8 * (k - lo);
+        double* t = out + (k - lo);
         t[0] = b1;
-        t[1] = b2;
-        t[2] = b1 * b1;
-        t[3] = b1 * b2;
-        t[4] = b2 * b2;
-        t[5] = y;
-        t[6] = y * b1;
-        t[7] = y * b2;
+        t[FitTermsBlock] = b2;
+        t[2 * FitTermsBlock] = b1 * b1;
+        t[3 * FitTermsBlock] = b1 * b2;
+        t[4 * FitTermsBlock] = b2 * b2;
+        t[5 * FitTermsBlock] = y;
+        t[6 * FitTermsBlock] = y * b1;
+        t[7 * FitTermsBlock] = y * b2;
     }
 }
 } // namespace
@@ -34,5 +34,20 @@ void victoreenFitTerms(const QPointF* p, double sh, const double* wavelengths, i
     withWidestVectors([=] {
         withWavelengths(
             wavelengths, [=](auto wavelength) { victoreenTermsOf(p, sh, wavelength, lo, hi, c, out); });
+    });
+}
+
+void victoreenResidualTerms(const QPointF* p, double sh, const double* wavelengths, double c0, double c1,
+    double c2, int lo, int hi, double* out)
+{
+    withWidestVectors([=] {
+        withWavelengths(wavelengths, [=](auto wavelength) {
+            double* __restrict rows = out;
+            for (int k = lo; k < hi; k++) {
+                const double x = p[k].x() - sh;
+                const double r = p[k].y() - victoreenValue(c0, c1, c2, wavelength(k, x));
+                rows[k - lo] = r * r;
+            }
+        });
     });
 }

@@ -116,46 +116,79 @@ double Spectrum::smoothedYAt(double x) const
     return linearInterpolate(x, xAt(lo), smoothedY[lo], xAt(hi), smoothedY[hi]);
 }
 
-void Spectrum::smooth(int h)
+namespace
 {
-    const int n = count();
+// Spectrum::smooth over the n points p into out. With CheckOrder, for the five-point window,
+// also whether the x values less sh descend anywhere, as nonDecreasing finds it: every step
+// looked at, the steps down gathered in one word. Returns false when it did not look.
+template <bool CheckOrder> bool smoothInto(double* out, const QPointF* p, int n, int h, double sh, bool& down)
+{
+    if (h == 2 && n > 4) {
+        // The analysis's five-point window: each window summed on its own, which vectorises
+        // and carries no rounding drift from point to point as a running sum does.
+        auto windowMean = [&](int j) {
+            const int from = std::max(j - 2, 0), to = std::min(j + 2, n - 1);
+            double sum = 0;
+            for (int i = from; i <= to; i++)
+                sum += p[i].y();
+            return sum / (to - from + 1);
+        };
+        auto stepDown = [&](int k) -> long long { return !(p[k].x() - sh >= p[k - 1].x() - sh); };
+        long long steps = 0;
+        out[0] = windowMean(0);
+        out[1] = windowMean(1);
+        for (int j = 2; j < n - 2; j++) {
+            out[j] = ((((p[j - 2].y() + p[j - 1].y()) + p[j].y()) + p[j + 1].y()) + p[j + 2].y()) / 5;
+            if (CheckOrder)
+                steps |= stepDown(j);
+        }
+        out[n - 2] = windowMean(n - 2);
+        out[n - 1] = windowMean(n - 1);
+        if (CheckOrder)
+            down = (steps | stepDown(1) | stepDown(n - 2) | stepDown(n - 1)) != 0;
+        return CheckOrder;
+    }
+    double sum = 0;
+    for (int i = 0; i <= h && i < n; i++)
+        sum += p[i].y();
+    for (int j = 0; j < n; j++) {
+        const int from = j - h > 0 ? j - h : 0;
+        const int to = j + h < n - 1 ? j + h : n - 1;
+        out[j] = sum / (to - from + 1);
+        if (j - h >= 0)
+            sum -= p[j - h].y();
+        if (j + h + 1 < n)
+            sum += p[j + h + 1].y();
+    }
+    return false;
+}
+
+// Spectrum::smooth on sp; with CheckOrder, returns sp.ascending(), found in the same pass for the
+// five-point window.
+template <bool CheckOrder> bool smoothOf(Spectrum& sp, int h)
+{
+    const int n = sp.count();
     if (h < 0)
         h = 0;
-    smoothedY.resize(n);
+    sp.smoothedY.resize(n);
     if (n == 0)
-        return;
-    double* out = smoothedY.data();
-    const QPointF* p = points.constData();
-    withWidestVectors([out, p, n, h] {
-        if (h == 2 && n > 4) {
-            // The analysis's five-point window: each window summed on its own, which vectorises
-            // and carries no rounding drift from point to point as a running sum does.
-            auto windowMean = [&](int j) {
-                const int from = std::max(j - 2, 0), to = std::min(j + 2, n - 1);
-                double sum = 0;
-                for (int i = from; i <= to; i++)
-                    sum += p[i].y();
-                return sum / (to - from + 1);
-            };
-            out[0] = windowMean(0);
-            out[1] = windowMean(1);
-            for (int j = 2; j < n - 2; j++)
-                out[j] = ((((p[j - 2].y() + p[j - 1].y()) + p[j].y()) + p[j + 1].y()) + p[j + 2].y()) / 5;
-            out[n - 2] = windowMean(n - 2);
-            out[n - 1] = windowMean(n - 1);
-            return;
-        }
-        double sum = 0;
-        for (int i = 0; i <= h && i < n; i++)
-            sum += p[i].y();
-        for (int j = 0; j < n; j++) {
-            const int from = j - h > 0 ? j - h : 0;
-            const int to = j + h < n - 1 ? j + h : n - 1;
-            out[j] = sum / (to - from + 1);
-            if (j - h >= 0)
-                sum -= p[j - h].y();
-            if (j + h + 1 < n)
-                sum += p[j + h + 1].y();
-        }
-    });
+        return true;
+    double* out = sp.smoothedY.data();
+    const QPointF* p = sp.points.constData();
+    const double sh = sp.shiftOn ? sp.shift : 0;
+    bool looked = false, down = false;
+    withWidestVectors(
+        [out, p, n, h, sh, &looked, &down] { looked = smoothInto<CheckOrder>(out, p, n, h, sh, down); });
+    return looked ? !down : CheckOrder && sp.ascending();
+}
+} // namespace
+
+void Spectrum::smooth(int h)
+{
+    smoothOf<false>(*this, h);
+}
+
+bool Spectrum::smoothAscending(int h)
+{
+    return smoothOf<true>(*this, h);
 }

@@ -63,6 +63,9 @@ public:
 
     // Centred running mean over 2h+1 points, cut at both ends.
     void smooth(int h);
+    // smooth(h), and then ascending(); the analysis's window (h = 2) looks at the order in the
+    // same pass over the points.
+    bool smoothAscending(int h);
 
     QList<QPointF> points;
     double xmin = 1e300; // bounds hold stored x, never shifted

@@ -91,8 +91,8 @@ template <typename In, typename F> void forRuns(const Energies& e, int from, int
 
 // Sums of N terms over points, each kept in Lanes independent partial sums: a point adds to
 // one lane, the next point to the next, so the compiler can keep the lanes in vector registers
-// without reordering any one sum. A lane's N sums lie together, so that a point's terms add to
-// them as one vector.
+// without reordering any one sum. A term's sums in the lanes lie together, so that the terms of
+// consecutive points add to them as one vector, read as they lie in rows of terms formed apart.
 constexpr int Lanes = 2;
 template <int N> class LaneSums
 {
@@ -101,7 +101,7 @@ public:
     // [lo, hi).
     template <typename Terms> void add(const Energies& e, int lo, int hi, Terms terms)
     {
-        double acc[Lanes][N];
+        double acc[N][Lanes];
         std::copy(&sums[0][0], &sums[0][0] + N * Lanes, &acc[0][0]);
         const QPointF* p = e.p;
         const double sh = e.sh;
@@ -109,7 +109,7 @@ public:
             double t[N];
             terms(k, p[k].x() - sh, p[k].y(), t);
             for (int i = 0; i < N; i++)
-                acc[lane][i] += t[i];
+                acc[i][lane] += t[i];
         };
         int k = lo;
         for (; k + Lanes <= hi; k += Lanes)
@@ -123,13 +123,33 @@ public:
     {
         double t = 0;
         for (int lane = 0; lane < Lanes; lane++)
-            t += sums[lane][i];
+            t += sums[i][lane];
         return t;
     }
 
 private:
-    double sums[Lanes][N] = {};
+    double sums[N][Lanes] = {};
 };
+
+// Adds the N terms of the points [lo, hi) to sums, formed a block at a time by
+// rowTerms(from, to, rows), which writes term i of point k to rows[i·FitTermsBlock + k - from]:
+// a plain loop over the points that the compiler runs several points at a time. The blocks hold
+// an even number of points, so every point adds to the lane it would in one pass.
+template <int N, typename RowTerms>
+void addInBlocks(LaneSums<N>& sums, const Energies& e, int lo, int hi, RowTerms rowTerms)
+{
+    constexpr int Block = FitTermsBlock;
+    static_assert(Block % Lanes == 0, "blocks keep the lanes of their points");
+    double rows[N * Block];
+    for (int from = lo; from < hi; from += Block) {
+        const int to = std::min(from + Block, hi);
+        rowTerms(from, to, rows);
+        sums.add(e, from, to, [&](int k, double, double, double* t) {
+            for (int i = 0; i < N; i++)
+                t[i] = rows[Block * i + (k - from)];
+        });
+    }
+}
 
 // The points that enter a fit's sums: from the first point on, stopping at the first one at or
 // beyond `to`, skipping those below `from`. Gives the index range to walk.
@@ -139,11 +159,12 @@ void fitRange(const Energies& e, double from, double to, int& lo, int& hi)
     lo = e.first(0, hi, [=](double x) { return x >= from; });
 }
 
-// Σ (y - line(E, L))² and the count over all points with from <= E < to (E <= to when
-// endIncluded); wavelength(k, E) gives L.
-template <typename Line, typename Wavelength>
+// Σ (y - line)² and the count over all points with from <= E < to (E <= to when endIncluded),
+// for the straight line c0 + slope·E, or when victoreen the Victoreen line c0 + c1·L³ + c2·L⁴,
+// L read from wavelengths (hc / E when null). A Victoreen line's terms are formed a block at a
+// time; a straight line's cost less than storing them.
 double squaredResiduals(const Spectrum& s, bool ascending, double from, double to, bool endIncluded,
-    Line line, Wavelength wavelength, int& count)
+    bool victoreen, const double (&c)[4], const double* wavelengths, int& count)
 {
     const Energies e = energiesOf(s, ascending);
     auto inRange = [=](double x) { return x >= from && (endIncluded ? x <= to : x < to); };
@@ -154,9 +175,15 @@ double squaredResiduals(const Spectrum& s, bool ascending, double from, double t
     count = 0;
     forRuns(e, lo, hi, inRange, [&](int runLo, int runHi) {
         count += runHi - runLo;
-        sum.add(e, runLo, runHi, [&](int k, double x, double y, double* t) {
-            const double r = y - line(x, wavelength(k, x));
-            t[0] = r * r;
+        if (!victoreen) {
+            sum.add(e, runLo, runHi, [c0 = c[0], slope = c[3]](int, double x, double y, double* t) {
+                const double r = y - straightValue(c0, slope, x);
+                t[0] = r * r;
+            });
+            return;
+        }
+        addInBlocks(sum, e, runLo, runHi, [&](int blockLo, int blockHi, double* rows) {
+            victoreenResidualTerms(e.p, e.sh, wavelengths, c[0], c[1], c[2], blockLo, blockHi, rows);
         });
     });
     return sum.total(0);
@@ -216,23 +243,13 @@ bool VictLine::fitVictoreen(const Spectrum& s, bool ascending, const double* wav
         lc = 0;
     const double p1 = 3 * lc * lc, p2 = 3 * lc, q1 = 2 * lc * lc, q2 = 8.0 / 3 * lc;
 
-    // Sums Σb1, Σb2, Σb1², Σb1·b2, Σb2², Σy, Σy·b1, Σy·b2, of terms formed a block of points at
-    // a time. The blocks hold an even number of points, so every point adds to the lane it
-    // would in one pass over the run.
+    // Sums Σb1, Σb2, Σb1², Σb1·b2, Σb2², Σy, Σy·b1, Σy·b2.
     LaneSums<8> sums;
     const VictoreenBasis basis { lc, p1, p2, q1, q2 };
-    constexpr int Block = 64;
-    static_assert(Block % Lanes == 0, "blocks keep the lanes of their points");
-    double terms[8 * Block];
     forRuns(e, lo, hi, in, [&](int runLo, int runHi) {
-        for (int from = runLo; from < runHi; from += Block) {
-            const int to = std::min(from + Block, runHi);
-            victoreenFitTerms(e.p, e.sh, wavelengths, from, to, basis, terms);
-            sums.add(e, from, to, [&](int k, double, double, double* t) {
-                for (int i = 0; i < 8; i++)
-                    t[i] = terms[8 * (k - from) + i];
-            });
-        }
+        addInBlocks(sums, e, runLo, runHi, [&](int from, int to, double* rows) {
+            victoreenFitTerms(e.p, e.sh, wavelengths, from, to, basis, rows);
+        });
     });
     double a[3][3] = { { double(cnt), sums.total(0), sums.total(1) },
         { sums.total(0), sums.total(2), sums.total(3) }, { sums.total(1), sums.total(3), sums.total(4) } };
@@ -289,12 +306,9 @@ void VictLine::residual(const Spectrum& s, bool ascending, bool endIncluded, con
 {
     // The line's own form: the join is never used here.
     int cnt = 0;
-    double sum = 0;
-    withCurve(false, [&](auto line) {
-        withWavelengths(wavelengths, [&](auto wavelength) {
-            sum = squaredResiduals(s, ascending, eFrom, eTo, endIncluded, line, wavelength, cnt);
-        });
-    });
+    const double c[4] = { c0, c1, c2, slope };
+    const double sum
+        = squaredResiduals(s, ascending, eFrom, eTo, endIncluded, type == 0, c, wavelengths, cnt);
     npts = cnt;
     rms = cnt > 0 ? std::sqrt(sum / cnt) : 1;
 }

@@ -8,6 +8,17 @@
 // into an energy.
 constexpr double HcEvAngstrom = 12398.424360387684;
 
+// The two forms of a line, as every value of one is formed: Victoreen c0 + c1·L³ + c2·L⁴ at
+// wavelength l, straight c0 + slope·E at energy e.
+inline double victoreenValue(double c0, double c1, double c2, double l)
+{
+    return c0 + (l * c2 + c1) * l * l * l;
+}
+inline double straightValue(double c0, double slope, double e)
+{
+    return c0 + slope * e;
+}
+
 // Calls f with a function object (k, E) -> hc / E of point k: read from wavelengths when the
 // caller has them, else computed.
 template <typename F> inline void withWavelengths(const double* wavelengths, F f)
@@ -93,10 +104,10 @@ private:
         bool victoreen;
         double c0, c1, c2, slope;
 
-        double straightAt(double e) const { return c0 + slope * e; }
+        double straightAt(double e) const { return straightValue(c0, slope, e); }
         double victoreenAt(double e) const { return victoreenOf(HcEvAngstrom / e); }
         // The Victoreen form at wavelength l.
-        double victoreenOf(double l) const { return c0 + (l * c2 + c1) * l * l * l; }
+        double victoreenOf(double l) const { return victoreenValue(c0, c1, c2, l); }
         double at(double e) const { return victoreen ? victoreenAt(e) : straightAt(e); }
     };
     struct Join {

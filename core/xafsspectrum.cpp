@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -108,9 +109,9 @@ void adoptPoints(QList<QPointF>& list, const QPointF* written, int n)
 // leave them. Plain divisions: where the lines meet the value is infinite or undefined.
 // On the way it looks for the point where the smoothed curve s crosses the half-way level
 // pre + 0.5·(post - pre), as midPoint does, and returns its index (-1 when none).
-// work holds n doubles.
-int normalise(
-    const XafsSpectrum& sp, const double* s, bool sorted, Spectrum& preBase, Spectrum& post, double* work)
+// work holds n doubles; when wavelengthsInWork, they are hc / E of every point on entry.
+int normalise(const XafsSpectrum& sp, const double* s, bool sorted, bool wavelengthsInWork, Spectrum& preBase,
+    Spectrum& post, double* work)
 {
     const int n = sp.count();
     // Lists that already hold n points of their own are written in place (a spectrum analysed
@@ -129,33 +130,40 @@ int normalise(
     // vectorises. The end points have a neighbour on one side only and never bracket.
     // The loop's pointers and values are copied into it, so that nothing it writes can alias them.
     // Two Victoreen lines share one wavelength per point (straight lines and joins leave it
-    // unused, and the compiler drops it).
-    forEachLineRun(
-        sp, sorted, [&sp, p, sh, n, s, outA, outB, work](int lo, int hi, bool preJoin, bool postJoin) {
-            sp.pre.withCurve(preJoin, [&sp, p, sh, n, s, outA, outB, work, lo, hi, postJoin](auto preAt) {
-                sp.post.withCurve(postJoin, [p, sh, n, s, outA, outB, work, lo, hi, preAt](auto postAt) {
-                    auto normaliseAt = [=](int k) {
-                        const double e = p[k].x() - sh, mu = p[k].y();
-                        const double l = HcEvAngstrom / e;
-                        const double pr = preAt(e, l), po = postAt(e, l);
-                        outA[k] = QPointF(e, (mu - pr) / (po - pr));
-                        outB[k] = QPointF(e, (mu - po) / (po - pr));
-                        return levelBetween(pr, po, 0.5);
-                    };
-                    const int innerLo = std::max(lo, 1), innerHi = std::min(hi, n - 1);
-                    for (int k = innerLo; k < innerHi; k++) {
-                        const double rise = s[k + 1] - s[k - 1];
-                        work[k] = bracketsLevel(s, k, normaliseAt(k)) ? rise : 0.0;
-                    }
-                    for (const int end : { 0, n - 1 }) {
-                        if (end >= lo && end < hi) {
-                            normaliseAt(end);
-                            work[end] = 0;
+    // unused, and the compiler drops it), read from work before the point's rise replaces it:
+    // no further array for the loop to keep apart from those it writes.
+    auto pass = [&sp, p, sh, n, s, outA, outB, work, sorted](auto stored) {
+        forEachLineRun(
+            sp, sorted, [&sp, p, sh, n, s, outA, outB, work](int lo, int hi, bool preJoin, bool postJoin) {
+                sp.pre.withCurve(preJoin, [&sp, p, sh, n, s, outA, outB, work, lo, hi, postJoin](auto preAt) {
+                    sp.post.withCurve(postJoin, [p, sh, n, s, outA, outB, work, lo, hi, preAt](auto postAt) {
+                        auto normaliseAt = [=](int k) {
+                            const double e = p[k].x() - sh, mu = p[k].y();
+                            const double l = decltype(stored)::value ? work[k] : HcEvAngstrom / e;
+                            const double pr = preAt(e, l), po = postAt(e, l);
+                            outA[k] = QPointF(e, (mu - pr) / (po - pr));
+                            outB[k] = QPointF(e, (mu - po) / (po - pr));
+                            return levelBetween(pr, po, 0.5);
+                        };
+                        const int innerLo = std::max(lo, 1), innerHi = std::min(hi, n - 1);
+                        for (int k = innerLo; k < innerHi; k++) {
+                            const double rise = s[k + 1] - s[k - 1];
+                            work[k] = bracketsLevel(s, k, normaliseAt(k)) ? rise : 0.0;
                         }
-                    }
+                        for (const int end : { 0, n - 1 }) {
+                            if (end >= lo && end < hi) {
+                                normaliseAt(end);
+                                work[end] = 0;
+                            }
+                        }
+                    });
                 });
             });
-        });
+    };
+    if (wavelengthsInWork)
+        pass(std::true_type());
+    else
+        pass(std::false_type());
 
     const double* a = reinterpret_cast<const double*>(outA);
     const double* b = reinterpret_cast<const double*>(outB);
@@ -220,8 +228,7 @@ void XafsSpectrum::analyzeHere(int type)
         return;
     // Scan files and sums come in ascending energy; knowing it once lets every range below
     // be found by bisection.
-    smooth(2);
-    const bool sorted = ascending();
+    const bool sorted = smoothAscending(2);
     const double* s = smoothedY.constData();
 
     // Edge search window as point indices: the first gap whose middle lies past each limit.
@@ -257,15 +264,13 @@ void XafsSpectrum::analyzeHere(int type)
     // Largest rise of the smoothed curve; the first point when nothing rises.
     midx = xAt(std::max(largestRise(s, start, end, work), 0));
 
-    // Victoreen lines read hc / E at every point of their fits and residuals: divided once here.
+    // Victoreen lines read hc / E at every point of their fits, residuals and normalised values:
+    // divided once here, into work, which normalise overwrites as it reads them.
     const double* wavelengths = nullptr;
     if (type == 0) {
-        thread_local std::vector<double> scratch;
-        if (scratch.size() < size_t(n))
-            scratch.resize(size_t(n));
         const QPointF* p = points.constData();
         const double sh = shiftOn ? shift : 0;
-        double* l = scratch.data();
+        double* l = work;
         for (int k = 0; k < n; k++)
             l[k] = HcEvAngstrom / (p[k].x() - sh);
         wavelengths = l;
@@ -273,7 +278,7 @@ void XafsSpectrum::analyzeHere(int type)
 
     fitLinesOn(midx, type, sorted, wavelengths);
 
-    const int at = normalise(*this, s, sorted, dblNormPreBase, dblNormPost, work);
+    const int at = normalise(*this, s, sorted, wavelengths != nullptr, dblNormPreBase, dblNormPost, work);
     midRatio = 0.5;
     midx = refinedCrossing(at, levelOf(0.5));
     dMut = post.valueAt(midx) - pre.valueAt(midx);

@@ -160,6 +160,30 @@ private slots:
         QCOMPARE(s.ascending(), ascending);
     }
 
+    void smoothingWithOrder()
+    {
+        // One pass smooths and tests the order: a step down or a NaN energy anywhere, the
+        // ends included, answers as ascending() does, and the smoothed values are smooth()'s.
+        for (int h : { 1, 2 }) {
+            for (int n = 0; n <= 9; n++) {
+                for (int at = 0; at <= n; at++) {
+                    for (double bad : { -1.0, std::nan("") }) {
+                        Spectrum s;
+                        for (int i = 0; i < n; i++)
+                            s.append(i == at ? bad : i + 0.5 * (i % 3), std::sin(i + 1.0));
+                        s.shiftOn = true;
+                        s.shift = 0.25;
+                        Spectrum alone = s;
+                        alone.smooth(h);
+                        const QString row = QStringLiteral("h %1 n %2 at %3").arg(h).arg(n).arg(at);
+                        QVERIFY2(s.smoothAscending(h) == s.ascending(), qPrintable(row));
+                        QVERIFY2(s.smoothedY == alone.smoothedY, qPrintable(row));
+                    }
+                }
+            }
+        }
+    }
+
     void boundsFromPoints()
     {
         // updateBounds leaves what appending every point leaves, NaN skipped.
