@@ -168,9 +168,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        // QtTest names the running row in every message it logs; a line from the batch thread
-        // that arrives while the main thread moves to the next row reads a row that is not
-        // there yet and crashes the logger. None of these tests reads the batch thread's trace.
+        // QtTest's logger crashes on a batch-thread line logged while the next row starts.
         QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.batch.debug=false"));
         setCommandTablesInit(&initExCmdTables);
         // Saves given without a directory land here, not beside the test.
