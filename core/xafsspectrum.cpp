@@ -305,8 +305,8 @@ bool XafsSpectrum::fitLinesOn(double edge, int type, bool sorted, const double* 
     const int n = count();
     const double first = n > 0 ? xAt(0) : 0;
     const double last = n > 0 ? xAt(n - 1) : 0;
-    pre.fit(*this, first, edge + preTo, type, sorted, wavelengths);
-    post.fit(*this, edge + postFrom, last, type, sorted, wavelengths);
+    VictLine::fitPair(
+        pre, first, edge + preTo, post, edge + postFrom, last, *this, type, sorted, wavelengths);
     // The lines as they stand, including a join left from an earlier analysis.
     const double g = post.valueAt(edge) - pre.valueAt(edge);
     if (g < 0) {
