@@ -126,29 +126,20 @@ public:
     void addAlongside(LaneSums& there, const Energies& e, int lo, int hi, TermsHere termsHere, int thereLo,
         int thereHi, TermsThere termsThere)
     {
-        const int both = std::max(0, std::min(hi - lo, thereHi - thereLo)) / Lanes * Lanes;
         double acc[N][Lanes], accThere[N][Lanes];
         std::copy(&sums[0][0], &sums[0][0] + N * Lanes, &acc[0][0]);
         std::copy(&there.sums[0][0], &there.sums[0][0] + N * Lanes, &accThere[0][0]);
-        const QPointF* p = e.p;
-        const double sh = e.sh;
-        auto addPoint = [&](double(&to)[N][Lanes], int lane, int k, auto terms) {
-            double t[N];
-            terms(k, p[k].x() - sh, p[k].y(), t);
-            for (int i = 0; i < N; i++)
-                to[i][lane] += t[i];
-        };
+        const int both = std::max(0, std::min(hi - lo, thereHi - thereLo)) / Lanes * Lanes;
         for (int j = 0; j < both; j += Lanes) {
-            for (int lane = 0; lane < Lanes; lane++)
-                addPoint(acc, lane, lo + j + lane, termsHere);
-            for (int lane = 0; lane < Lanes; lane++)
-                addPoint(accThere, lane, thereLo + j + lane, termsThere);
+            addRound(acc, e, lo + j, termsHere);
+            addRound(accThere, e, thereLo + j, termsThere);
         }
+        // Both stopped after whole rounds of the lanes: the rest adds as it would have.
+        addRest(acc, e, addRounds(acc, e, lo + both, hi, termsHere), hi, termsHere);
+        addRest(
+            accThere, e, addRounds(accThere, e, thereLo + both, thereHi, termsThere), thereHi, termsThere);
         std::copy(&acc[0][0], &acc[0][0] + N * Lanes, &sums[0][0]);
         std::copy(&accThere[0][0], &accThere[0][0] + N * Lanes, &there.sums[0][0]);
-        // Both loops stopped after whole rounds of the lanes: the rest adds as it would have.
-        add(e, lo + both, hi, termsHere);
-        there.add(e, thereLo + both, thereHi, termsThere);
     }
     double total(int i) const
     {
@@ -159,6 +150,39 @@ public:
     }
 
 private:
+    // Adds the terms of point k to lane `lane` of acc.
+    template <typename Terms>
+    static void addPoint(double (&acc)[N][Lanes], const Energies& e, int lane, int k, Terms terms)
+    {
+        double t[N];
+        terms(k, e.p[k].x() - e.sh, e.p[k].y(), t);
+        for (int i = 0; i < N; i++)
+            acc[i][lane] += t[i];
+    }
+    // One round of the lanes: the points from k on, one to each lane.
+    template <typename Terms>
+    static void addRound(double (&acc)[N][Lanes], const Energies& e, int k, Terms terms)
+    {
+        for (int lane = 0; lane < Lanes; lane++)
+            addPoint(acc, e, lane, k + lane, terms);
+    }
+    // Whole rounds from lo on within [lo, hi); returns where they stopped.
+    template <typename Terms>
+    static int addRounds(double (&acc)[N][Lanes], const Energies& e, int lo, int hi, Terms terms)
+    {
+        int k = lo;
+        for (; k + Lanes <= hi; k += Lanes)
+            addRound(acc, e, k, terms);
+        return k;
+    }
+    // The points [k, hi), fewer than Lanes, from the first lane on.
+    template <typename Terms>
+    static void addRest(double (&acc)[N][Lanes], const Energies& e, int k, int hi, Terms terms)
+    {
+        for (int lane = 0; k < hi; k++, lane++)
+            addPoint(acc, e, lane, k, terms);
+    }
+
     double sums[N][Lanes] = {};
 };
 
