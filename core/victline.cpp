@@ -119,6 +119,28 @@ public:
             addPoint(lane, k);
         std::copy(&acc[0][0], &acc[0][0] + N * Lanes, &sums[0][0]);
     }
+    // Adds termsHere for [lo, hi) to these sums and termsThere for [thereLo, thereHi) to there,
+    // every sum in the order add would give it, the points of both in one loop: each sum waits
+    // on its own additions only, and the processor overlaps the two.
+    template <typename TermsHere, typename TermsThere>
+    void addAlongside(LaneSums& there, const Energies& e, int lo, int hi, TermsHere termsHere, int thereLo,
+        int thereHi, TermsThere termsThere)
+    {
+        double acc[N][Lanes], accThere[N][Lanes];
+        std::copy(&sums[0][0], &sums[0][0] + N * Lanes, &acc[0][0]);
+        std::copy(&there.sums[0][0], &there.sums[0][0] + N * Lanes, &accThere[0][0]);
+        const int both = std::max(0, std::min(hi - lo, thereHi - thereLo)) / Lanes * Lanes;
+        for (int j = 0; j < both; j += Lanes) {
+            addRound(acc, e, lo + j, termsHere);
+            addRound(accThere, e, thereLo + j, termsThere);
+        }
+        // Both stopped after whole rounds of the lanes: the rest adds as it would have.
+        addRest(acc, e, addRounds(acc, e, lo + both, hi, termsHere), hi, termsHere);
+        addRest(
+            accThere, e, addRounds(accThere, e, thereLo + both, thereHi, termsThere), thereHi, termsThere);
+        std::copy(&acc[0][0], &acc[0][0] + N * Lanes, &sums[0][0]);
+        std::copy(&accThere[0][0], &accThere[0][0] + N * Lanes, &there.sums[0][0]);
+    }
     double total(int i) const
     {
         double t = 0;
@@ -128,6 +150,39 @@ public:
     }
 
 private:
+    // Adds the terms of point k to lane `lane` of acc.
+    template <typename Terms>
+    static void addPoint(double (&acc)[N][Lanes], const Energies& e, int lane, int k, Terms terms)
+    {
+        double t[N];
+        terms(k, e.p[k].x() - e.sh, e.p[k].y(), t);
+        for (int i = 0; i < N; i++)
+            acc[i][lane] += t[i];
+    }
+    // One round of the lanes: the points from k on, one to each lane.
+    template <typename Terms>
+    static void addRound(double (&acc)[N][Lanes], const Energies& e, int k, Terms terms)
+    {
+        for (int lane = 0; lane < Lanes; lane++)
+            addPoint(acc, e, lane, k + lane, terms);
+    }
+    // Whole rounds from lo on within [lo, hi); returns where they stopped.
+    template <typename Terms>
+    static int addRounds(double (&acc)[N][Lanes], const Energies& e, int lo, int hi, Terms terms)
+    {
+        int k = lo;
+        for (; k + Lanes <= hi; k += Lanes)
+            addRound(acc, e, k, terms);
+        return k;
+    }
+    // The points [k, hi), fewer than Lanes, from the first lane on.
+    template <typename Terms>
+    static void addRest(double (&acc)[N][Lanes], const Energies& e, int k, int hi, Terms terms)
+    {
+        for (int lane = 0; k < hi; k++, lane++)
+            addPoint(acc, e, lane, k, terms);
+    }
+
     double sums[N][Lanes] = {};
 };
 
@@ -159,6 +214,51 @@ void fitRange(const Energies& e, double from, double to, int& lo, int& hi)
     lo = e.first(0, hi, [=](double x) { return x >= from; });
 }
 
+// The points whose squared residuals sum for the range from <= E < to (E <= to when
+// endIncluded): the index range to walk, all of it in range on ascending energies.
+void residualRange(const Energies& e, double from, double to, bool endIncluded, int& lo, int& hi)
+{
+    lo = e.first(0, e.n, [=](double x) { return x >= from; });
+    hi = e.ascending ? e.first(lo, e.n, [=](double x) { return endIncluded ? x > to : x >= to; }) : e.n;
+}
+
+// A point's terms of a straight line's sums: Σx, Σy, Σx², Σx·y.
+void straightFitTerms(int, double x, double y, double* t)
+{
+    t[0] = x;
+    t[1] = y;
+    t[2] = x * x;
+    t[3] = x * y;
+}
+
+// A point's squared residual from the straight line c0 + slope·E.
+auto straightResidualTerm(double c0, double slope)
+{
+    return [c0, slope](int, double x, double y, double* t) {
+        const double r = y - straightValue(c0, slope, x);
+        t[0] = r * r;
+    };
+}
+
+// The straight line through the cnt points from lo on with the sums of straightFitTerms: its
+// slope and constant, and whether the normal equations were solved.
+bool solveStraight(const Energies& e, int lo, int cnt, const LaneSums<4>& sums, double& slope, double& c0)
+{
+    if (cnt < 2) {
+        // The first point of the range is the one point there is.
+        slope = 0;
+        c0 = cnt == 1 ? e.p[lo].y() : 0;
+        return false;
+    }
+    double a[2][2] = { { sums.total(2), sums.total(0) }, { sums.total(0), double(cnt) } };
+    const double b[2] = { sums.total(3), sums.total(1) };
+    double c[2];
+    const bool solved = solveSmall(a, b, c);
+    slope = c[0];
+    c0 = c[1];
+    return solved;
+}
+
 // Σ (y - line)² and the count over all points with from <= E < to (E <= to when endIncluded),
 // for the straight line c0 + slope·E, or when victoreen the Victoreen line c0 + c1·L³ + c2·L⁴,
 // L read from wavelengths (hc / E when null). A Victoreen line's terms are formed a block at a
@@ -168,18 +268,14 @@ double squaredResiduals(const Spectrum& s, bool ascending, double from, double t
 {
     const Energies e = energiesOf(s, ascending);
     auto inRange = [=](double x) { return x >= from && (endIncluded ? x <= to : x < to); };
-    const int lo = e.first(0, e.n, [=](double x) { return x >= from; });
-    const int hi
-        = ascending ? e.first(lo, e.n, [=](double x) { return endIncluded ? x > to : x >= to; }) : e.n;
+    int lo, hi;
+    residualRange(e, from, to, endIncluded, lo, hi);
     LaneSums<1> sum;
     count = 0;
     forRuns(e, lo, hi, inRange, [&](int runLo, int runHi) {
         count += runHi - runLo;
         if (!victoreen) {
-            sum.add(e, runLo, runHi, [c0 = c[0], slope = c[3]](int, double x, double y, double* t) {
-                const double r = y - straightValue(c0, slope, x);
-                t[0] = r * r;
-            });
+            sum.add(e, runLo, runHi, straightResidualTerm(c[0], c[3]));
             return;
         }
         addInBlocks(sum, e, runLo, runHi, [&](int blockLo, int blockHi, double* rows) {
@@ -271,35 +367,59 @@ bool VictLine::fitStraight(const Spectrum& s, bool ascending)
     int lo, hi;
     fitRange(e, eFrom, eTo, lo, hi);
     const double from = eFrom;
-    // Sums Σx, Σy, Σx², Σx·y.
     int cnt = 0;
     LaneSums<4> sums;
     forRuns(
         e, lo, hi, [=](double x) { return x >= from; },
         [&](int runLo, int runHi) {
             cnt += runHi - runLo;
-            sums.add(e, runLo, runHi, [](int, double x, double y, double* t) {
-                t[0] = x;
-                t[1] = y;
-                t[2] = x * x;
-                t[3] = x * y;
-            });
+            sums.add(e, runLo, runHi, straightFitTerms);
         });
-    bool solved = false;
-    if (cnt < 2) {
-        // The first point of the range is the one point there is.
-        slope = 0;
-        c0 = cnt == 1 ? e.p[lo].y() : 0;
-    } else {
-        double a[2][2] = { { sums.total(2), sums.total(0) }, { sums.total(0), double(cnt) } };
-        const double b[2] = { sums.total(3), sums.total(1) };
-        double c[2];
-        solved = solveSmall(a, b, c);
-        slope = c[0];
-        c0 = c[1];
-    }
+    const bool solved = solveStraight(e, lo, cnt, sums, slope, c0);
     residual(s, ascending, false, nullptr);
     return solved;
+}
+
+void VictLine::fitPair(VictLine& pre, double preFrom, double preTo, VictLine& post, double postFrom,
+    double postTo, const Spectrum& s, int fitType, bool ascending, const double* wavelengths)
+{
+    if (fitType != 1 || !ascending) {
+        pre.fit(s, preFrom, preTo, fitType, ascending, wavelengths);
+        post.fit(s, postFrom, postTo, fitType, ascending, wavelengths);
+        return;
+    }
+    pre.type = post.type = fitType;
+    pre.eFrom = preFrom;
+    pre.eTo = preTo;
+    post.eFrom = postFrom;
+    post.eTo = postTo;
+    withWidestVectors([&] { fitStraightPair(pre, post, s); });
+}
+
+void VictLine::fitStraightPair(VictLine& pre, VictLine& post, const Spectrum& s)
+{
+    // What fitStraight does for each line, on ascending energies; each sum is formed in the order
+    // it would be there.
+    if (s.count() < 3) {
+        pre.ok = post.ok = false;
+        return;
+    }
+    const Energies e = energiesOf(s, true);
+    int preLo, preHi, postLo, postHi;
+    fitRange(e, pre.eFrom, pre.eTo, preLo, preHi);
+    fitRange(e, post.eFrom, post.eTo, postLo, postHi);
+    LaneSums<4> preSums, postSums;
+    preSums.addAlongside(postSums, e, preLo, preHi, straightFitTerms, postLo, postHi, straightFitTerms);
+    pre.ok = solveStraight(e, preLo, preHi - preLo, preSums, pre.slope, pre.c0);
+    post.ok = solveStraight(e, postLo, postHi - postLo, postSums, post.slope, post.c0);
+
+    residualRange(e, pre.eFrom, pre.eTo, false, preLo, preHi);
+    residualRange(e, post.eFrom, post.eTo, false, postLo, postHi);
+    LaneSums<1> preSquares, postSquares;
+    preSquares.addAlongside(postSquares, e, preLo, preHi, straightResidualTerm(pre.c0, pre.slope), postLo,
+        postHi, straightResidualTerm(post.c0, post.slope));
+    pre.takeResidual(preSquares.total(0), preHi - preLo);
+    post.takeResidual(postSquares.total(0), postHi - postLo);
 }
 
 void VictLine::residual(const Spectrum& s, bool ascending, bool endIncluded, const double* wavelengths)
@@ -309,6 +429,11 @@ void VictLine::residual(const Spectrum& s, bool ascending, bool endIncluded, con
     const double c[4] = { c0, c1, c2, slope };
     const double sum
         = squaredResiduals(s, ascending, eFrom, eTo, endIncluded, type == 0, c, wavelengths, cnt);
+    takeResidual(sum, cnt);
+}
+
+void VictLine::takeResidual(double sum, int cnt)
+{
     npts = cnt;
     rms = cnt > 0 ? std::sqrt(sum / cnt) : 1;
 }

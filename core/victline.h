@@ -46,6 +46,11 @@ public:
     bool fit(const Spectrum& s, double eFrom, double eTo, int type, bool ascending = false,
         const double* wavelengths = nullptr);
 
+    // pre.fit(s, preFrom, preTo, ...) and post.fit(s, postFrom, postTo, ...), the same lines bit for
+    // bit; two straight lines on ascending energies are summed in one pass, which overlaps them.
+    static void fitPair(VictLine& pre, double preFrom, double preTo, VictLine& post, double postFrom,
+        double postTo, const Spectrum& s, int type, bool ascending, const double* wavelengths = nullptr);
+
     double valueAt(double e) const { return joinAppliesAt(e) ? join().at(e) : form().at(e); }
 
     // For loops over many energies, valueAt in pieces: at every energy it is either the line's
@@ -135,8 +140,11 @@ private:
 
     bool fitVictoreen(const Spectrum& s, bool ascending, const double* wavelengths);
     bool fitStraight(const Spectrum& s, bool ascending);
+    static void fitStraightPair(VictLine& pre, VictLine& post, const Spectrum& s);
     // rms over the points in [eFrom, eTo] (eTo excluded unless endIncluded); 1 when empty.
     void residual(const Spectrum& s, bool ascending, bool endIncluded, const double* wavelengths);
+    // npts and rms from the sum of the squared residuals of cnt points.
+    void takeResidual(double sum, int cnt);
     // The join curve that equals this line and its slope at the end of the fitted range on
     // the edge side and tends to the other line away from the edge (or reproduces this one).
     void joinTowards(const VictLine& other, bool towardsPost);

@@ -28,22 +28,27 @@ bool bracketsLevel(const double* s, int k, double level)
 // The first index of the largest of the n values v[0 .. n-1] when it is positive, else -1.
 // The largest value first, then the first place it occurs: a search that tracked the place on
 // the way would wait on every comparison. Equal positive values are the same value, so the
-// largest is found in several independent lanes, in any order, and no lane waits long on its
-// last comparison.
+// largest is found in any order: the values are taken into a row of lanes, a row at a time,
+// and the lanes halved until one is left. Each step is one plain loop along the lanes, kept a
+// loop so that the compiler runs it a vector at a time (unrolled, the lanes become single
+// values, compared one at a time). Lanes start at zero and a NaN never passes a comparison,
+// so none enters.
 int firstOfLargest(const double* v, int n)
 {
-    constexpr int Width = 16;
+    constexpr int Width = 64;
     double lane[Width] = {};
+    auto takeRow = [&lane](const double* row, int count) {
+#pragma GCC unroll 1
+        for (int j = 0; j < count; j++)
+            lane[j] = row[j] > lane[j] ? row[j] : lane[j];
+    };
     int k = 0;
     for (; k + Width <= n; k += Width)
-        for (int j = 0; j < Width; j++)
-            lane[j] = v[k + j] > lane[j] ? v[k + j] : lane[j];
-    for (; k < n; k++)
-        lane[0] = v[k] > lane[0] ? v[k] : lane[0];
-    double largest = 0;
-    for (int j = 0; j < Width; j++)
-        largest = lane[j] > largest ? lane[j] : largest;
-    return largest > 0 ? firstIndexOf(v, n, largest) : -1;
+        takeRow(v + k, Width);
+    takeRow(v + k, n - k);
+    for (int half = Width / 2; half > 0; half /= 2)
+        takeRow(lane + half, half);
+    return lane[0] > 0 ? firstIndexOf(v, n, lane[0]) : -1;
 }
 
 // Calls f(lo, hi, preJoin, postJoin) for consecutive runs of the points of sp, covering them
@@ -305,8 +310,8 @@ bool XafsSpectrum::fitLinesOn(double edge, int type, bool sorted, const double* 
     const int n = count();
     const double first = n > 0 ? xAt(0) : 0;
     const double last = n > 0 ? xAt(n - 1) : 0;
-    pre.fit(*this, first, edge + preTo, type, sorted, wavelengths);
-    post.fit(*this, edge + postFrom, last, type, sorted, wavelengths);
+    VictLine::fitPair(
+        pre, first, edge + preTo, post, edge + postFrom, last, *this, type, sorted, wavelengths);
     // The lines as they stand, including a join left from an earlier analysis.
     const double g = post.valueAt(edge) - pre.valueAt(edge);
     if (g < 0) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 class TestVictLine final : public QObject
@@ -258,6 +259,58 @@ private slots:
         QVERIFY(l.fit(u, 0, 5, 1));
         QVERIFY(near(l.slope, 2));
         QCOMPARE(l.npts, 4);
+    }
+
+    // Both lines fitted together come out as fitted one after the other, bit for bit: ranges of
+    // different lengths, odd and even counts, a line over one point or none, too few points.
+    void pairFitsAsApart_data()
+    {
+        QTest::addColumn<double>("preFrom");
+        QTest::addColumn<double>("preTo");
+        QTest::addColumn<double>("postFrom");
+        QTest::addColumn<double>("postTo");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("count");
+        QTest::newRow("pre shorter") << 8000.0 << 8100.0 << 8150.0 << 8400.0 << 1 << 201;
+        QTest::newRow("post shorter") << 8000.0 << 8250.0 << 8300.0 << 8400.0 << 1 << 201;
+        QTest::newRow("odd and even") << 8001.0 << 8103.0 << 8150.0 << 8357.0 << 1 << 201;
+        QTest::newRow("pre one point") << 8000.0 << 8001.0 << 8150.0 << 8400.0 << 1 << 201;
+        QTest::newRow("post no point") << 8000.0 << 8100.0 << 8500.0 << 8600.0 << 1 << 201;
+        QTest::newRow("overlapping") << 8000.0 << 8300.0 << 8100.0 << 8400.0 << 1 << 201;
+        QTest::newRow("two points") << 8000.0 << 8001.0 << 8001.0 << 8400.0 << 1 << 2;
+        QTest::newRow("Victoreen") << 8000.0 << 8100.0 << 8150.0 << 8400.0 << 0 << 201;
+    }
+    void pairFitsAsApart()
+    {
+        QFETCH(double, preFrom);
+        QFETCH(double, preTo);
+        QFETCH(double, postFrom);
+        QFETCH(double, postTo);
+        QFETCH(int, type);
+        QFETCH(int, count);
+        const Spectrum s = sampled(
+            8000, 8000 + 2 * (count - 1), 2, [](double e) { return 0.3 + 1e-4 * e + 0.01 * std::sin(e); });
+        // Lines left from an earlier fit, so that whatever a fit leaves alone shows.
+        VictLine earlier;
+        earlier.rms = 0.25;
+        earlier.npts = 7;
+        earlier.c0 = 3;
+        VictLine pre = earlier, post = earlier, pairPre = earlier, pairPost = earlier;
+        pre.fit(s, preFrom, preTo, type, true);
+        post.fit(s, postFrom, postTo, type, true);
+        VictLine::fitPair(pairPre, preFrom, preTo, pairPost, postFrom, postTo, s, type, true);
+        for (const auto& [apart, together] :
+            { std::make_pair(&pre, &pairPre), std::make_pair(&post, &pairPost) }) {
+            QCOMPARE(together->ok, apart->ok);
+            QCOMPARE(together->npts, apart->npts);
+            // QCOMPARE compares doubles fuzzily: their bits here.
+            const double a[]
+                = { apart->c0, apart->slope, apart->c1, apart->c2, apart->rms, apart->eFrom, apart->eTo };
+            const double t[] = { together->c0, together->slope, together->c1, together->c2, together->rms,
+                together->eFrom, together->eTo };
+            for (int i = 0; i < 7; i++)
+                QVERIFY2(std::memcmp(&a[i], &t[i], sizeof(double)) == 0, qPrintable(QString::number(i)));
+        }
     }
 
     void crossing_data()

@@ -185,6 +185,39 @@ private slots:
         QCOMPARE(s.dblNormPreBase.count(), s.count()); // computed with the lines found
     }
 
+    // The edge estimate is the first of the largest rises of the smoothed curve, wherever it lies
+    // along the points (the search takes them in rows of many), past a NaN, and the first of two
+    // equal steps. A step of h at E0 gives five rises h / 5, the first at E0 - 3; with heights
+    // that five divides, they are exactly equal.
+    void edgeAtFirstLargestRise_data()
+    {
+        QTest::addColumn<double>("bigStep");
+        QTest::addColumn<double>("smallStep");
+        QTest::addColumn<double>("nanAt");
+        QTest::addColumn<double>("edge");
+        QTest::newRow("near the start") << 10.0 << 100.0 << -1.0 << 7.0;
+        QTest::newRow("in a later row") << 100.0 << 10.0 << -1.0 << 97.0;
+        QTest::newRow("after the last whole row") << 196.0 << 10.0 << -1.0 << 193.0;
+        QTest::newRow("past a NaN") << 150.0 << 60.0 << 40.0 << 147.0;
+        QTest::newRow("equal steps") << 160.0 << 80.0 << -1.0 << 77.0;
+    }
+    void edgeAtFirstLargestRise()
+    {
+        QFETCH(double, bigStep);
+        QFETCH(double, smallStep);
+        QFETCH(double, nanAt);
+        QFETCH(double, edge);
+        const double smallHeight = QByteArray(QTest::currentDataTag()) == "equal steps" ? 10 : 5;
+        const Spectrum raw = sampled(0, 199, 1, [=](double e) {
+            if (e == nanAt)
+                return std::nan("");
+            return (e >= bigStep ? 10 : 0) + (e >= smallStep ? smallHeight : 0);
+        });
+        const XafsSpectrum s(raw, "steps", 1, 0, SuggestElm());
+        QCOMPARE(s.pre.eTo - s.preTo, edge);
+        QCOMPARE(s.post.eFrom - s.postFrom, edge);
+    }
+
     void fallingSpectrumStartsAtFirstPoint()
     {
         const XafsSpectrum s(sampled(100, 200, 1, [](double e) { return 300 - e; }), "f", 1, 0, SuggestElm());
