@@ -51,3 +51,14 @@ void victoreenResidualTerms(const QPointF* p, double sh, const double* wavelengt
         });
     });
 }
+
+void straightResidualTerms(const QPointF* p, double sh, double c0, double slope, int lo, int hi, double* out)
+{
+    withWidestVectors([=] {
+        double* __restrict rows = out;
+        for (int k = lo; k < hi; k++) {
+            const double r = p[k].y() - straightValue(c0, slope, p[k].x() - sh);
+            rows[k - lo] = r * r;
+        }
+    });
+}

@@ -25,3 +25,7 @@ void victoreenFitTerms(const QPointF* p, double sh, const double* wavelengths, i
 // into out[k - lo], L as for victoreenFitTerms.
 void victoreenResidualTerms(const QPointF* p, double sh, const double* wavelengths, double c0, double c1,
     double c2, int lo, int hi, double* out);
+
+// Writes (y - (c0 + slope·E))² of the points lo .. hi - 1 of p into out[k - lo], E = x - sh.
+void straightResidualTerms(const QPointF* p, double sh, double c0, double slope, int lo, int hi, double* out);
+

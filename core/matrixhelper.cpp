@@ -79,18 +79,6 @@ void MatrixHelper::setIdentity(int n, double** m)
             m[i][j] = i == j ? 1 : 0;
 }
 
-void MatrixHelper::copyMatrix(int n, double** src, double** dst)
-{
-    for (int i = 0; i < n; i++)
-        copyVector(n, src[i], dst[i]);
-}
-
-void MatrixHelper::copyVector(int n, const double* src, double* dst)
-{
-    for (int i = 0; i < n; i++)
-        dst[i] = src[i];
-}
-
 bool MatrixHelper::matrixHasNaN(int n, double** m)
 {
     for (int i = 0; i < n; i++)
@@ -115,95 +103,6 @@ void MatrixHelper::mulMatrixVector(int n, double** m, const double* v, double* o
             s += m[i][j] * v[j];
         out[i] = s;
     }
-}
-
-bool MatrixHelper::makeLU(int n, double** a, double** l, double** u, int32_t* index)
-{
-    for (int i = 0; i < n; i++)
-        index[i] = i;
-    copyMatrix(n, a, l);
-    bool ok = true;
-    for (int k = 0; k < n; k++) {
-        int pivot = k;
-        double best = 0;
-        for (int m = k; m < n; m++) {
-            const double v = std::fabs(l[index[m]][k]);
-            if (v > best) { // NaN never wins, so an all-NaN column keeps its pivot in place
-                best = v;
-                pivot = m;
-            }
-        }
-        const int32_t t = index[k];
-        index[k] = index[pivot];
-        index[pivot] = t;
-
-        const int r = index[k];
-        const double p = l[r][k];
-        if (p == 0) {
-            ok = false;
-            continue;
-        }
-        for (int f = k + 1; f < n; f++) {
-            double* row = l[index[f]];
-            row[k] /= p;
-            const double mult = row[k];
-            for (int h = k + 1; h < n; h++)
-                row[h] -= mult * l[r][h];
-        }
-    }
-    for (int t = 0; t < n; t++) {
-        const int r = index[t];
-        for (int m = 0; m < n; m++) {
-            if (m < t) {
-                u[r][m] = 0;
-            } else {
-                u[r][m] = l[r][m];
-                l[r][m] = 0;
-            }
-        }
-        l[r][t] = 1;
-    }
-    return ok;
-}
-
-bool MatrixHelper::solveLV(int n, double** l, const double* b, double* y, const int32_t* index)
-{
-    copyVector(n, b, y);
-    bool ok = true;
-    for (int i = 0; i < n - 1; i++) {
-        const int r = index[i];
-        const double d = l[r][i];
-        if (d == 0) {
-            ok = false;
-            continue;
-        }
-        y[r] /= d;
-        for (int j = i + 1; j < n; j++) {
-            const int s = index[j];
-            y[s] -= y[r] * l[s][i];
-        }
-    }
-    return ok;
-}
-
-bool MatrixHelper::solveUV(int n, double** u, const double* y, double* x, const int32_t* index)
-{
-    copyVector(n, y, x);
-    bool ok = true;
-    for (int t = n - 1; t >= 0; t--) {
-        const int r = index[t];
-        const double d = u[r][t];
-        if (d == 0) {
-            ok = false;
-            continue;
-        }
-        x[r] /= d;
-        for (int s = t - 1; s >= 0; s--) {
-            const int q = index[s];
-            x[q] -= x[r] * u[q][t];
-        }
-    }
-    return ok;
 }
 
 bool MatrixHelper::solve(int n, double** a, const double* b, double* x, int32_t* index)

@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include <cmath>
 #include <cstdint>
 
 // Dense linear algebra for the small least-squares systems of the fits. A matrix of order n is
@@ -50,6 +51,108 @@ public:
     void printPermutedVector(int n, const double* v, const int32_t* index, const char* label);
     void printIndex(int n, const int32_t* index, const char* label);
 };
+
+// Defined here so that a small solve of a known order is inlined and unrolled where it is used.
+inline void MatrixHelper::copyMatrix(int n, double** src, double** dst)
+{
+    for (int i = 0; i < n; i++)
+        copyVector(n, src[i], dst[i]);
+}
+
+inline void MatrixHelper::copyVector(int n, const double* src, double* dst)
+{
+    for (int i = 0; i < n; i++)
+        dst[i] = src[i];
+}
+
+inline bool MatrixHelper::makeLU(int n, double** a, double** l, double** u, int32_t* index)
+{
+    for (int i = 0; i < n; i++)
+        index[i] = i;
+    copyMatrix(n, a, l);
+    bool ok = true;
+    for (int k = 0; k < n; k++) {
+        int pivot = k;
+        double best = 0;
+        for (int m = k; m < n; m++) {
+            const double v = std::fabs(l[index[m]][k]);
+            if (v > best) { // NaN never wins, so an all-NaN column keeps its pivot in place
+                best = v;
+                pivot = m;
+            }
+        }
+        const int32_t t = index[k];
+        index[k] = index[pivot];
+        index[pivot] = t;
+
+        const int r = index[k];
+        const double p = l[r][k];
+        if (p == 0) {
+            ok = false;
+            continue;
+        }
+        for (int f = k + 1; f < n; f++) {
+            double* row = l[index[f]];
+            row[k] /= p;
+            const double mult = row[k];
+            for (int h = k + 1; h < n; h++)
+                row[h] -= mult * l[r][h];
+        }
+    }
+    for (int t = 0; t < n; t++) {
+        const int r = index[t];
+        for (int m = 0; m < n; m++) {
+            if (m < t) {
+                u[r][m] = 0;
+            } else {
+                u[r][m] = l[r][m];
+                l[r][m] = 0;
+            }
+        }
+        l[r][t] = 1;
+    }
+    return ok;
+}
+
+inline bool MatrixHelper::solveLV(int n, double** l, const double* b, double* y, const int32_t* index)
+{
+    copyVector(n, b, y);
+    bool ok = true;
+    for (int i = 0; i < n - 1; i++) {
+        const int r = index[i];
+        const double d = l[r][i];
+        if (d == 0) {
+            ok = false;
+            continue;
+        }
+        y[r] /= d;
+        for (int j = i + 1; j < n; j++) {
+            const int s = index[j];
+            y[s] -= y[r] * l[s][i];
+        }
+    }
+    return ok;
+}
+
+inline bool MatrixHelper::solveUV(int n, double** u, const double* y, double* x, const int32_t* index)
+{
+    copyVector(n, y, x);
+    bool ok = true;
+    for (int t = n - 1; t >= 0; t--) {
+        const int r = index[t];
+        const double d = u[r][t];
+        if (d == 0) {
+            ok = false;
+            continue;
+        }
+        x[r] /= d;
+        for (int s = t - 1; s >= 0; s--) {
+            const int q = index[s];
+            x[q] -= x[r] * u[q][t];
+        }
+    }
+    return ok;
+}
 
 // Least-squares accumulator for c_0 + c_1 x + ... + c_(n-1) x^(n-1).
 // The buffers of one least-squares solve of order n, taken in the fits' order (a, l, u; b, y, x;

@@ -4,6 +4,7 @@
 #include "vectorvariant.h"
 
 #include <algorithm>
+#include <vector>
 
 static_assert(sizeof(QPointF) == 2 * sizeof(double), "a point is its x and y");
 
@@ -125,20 +126,32 @@ template <bool CheckOrder> bool smoothInto(double* out, const QPointF* p, int n,
 {
     if (h == 2 && n > 4) {
         // The analysis's five-point window: each window summed on its own, which vectorises
-        // and carries no rounding drift from point to point as a running sum does.
+        // and carries no rounding drift from point to point as a running sum does. The y values
+        // are first laid side by side, so that each window reads them as whole vectors instead
+        // of picking them out of the points five times over.
+        double stackY[1024];
+        std::vector<double> heapY;
+        double* y = stackY;
+        if (n > 1024) {
+            heapY.resize(size_t(n));
+            y = heapY.data();
+        }
+        for (int k = 0; k < n; k++)
+            y[k] = p[k].y();
         auto windowMean = [&](int j) {
             const int from = std::max(j - 2, 0), to = std::min(j + 2, n - 1);
             double sum = 0;
             for (int i = from; i <= to; i++)
-                sum += p[i].y();
+                sum += y[i];
             return sum / (to - from + 1);
         };
+        // The order test rides along the divisions, which leave the processor room for it.
         auto stepDown = [&](int k) -> long long { return !(p[k].x() - sh >= p[k - 1].x() - sh); };
         long long steps = 0;
         out[0] = windowMean(0);
         out[1] = windowMean(1);
         for (int j = 2; j < n - 2; j++) {
-            out[j] = ((((p[j - 2].y() + p[j - 1].y()) + p[j].y()) + p[j + 1].y()) + p[j + 2].y()) / 5;
+            out[j] = ((((y[j - 2] + y[j - 1]) + y[j]) + y[j + 1]) + y[j + 2]) / 5;
             if (CheckOrder)
                 steps |= stepDown(j);
         }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -101,6 +102,29 @@ public:
     // [lo, hi).
     template <typename Terms> void add(const Energies& e, int lo, int hi, Terms terms)
     {
+        if constexpr (N == 1) {
+            // One sum: each lane in a variable of its own. Side by side in an array, the
+            // compiler may pair them in a vector it keeps in memory, every addition then
+            // waiting on a store.
+            const QPointF* p = e.p;
+            const double sh = e.sh;
+            double first = sums[0][0], second = sums[0][1];
+            auto termAt = [&](int k) {
+                double t[1];
+                terms(k, p[k].x() - sh, p[k].y(), t);
+                return t[0];
+            };
+            int k = lo;
+            for (; k + 2 <= hi; k += 2) {
+                first += termAt(k);
+                second += termAt(k + 1);
+            }
+            if (k < hi)
+                first += termAt(k);
+            sums[0][0] = first;
+            sums[0][1] = second;
+            return;
+        }
         double acc[N][Lanes];
         std::copy(&sums[0][0], &sums[0][0] + N * Lanes, &acc[0][0]);
         const QPointF* p = e.p;
@@ -415,9 +439,20 @@ void VictLine::fitStraightPair(VictLine& pre, VictLine& post, const Spectrum& s)
 
     residualRange(e, pre.eFrom, pre.eTo, false, preLo, preHi);
     residualRange(e, post.eFrom, post.eTo, false, postLo, postHi);
+    // The squares are formed apart, several points at a time; only their sums wait on each other.
+    thread_local std::vector<double> squareRows;
+    if (squareRows.size() < 2 * size_t(e.n))
+        squareRows.resize(2 * size_t(e.n));
+    double* const preRow = squareRows.data();
+    double* const postRow = preRow + e.n;
+    straightResidualTerms(e.p, e.sh, pre.c0, pre.slope, preLo, preHi, preRow);
+    straightResidualTerms(e.p, e.sh, post.c0, post.slope, postLo, postHi, postRow);
+    auto squareFrom = [](const double* row, int lo) {
+        return [row, lo](int k, double, double, double* t) { t[0] = row[k - lo]; };
+    };
     LaneSums<1> preSquares, postSquares;
-    preSquares.addAlongside(postSquares, e, preLo, preHi, straightResidualTerm(pre.c0, pre.slope), postLo,
-        postHi, straightResidualTerm(post.c0, post.slope));
+    preSquares.addAlongside(postSquares, e, preLo, preHi, squareFrom(preRow, preLo), postLo, postHi,
+        squareFrom(postRow, postLo));
     pre.takeResidual(preSquares.total(0), preHi - preLo);
     post.takeResidual(postSquares.total(0), postHi - postLo);
 }

@@ -184,6 +184,28 @@ private slots:
         }
     }
 
+    void longScansSmoothAsShortOnes()
+    {
+        // Past the sizes a scan usually has, the five-point window keeps its sums in the same
+        // order and still finds a step down anywhere, the last steps included.
+        for (int n : { 1024, 1025, 1500 }) {
+            for (int at : { -1, 1100 % n, n - 1 }) {
+                Spectrum s;
+                for (int i = 0; i < n; i++)
+                    s.append(i == at ? -5.0 : i * 0.5, std::sin(0.37 * i) + 1e-3 * i);
+                const QString row = QStringLiteral("n %1 step down at %2").arg(n).arg(at);
+                QVERIFY2(s.smoothAscending(2) == (at < 0), qPrintable(row));
+                const QPointF* p = s.points.constData();
+                for (int j = 2; j < n - 2; j++) {
+                    const double window
+                        = ((((p[j - 2].y() + p[j - 1].y()) + p[j].y()) + p[j + 1].y()) + p[j + 2].y()) / 5;
+                    QVERIFY2(s.smoothedY[j] == window, qPrintable(row + QStringLiteral(" point %1").arg(j)));
+                }
+                QCOMPARE(s.smoothedY[n - 1], ((p[n - 3].y() + p[n - 2].y()) + p[n - 1].y()) / 3);
+            }
+        }
+    }
+
     void boundsFromPoints()
     {
         // updateBounds leaves what appending every point leaves, NaN skipped.
