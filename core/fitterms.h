@@ -28,4 +28,3 @@ void victoreenResidualTerms(const QPointF* p, double sh, const double* wavelengt
 
 // Writes (y - (c0 + slope·E))² of the points lo .. hi - 1 of p into out[k - lo], E = x - sh.
 void straightResidualTerms(const QPointF* p, double sh, double c0, double slope, int lo, int hi, double* out);
-

@@ -451,8 +451,8 @@ void VictLine::fitStraightPair(VictLine& pre, VictLine& post, const Spectrum& s)
         return [row, lo](int k, double, double, double* t) { t[0] = row[k - lo]; };
     };
     LaneSums<1> preSquares, postSquares;
-    preSquares.addAlongside(postSquares, e, preLo, preHi, squareFrom(preRow, preLo), postLo, postHi,
-        squareFrom(postRow, postLo));
+    preSquares.addAlongside(
+        postSquares, e, preLo, preHi, squareFrom(preRow, preLo), postLo, postHi, squareFrom(postRow, postLo));
     pre.takeResidual(preSquares.total(0), preHi - preLo);
     post.takeResidual(postSquares.total(0), postHi - postLo);
 }
