@@ -54,12 +54,14 @@ struct Energies {
                 lo++;
             return lo;
         }
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if (pred((*this)[mid]))
-                hi = mid;
-            else
-                lo = mid + 1;
+        // Each step picks its half by a selection rather than a jump: where the energy falls
+        // among the points is not something the processor can guess.
+        int len = hi - lo;
+        while (len > 0) {
+            const int half = len / 2;
+            const bool above = !pred((*this)[lo + half]);
+            lo = above ? lo + half + 1 : lo;
+            len = above ? len - half - 1 : half;
         }
         return lo;
     }
