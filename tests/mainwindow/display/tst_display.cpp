@@ -9,6 +9,7 @@
 #include "cursorspectrum.h"
 #include "cursortext.h"
 #include "darkareas.h"
+#include "filelistfixtures.h"
 #include "globals.h"
 #include "imagedisplay.h"
 #include "imagefixtures.h"
@@ -39,14 +40,6 @@ constexpr int H = 30;
 double i1Value(int x, int y)
 {
     return 1000 + 10 * x + y;
-}
-
-void energiesByNumber(SelectDataFiles* p)
-{
-    p->setEngByCalc(true);
-    p->setEvenInEng(true);
-    p->setEngCalcStart(8000);
-    p->setEngCalcDelta(1);
 }
 
 } // namespace

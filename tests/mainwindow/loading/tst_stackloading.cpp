@@ -8,6 +8,7 @@
 #include "calibworkflow.h"
 #include "colorbar.h"
 #include "configstore.h"
+#include "filelistfixtures.h"
 #include "globals.h"
 #include "imagefixtures.h"
 #include "imgdispa.h"
@@ -46,14 +47,6 @@ class TestStackLoading final : public QObject
                 qFatal("cannot write fixture");
         }
         return names;
-    }
-    // Energies 8000 + file number, so every image shows which file of its request it was.
-    static void energiesByNumber(SelectDataFiles* p)
-    {
-        p->setEngByCalc(true);
-        p->setEvenInEng(true);
-        p->setEngCalcStart(8000);
-        p->setEngCalcDelta(1);
     }
     static QStringList names(const QList<TiffData*>& imgs)
     {

@@ -9,6 +9,7 @@
 #include "colorbar.h"
 #include "configstore.h"
 #include "filedialogs.h"
+#include "filelistfixtures.h"
 #include "globals.h"
 #include "imgdispa.h"
 #include "lcfreference.h"
@@ -40,14 +41,6 @@ namespace
 {
 constexpr int W = 40;
 constexpr int H = 30;
-
-void energiesByNumber(SelectDataFiles* p)
-{
-    p->setEngByCalc(true);
-    p->setEvenInEng(true);
-    p->setEngCalcStart(8000);
-    p->setEngCalcDelta(1);
-}
 
 // A K edge at 9000 eV on a straight background, enough for a reference row to load.
 QByteArray referenceFile()

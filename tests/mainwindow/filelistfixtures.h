@@ -1,0 +1,8 @@
+#pragma once
+// Settings of a file list that the window tests share.
+
+class SelectDataFiles;
+
+// The list's energies become 8000 eV + the file's number, evenly spaced by 1 eV, so every
+// image shows which file of its request it came from.
+void energiesByNumber(SelectDataFiles* list);
