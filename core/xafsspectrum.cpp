@@ -28,27 +28,25 @@ bool bracketsLevel(const double* s, int k, double level)
 // The first index of the largest of the n values v[0 .. n-1] when it is positive, else -1.
 // The largest value first, then the first place it occurs: a search that tracked the place on
 // the way would wait on every comparison. Equal positive values are the same value, so the
-// largest is found in any order: the values are taken into a row of lanes, a row at a time,
-// and the lanes halved until one is left. Each step is one plain loop along the lanes, kept a
-// loop so that the compiler runs it a vector at a time (unrolled, the lanes become single
-// values, compared one at a time). Lanes start at zero and a NaN never passes a comparison,
-// so none enters.
+// largest is found in any order: the values are taken into a row of lanes, a row at a time, by
+// one plain loop along the lanes that the compiler runs a vector at a time, the lanes kept in
+// registers. Lanes start at zero and a NaN never passes a comparison, so none enters.
 int firstOfLargest(const double* v, int n)
 {
-    constexpr int Width = 64;
+    constexpr int Width = 8;
     double lane[Width] = {};
-    auto takeRow = [&lane](const double* row, int count) {
-#pragma GCC unroll 1
-        for (int j = 0; j < count; j++)
-            lane[j] = row[j] > lane[j] ? row[j] : lane[j];
-    };
     int k = 0;
-    for (; k + Width <= n; k += Width)
-        takeRow(v + k, Width);
-    takeRow(v + k, n - k);
-    for (int half = Width / 2; half > 0; half /= 2)
-        takeRow(lane + half, half);
-    return lane[0] > 0 ? firstIndexOf(v, n, lane[0]) : -1;
+    for (; k + Width <= n; k += Width) {
+#pragma GCC unroll 1
+        for (int j = 0; j < Width; j++)
+            lane[j] = v[k + j] > lane[j] ? v[k + j] : lane[j];
+    }
+    double largest = 0;
+    for (; k < n; k++)
+        largest = v[k] > largest ? v[k] : largest;
+    for (int j = 0; j < Width; j++)
+        largest = lane[j] > largest ? lane[j] : largest;
+    return largest > 0 ? firstIndexOf(v, n, largest) : -1;
 }
 
 // Calls f(lo, hi, preJoin, postJoin) for consecutive runs of the points of sp, covering them
@@ -127,6 +125,17 @@ int normalise(const XafsSpectrum& sp, const double* s, bool sorted, bool wavelen
     QPointF* outB = writablePoints(post.points, n, scratchB);
     const QPointF* p = sp.points.constData();
     const double sh = sp.shiftOn ? sp.shift : 0;
+    // The normalised values of up to Stretch points at a time also go side by side into arrays
+    // of this function's own, where their bounds are then found a vector at a time (picked out
+    // of the points, a pair at a time). Being its own, they can overlap nothing else the loop
+    // reads or writes, and the loop needs no test for it.
+    constexpr int Stretch = 1024;
+    double sideStore[2 * Stretch];
+    double* const sideA = sideStore;
+    double* const sideB = sideStore + Stretch;
+    Bounds boundsA, boundsB;
+    Bounds* const bA = &boundsA;
+    Bounds* const bB = &boundsB;
 
     // One pass per run, with the two lines' curves of the run: the normalised values, and for
     // every inner point the rise s[k + 1] - s[k - 1] of the smoothed curve when it brackets the
@@ -137,32 +146,46 @@ int normalise(const XafsSpectrum& sp, const double* s, bool sorted, bool wavelen
     // Two Victoreen lines share one wavelength per point (straight lines and joins leave it
     // unused, and the compiler drops it), read from work before the point's rise replaces it:
     // no further array for the loop to keep apart from those it writes.
-    auto pass = [&sp, p, sh, n, s, outA, outB, work, sorted](auto stored) {
-        forEachLineRun(
-            sp, sorted, [&sp, p, sh, n, s, outA, outB, work](int lo, int hi, bool preJoin, bool postJoin) {
-                sp.pre.withCurve(preJoin, [&sp, p, sh, n, s, outA, outB, work, lo, hi, postJoin](auto preAt) {
-                    sp.post.withCurve(postJoin, [p, sh, n, s, outA, outB, work, lo, hi, preAt](auto postAt) {
-                        auto normaliseAt = [=](int k) {
-                            const double e = p[k].x() - sh, mu = p[k].y();
-                            const double l = decltype(stored)::value ? work[k] : HcEvAngstrom / e;
-                            const double pr = preAt(e, l), po = postAt(e, l);
-                            outA[k] = QPointF(e, (mu - pr) / (po - pr));
-                            outB[k] = QPointF(e, (mu - po) / (po - pr));
-                            return levelBetween(pr, po, 0.5);
-                        };
-                        const int innerLo = std::max(lo, 1), innerHi = std::min(hi, n - 1);
-                        for (int k = innerLo; k < innerHi; k++) {
-                            const double rise = s[k + 1] - s[k - 1];
-                            work[k] = bracketsLevel(s, k, normaliseAt(k)) ? rise : 0.0;
-                        }
-                        for (const int end : { 0, n - 1 }) {
-                            if (end >= lo && end < hi) {
-                                normaliseAt(end);
-                                work[end] = 0;
-                            }
-                        }
+    auto pass = [&sp, p, sh, n, s, outA, outB, sideA, sideB, bA, bB, work, sorted](auto stored) {
+        forEachLineRun(sp, sorted,
+            [&sp, p, sh, n, s, outA, outB, sideA, sideB, bA, bB, work](
+                int lo, int hi, bool preJoin, bool postJoin) {
+                sp.pre.withCurve(preJoin,
+                    [&sp, p, sh, n, s, outA, outB, sideA, sideB, bA, bB, work, lo, hi, postJoin](auto preAt) {
+                        sp.post.withCurve(postJoin,
+                            [p, sh, n, s, outA, outB, sideA, sideB, bA, bB, work, lo, hi, preAt](
+                                auto postAt) {
+                                auto normaliseAt = [=](int k, double& a, double& b) {
+                                    const double e = p[k].x() - sh, mu = p[k].y();
+                                    const double l = decltype(stored)::value ? work[k] : HcEvAngstrom / e;
+                                    const double pr = preAt(e, l), po = postAt(e, l);
+                                    a = (mu - pr) / (po - pr);
+                                    b = (mu - po) / (po - pr);
+                                    outA[k] = QPointF(e, a);
+                                    outB[k] = QPointF(e, b);
+                                    return levelBetween(pr, po, 0.5);
+                                };
+                                const int innerLo = std::max(lo, 1), innerHi = std::min(hi, n - 1);
+                                for (int from = innerLo; from < innerHi; from += Stretch) {
+                                    const int to = std::min(from + Stretch, innerHi);
+                                    for (int k = from; k < to; k++) {
+                                        const double rise = s[k + 1] - s[k - 1];
+                                        const double level = normaliseAt(k, sideA[k - from], sideB[k - from]);
+                                        work[k] = bracketsLevel(s, k, level) ? rise : 0.0;
+                                    }
+                                    widenBoundsOfPair(*bA, sideA, *bB, sideB, to - from);
+                                }
+                                for (const int end : { 0, n - 1 }) {
+                                    if (end >= lo && end < hi) {
+                                        double a, b;
+                                        normaliseAt(end, a, b);
+                                        widenBoundsScalar(*bA, &a, 1, 1);
+                                        widenBoundsScalar(*bB, &b, 1, 1);
+                                        work[end] = 0;
+                                    }
+                                }
+                            });
                     });
-                });
             });
     };
     if (wavelengthsInWork)
@@ -170,11 +193,6 @@ int normalise(const XafsSpectrum& sp, const double* s, bool sorted, bool wavelen
     else
         pass(std::false_type());
 
-    const double* a = reinterpret_cast<const double*>(outA);
-    const double* b = reinterpret_cast<const double*>(outB);
-    Bounds boundsA, boundsB;
-    widenBounds(boundsA, a + 1, n, 2);
-    widenBounds(boundsB, b + 1, n, 2);
     preBase.ymin = boundsA.lo;
     preBase.ymax = boundsA.hi;
     post.ymin = boundsB.lo;
@@ -185,7 +203,7 @@ int normalise(const XafsSpectrum& sp, const double* s, bool sorted, bool wavelen
         preBase.xmax = outA[n - 1].x();
     } else {
         Bounds x;
-        widenBounds(x, a, n, 2);
+        widenBounds(x, reinterpret_cast<const double*>(outA), n, 2);
         preBase.xmin = x.lo;
         preBase.xmax = x.hi;
     }
