@@ -462,12 +462,13 @@ double ShiftReference::at(double e, int& hint) const
     return segments[size_t(lo)].at(e);
 }
 
-// The correlations of one spectrum with one reference at many shifts. The points are taken
-// one by one, and each adds to the sums of every shift that reads it: at rising shifts the
-// point's energy less the shift falls, and the reference's segment under it is found by a
-// short walk up from the one under the last shift, itself walked along the points. Every
-// shift's sums still run point by point in order, so every value is the one a plain loop over
-// the points gives.
+// The correlations of one spectrum with one reference at many shifts. In the finer passes the
+// points are taken one by one, and each adds to the sums of every shift that reads it: at
+// rising shifts the point's energy less the shift falls, and the reference's segment under it
+// is found by a short walk up from the one under the last shift, itself walked along the
+// points. In the coarse passes each shift walks along its points in turn. Every shift's sums
+// run point by point in order either way, so every value is the one a plain loop over the
+// points gives.
 class ShiftSearch
 {
 public:
@@ -529,6 +530,12 @@ private:
         // The shifts that read point k are [from, to): its energy less the shift lies within
         // the reference's bounds. Both ends only rise along the points.
         int from = 0, to = 0;
+        // Where the shifts step across whole segments (the coarse passes), shift by shift: each
+        // shift walks the reference up along its points, mostly a segment per point in a
+        // pattern the processor foresees, and keeps its sums in registers. Taken point by
+        // point, the shifts' energies would cross the segments in no steady pattern.
+        const double meanWidth = (ref.x.back() - ref.x.front()) / double(ref.x.size() - 1);
+        const bool shiftByShift = meanWidth * perShift < RunThreshold;
         // The segment under point k at the last shift.
         const ShiftReference::Segment* low = ref.segments.data();
         for (int k = 0; k < n; k++) {
@@ -537,6 +544,8 @@ private:
                 end[from++] = k;
             while (to < count && xk - shifts[to] >= xmin)
                 first[to++] = k;
+            if (shiftByShift)
+                continue;
             low = ShiftReference::segmentFrom(low, xk - top);
             const double mk = m[size_t(k)];
             // Downwards from the last shift, the shifts read the segments upwards. Where a
@@ -565,6 +574,8 @@ private:
             end[j] = n;
         for (int j = to; j < count; j++)
             first[j] = n;
+        if (shiftByShift)
+            walkShiftByShift(shifts, count, first, end, smt, stt);
         // The squares of the points are summed apart, once for all the shifts that start
         // reading on the same point: a running sum from that point, in order, read off where each
         // shift's points end.
@@ -576,6 +587,26 @@ private:
                     smm += mm[size_t(k)];
                 out[j] = cosine(smt[j], stt[j], smm);
             }
+        }
+    }
+
+    // The sums of every shift over its points [first[j], end[j]), shift by shift, each in
+    // registers.
+    void walkShiftByShift(
+        const double* shifts, int count, const int* first, const int* end, double* smt, double* stt) const
+    {
+        for (int j = 0; j < count; j++) {
+            const ShiftReference::Segment* sl = ref.segments.data();
+            double mt = 0, tt = 0;
+            for (int k = first[j]; k < end[j]; k++) {
+                const double o = x[size_t(k)] - shifts[j];
+                sl = ShiftReference::segmentFrom(sl, o);
+                const double tk = sl->at(o);
+                mt += m[size_t(k)] * tk;
+                tt += tk * tk;
+            }
+            smt[j] = mt;
+            stt[j] = tt;
         }
     }
 
