@@ -96,28 +96,11 @@ void widenBounds(Bounds& b, const double* v, int n, int stride)
     widenBoundsScalar(b, v + k * stride, n - k, stride);
 }
 
-int firstIndexOf(const double* v, int n, double x)
-{
-    const __m128d target = _mm_set1_pd(x);
-    int k = 0;
-    for (; k + 1 < n; k += 2) {
-        const int hit = _mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(v + k), target));
-        if (hit != 0)
-            return k + ((hit & 1) ? 0 : 1);
-    }
-    return k + firstIndexOfScalar(v + k, n - k, x);
-}
-
 #else
 
 void widenBounds(Bounds& b, const double* v, int n, int stride)
 {
     widenBoundsScalar(b, v, n, stride);
-}
-
-int firstIndexOf(const double* v, int n, double x)
-{
-    return firstIndexOfScalar(v, n, x);
 }
 
 #endif

@@ -212,6 +212,72 @@ private:
     double sums[N][Lanes] = {};
 };
 
+// Σx, Σy, Σx², Σx·y of a straight line's points, each in the two lanes LaneSums<4> keeps them in
+// with straightFitTerms and added in the same order, laid out as the points lie in memory: the
+// (x, y) of two consecutive points add to one row as one vector, and the same times x to the
+// other, so that no vector is built from single values.
+class StraightSums
+{
+public:
+    // As LaneSums<4>::addAlongside with straightFitTerms on both.
+    static void addAlongside(
+        StraightSums& here, const Energies& e, int lo, int hi, StraightSums& there, int thereLo, int thereHi)
+    {
+        Rows a = here.rows, b = there.rows;
+        const int both = std::max(0, std::min(hi - lo, thereHi - thereLo)) / 2 * 2;
+        for (int j = 0; j < both; j += 2) {
+            a.addRound(e, lo + j);
+            b.addRound(e, thereLo + j);
+        }
+        a.addRest(e, lo + both, hi);
+        b.addRest(e, thereLo + both, thereHi);
+        here.rows = a;
+        there.rows = b;
+    }
+    // Term i of straightFitTerms summed, the lanes added as LaneSums::total adds them.
+    double total(int i) const
+    {
+        const double* row = i < 2 ? rows.plain : rows.timesX;
+        double t = 0;
+        t += row[i % 2];
+        t += row[2 + i % 2];
+        return t;
+    }
+
+private:
+    struct Rows {
+        double plain[4] = {}; // Σx, Σy of lane 0, then of lane 1
+        double timesX[4] = {}; // Σx·x, Σy·x of lane 0, then of lane 1
+
+        // Points k and k + 1, to lanes 0 and 1.
+        void addRound(const Energies& e, int k)
+        {
+            const double* v = reinterpret_cast<const double*>(e.p + k);
+            double d[4];
+            for (int j = 0; j < 4; j++)
+                d[j] = v[j] - (j % 2 == 0 ? e.sh : 0.0);
+            for (int j = 0; j < 4; j++)
+                plain[j] += d[j];
+            for (int j = 0; j < 4; j++)
+                timesX[j] += d[j] * d[j & ~1];
+        }
+        // Whole rounds from k on within [k, hi), then the one point left to lane 0.
+        void addRest(const Energies& e, int k, int hi)
+        {
+            for (; k + 2 <= hi; k += 2)
+                addRound(e, k);
+            if (k < hi) {
+                const double x = e[k], y = e.p[k].y();
+                plain[0] += x;
+                plain[1] += y;
+                timesX[0] += x * x;
+                timesX[1] += y * x;
+            }
+        }
+    };
+    Rows rows;
+};
+
 // Adds the N terms of the points [lo, hi) to sums, formed a block at a time by
 // rowTerms(from, to, rows), which writes term i of point k to rows[i·FitTermsBlock + k - from]:
 // a plain loop over the points that the compiler runs several points at a time. The blocks hold
@@ -268,7 +334,8 @@ auto straightResidualTerm(double c0, double slope)
 
 // The straight line through the cnt points from lo on with the sums of straightFitTerms: its
 // slope and constant, and whether the normal equations were solved.
-bool solveStraight(const Energies& e, int lo, int cnt, const LaneSums<4>& sums, double& slope, double& c0)
+template <typename Sums>
+bool solveStraight(const Energies& e, int lo, int cnt, const Sums& sums, double& slope, double& c0)
 {
     if (cnt < 2) {
         // The first point of the range is the one point there is.
@@ -434,8 +501,8 @@ void VictLine::fitStraightPair(VictLine& pre, VictLine& post, const Spectrum& s)
     int preLo, preHi, postLo, postHi;
     fitRange(e, pre.eFrom, pre.eTo, preLo, preHi);
     fitRange(e, post.eFrom, post.eTo, postLo, postHi);
-    LaneSums<4> preSums, postSums;
-    preSums.addAlongside(postSums, e, preLo, preHi, straightFitTerms, postLo, postHi, straightFitTerms);
+    StraightSums preSums, postSums;
+    StraightSums::addAlongside(preSums, e, preLo, preHi, postSums, postLo, postHi);
     pre.ok = solveStraight(e, preLo, preHi - preLo, preSums, pre.slope, pre.c0);
     post.ok = solveStraight(e, postLo, postHi - postLo, postSums, post.slope, post.c0);
 

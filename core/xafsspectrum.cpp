@@ -28,27 +28,25 @@ bool bracketsLevel(const double* s, int k, double level)
 // The first index of the largest of the n values v[0 .. n-1] when it is positive, else -1.
 // The largest value first, then the first place it occurs: a search that tracked the place on
 // the way would wait on every comparison. Equal positive values are the same value, so the
-// largest is found in any order: the values are taken into a row of lanes, a row at a time,
-// and the lanes halved until one is left. Each step is one plain loop along the lanes, kept a
-// loop so that the compiler runs it a vector at a time (unrolled, the lanes become single
-// values, compared one at a time). Lanes start at zero and a NaN never passes a comparison,
-// so none enters.
+// largest is found in any order: the values are taken into a row of lanes, a row at a time, by
+// one plain loop along the lanes that the compiler runs a vector at a time, the lanes kept in
+// registers. Lanes start at zero and a NaN never passes a comparison, so none enters.
 int firstOfLargest(const double* v, int n)
 {
-    constexpr int Width = 64;
+    constexpr int Width = 8;
     double lane[Width] = {};
-    auto takeRow = [&lane](const double* row, int count) {
-#pragma GCC unroll 1
-        for (int j = 0; j < count; j++)
-            lane[j] = row[j] > lane[j] ? row[j] : lane[j];
-    };
     int k = 0;
-    for (; k + Width <= n; k += Width)
-        takeRow(v + k, Width);
-    takeRow(v + k, n - k);
-    for (int half = Width / 2; half > 0; half /= 2)
-        takeRow(lane + half, half);
-    return lane[0] > 0 ? firstIndexOf(v, n, lane[0]) : -1;
+    for (; k + Width <= n; k += Width) {
+#pragma GCC unroll 1
+        for (int j = 0; j < Width; j++)
+            lane[j] = v[k + j] > lane[j] ? v[k + j] : lane[j];
+    }
+    double largest = 0;
+    for (; k < n; k++)
+        largest = v[k] > largest ? v[k] : largest;
+    for (int j = 0; j < Width; j++)
+        largest = lane[j] > largest ? lane[j] : largest;
+    return largest > 0 ? firstIndexOf(v, n, largest) : -1;
 }
 
 // Calls f(lo, hi, preJoin, postJoin) for consecutive runs of the points of sp, covering them
@@ -127,6 +125,17 @@ int normalise(const XafsSpectrum& sp, const double* s, bool sorted, bool wavelen
     QPointF* outB = writablePoints(post.points, n, scratchB);
     const QPointF* p = sp.points.constData();
     const double sh = sp.shiftOn ? sp.shift : 0;
+    // The normalised values of up to Stretch points at a time also go side by side into arrays
+    // of this function's own, where their bounds are then found a vector at a time (picked out
+    // of the points, a pair at a time). Being its own, they can overlap nothing else the loop
+    // reads or writes, and the loop needs no test for it.
+    constexpr int Stretch = 1024;
+    double sideStore[2 * Stretch];
+    double* const sideA = sideStore;
+    double* const sideB = sideStore + Stretch;
+    Bounds boundsA, boundsB;
+    Bounds* const bA = &boundsA;
+    Bounds* const bB = &boundsB;
 
     // One pass per run, with the two lines' curves of the run: the normalised values, and for
     // every inner point the rise s[k + 1] - s[k - 1] of the smoothed curve when it brackets the
@@ -137,32 +146,46 @@ int normalise(const XafsSpectrum& sp, const double* s, bool sorted, bool wavelen
     // Two Victoreen lines share one wavelength per point (straight lines and joins leave it
     // unused, and the compiler drops it), read from work before the point's rise replaces it:
     // no further array for the loop to keep apart from those it writes.
-    auto pass = [&sp, p, sh, n, s, outA, outB, work, sorted](auto stored) {
-        forEachLineRun(
-            sp, sorted, [&sp, p, sh, n, s, outA, outB, work](int lo, int hi, bool preJoin, bool postJoin) {
-                sp.pre.withCurve(preJoin, [&sp, p, sh, n, s, outA, outB, work, lo, hi, postJoin](auto preAt) {
-                    sp.post.withCurve(postJoin, [p, sh, n, s, outA, outB, work, lo, hi, preAt](auto postAt) {
-                        auto normaliseAt = [=](int k) {
-                            const double e = p[k].x() - sh, mu = p[k].y();
-                            const double l = decltype(stored)::value ? work[k] : HcEvAngstrom / e;
-                            const double pr = preAt(e, l), po = postAt(e, l);
-                            outA[k] = QPointF(e, (mu - pr) / (po - pr));
-                            outB[k] = QPointF(e, (mu - po) / (po - pr));
-                            return levelBetween(pr, po, 0.5);
-                        };
-                        const int innerLo = std::max(lo, 1), innerHi = std::min(hi, n - 1);
-                        for (int k = innerLo; k < innerHi; k++) {
-                            const double rise = s[k + 1] - s[k - 1];
-                            work[k] = bracketsLevel(s, k, normaliseAt(k)) ? rise : 0.0;
-                        }
-                        for (const int end : { 0, n - 1 }) {
-                            if (end >= lo && end < hi) {
-                                normaliseAt(end);
-                                work[end] = 0;
-                            }
-                        }
+    auto pass = [&sp, p, sh, n, s, outA, outB, sideA, sideB, bA, bB, work, sorted](auto stored) {
+        forEachLineRun(sp, sorted,
+            [&sp, p, sh, n, s, outA, outB, sideA, sideB, bA, bB, work](
+                int lo, int hi, bool preJoin, bool postJoin) {
+                sp.pre.withCurve(preJoin,
+                    [&sp, p, sh, n, s, outA, outB, sideA, sideB, bA, bB, work, lo, hi, postJoin](auto preAt) {
+                        sp.post.withCurve(postJoin,
+                            [p, sh, n, s, outA, outB, sideA, sideB, bA, bB, work, lo, hi, preAt](
+                                auto postAt) {
+                                auto normaliseAt = [=](int k, double& a, double& b) {
+                                    const double e = p[k].x() - sh, mu = p[k].y();
+                                    const double l = decltype(stored)::value ? work[k] : HcEvAngstrom / e;
+                                    const double pr = preAt(e, l), po = postAt(e, l);
+                                    a = (mu - pr) / (po - pr);
+                                    b = (mu - po) / (po - pr);
+                                    outA[k] = QPointF(e, a);
+                                    outB[k] = QPointF(e, b);
+                                    return levelBetween(pr, po, 0.5);
+                                };
+                                const int innerLo = std::max(lo, 1), innerHi = std::min(hi, n - 1);
+                                for (int from = innerLo; from < innerHi; from += Stretch) {
+                                    const int to = std::min(from + Stretch, innerHi);
+                                    for (int k = from; k < to; k++) {
+                                        const double rise = s[k + 1] - s[k - 1];
+                                        const double level = normaliseAt(k, sideA[k - from], sideB[k - from]);
+                                        work[k] = bracketsLevel(s, k, level) ? rise : 0.0;
+                                    }
+                                    widenBoundsOfPair(*bA, sideA, *bB, sideB, to - from);
+                                }
+                                for (const int end : { 0, n - 1 }) {
+                                    if (end >= lo && end < hi) {
+                                        double a, b;
+                                        normaliseAt(end, a, b);
+                                        widenBoundsScalar(*bA, &a, 1, 1);
+                                        widenBoundsScalar(*bB, &b, 1, 1);
+                                        work[end] = 0;
+                                    }
+                                }
+                            });
                     });
-                });
             });
     };
     if (wavelengthsInWork)
@@ -170,11 +193,6 @@ int normalise(const XafsSpectrum& sp, const double* s, bool sorted, bool wavelen
     else
         pass(std::false_type());
 
-    const double* a = reinterpret_cast<const double*>(outA);
-    const double* b = reinterpret_cast<const double*>(outB);
-    Bounds boundsA, boundsB;
-    widenBounds(boundsA, a + 1, n, 2);
-    widenBounds(boundsB, b + 1, n, 2);
     preBase.ymin = boundsA.lo;
     preBase.ymax = boundsA.hi;
     post.ymin = boundsB.lo;
@@ -185,7 +203,7 @@ int normalise(const XafsSpectrum& sp, const double* s, bool sorted, bool wavelen
         preBase.xmax = outA[n - 1].x();
     } else {
         Bounds x;
-        widenBounds(x, a, n, 2);
+        widenBounds(x, reinterpret_cast<const double*>(outA), n, 2);
         preBase.xmin = x.lo;
         preBase.xmax = x.hi;
     }
@@ -444,12 +462,13 @@ double ShiftReference::at(double e, int& hint) const
     return segments[size_t(lo)].at(e);
 }
 
-// The correlations of one spectrum with one reference at many shifts. The points are taken
-// one by one, and each adds to the sums of every shift that reads it: at rising shifts the
-// point's energy less the shift falls, and the reference's segment under it is found by a
-// short walk up from the one under the last shift, itself walked along the points. Every
-// shift's sums still run point by point in order, so every value is the one a plain loop over
-// the points gives.
+// The correlations of one spectrum with one reference at many shifts. In the finer passes the
+// points are taken one by one, and each adds to the sums of every shift that reads it: at
+// rising shifts the point's energy less the shift falls, and the reference's segment under it
+// is found by a short walk up from the one under the last shift, itself walked along the
+// points. In the coarse passes each shift walks along its points in turn. Every shift's sums
+// run point by point in order either way, so every value is the one a plain loop over the
+// points gives.
 class ShiftSearch
 {
 public:
@@ -511,6 +530,12 @@ private:
         // The shifts that read point k are [from, to): its energy less the shift lies within
         // the reference's bounds. Both ends only rise along the points.
         int from = 0, to = 0;
+        // Where the shifts step across whole segments (the coarse passes), shift by shift: each
+        // shift walks the reference up along its points, mostly a segment per point in a
+        // pattern the processor foresees, and keeps its sums in registers. Taken point by
+        // point, the shifts' energies would cross the segments in no steady pattern.
+        const double meanWidth = (ref.x.back() - ref.x.front()) / double(ref.x.size() - 1);
+        const bool shiftByShift = meanWidth * perShift < RunThreshold;
         // The segment under point k at the last shift.
         const ShiftReference::Segment* low = ref.segments.data();
         for (int k = 0; k < n; k++) {
@@ -519,6 +544,8 @@ private:
                 end[from++] = k;
             while (to < count && xk - shifts[to] >= xmin)
                 first[to++] = k;
+            if (shiftByShift)
+                continue;
             low = ShiftReference::segmentFrom(low, xk - top);
             const double mk = m[size_t(k)];
             // Downwards from the last shift, the shifts read the segments upwards. Where a
@@ -547,6 +574,8 @@ private:
             end[j] = n;
         for (int j = to; j < count; j++)
             first[j] = n;
+        if (shiftByShift)
+            walkShiftByShift(shifts, count, first, end, smt, stt);
         // The squares of the points are summed apart, once for all the shifts that start
         // reading on the same point: a running sum from that point, in order, read off where each
         // shift's points end.
@@ -558,6 +587,26 @@ private:
                     smm += mm[size_t(k)];
                 out[j] = cosine(smt[j], stt[j], smm);
             }
+        }
+    }
+
+    // The sums of every shift over its points [first[j], end[j]), shift by shift, each in
+    // registers.
+    void walkShiftByShift(
+        const double* shifts, int count, const int* first, const int* end, double* smt, double* stt) const
+    {
+        for (int j = 0; j < count; j++) {
+            const ShiftReference::Segment* sl = ref.segments.data();
+            double mt = 0, tt = 0;
+            for (int k = first[j]; k < end[j]; k++) {
+                const double o = x[size_t(k)] - shifts[j];
+                sl = ShiftReference::segmentFrom(sl, o);
+                const double tk = sl->at(o);
+                mt += m[size_t(k)] * tk;
+                tt += tk * tk;
+            }
+            smt[j] = mt;
+            stt[j] = tt;
         }
     }
 

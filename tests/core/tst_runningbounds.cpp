@@ -58,6 +58,19 @@ private slots:
             QVERIFY2(sameBound(fast.lo, scalar.lo) && sameBound(fast.hi, scalar.hi),
                 qPrintable(QString::number(trial)));
 
+            // Two arrays in one pass, each as on its own.
+            Bounds start;
+            if (trial % 5 == 0)
+                start = { 0, 0 };
+            Bounds pairA = start, pairB = start, scalarA = start, scalarB = start;
+            const std::vector<double> w = mixedValues(rng, n, !ascending);
+            widenBoundsOfPair(pairA, v.data(), pairB, w.data(), n);
+            widenBoundsScalar(scalarA, v.data(), n, 1);
+            widenBoundsScalar(scalarB, w.data(), n, 1);
+            QVERIFY2(sameBound(pairA.lo, scalarA.lo) && sameBound(pairA.hi, scalarA.hi)
+                    && sameBound(pairB.lo, scalarB.lo) && sameBound(pairB.hi, scalarB.hi),
+                qPrintable(QString::number(trial)));
+
             const double offset = trial % 4 == 0 ? 1e17 : 2.5;
             QCOMPARE(
                 nonDecreasing(v.data(), n, stride, offset), nonDecreasingScalar(v.data(), n, stride, offset));

@@ -271,14 +271,17 @@ private slots:
         QTest::addColumn<double>("postTo");
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("count");
-        QTest::newRow("pre shorter") << 8000.0 << 8100.0 << 8150.0 << 8400.0 << 1 << 201;
-        QTest::newRow("post shorter") << 8000.0 << 8250.0 << 8300.0 << 8400.0 << 1 << 201;
-        QTest::newRow("odd and even") << 8001.0 << 8103.0 << 8150.0 << 8357.0 << 1 << 201;
-        QTest::newRow("pre one point") << 8000.0 << 8001.0 << 8150.0 << 8400.0 << 1 << 201;
-        QTest::newRow("post no point") << 8000.0 << 8100.0 << 8500.0 << 8600.0 << 1 << 201;
-        QTest::newRow("overlapping") << 8000.0 << 8300.0 << 8100.0 << 8400.0 << 1 << 201;
-        QTest::newRow("two points") << 8000.0 << 8001.0 << 8001.0 << 8400.0 << 1 << 2;
-        QTest::newRow("Victoreen") << 8000.0 << 8100.0 << 8150.0 << 8400.0 << 0 << 201;
+        QTest::addColumn<double>("shift");
+        QTest::newRow("pre shorter") << 8000.0 << 8100.0 << 8150.0 << 8400.0 << 1 << 201 << 0.0;
+        QTest::newRow("post shorter") << 8000.0 << 8250.0 << 8300.0 << 8400.0 << 1 << 201 << 0.0;
+        QTest::newRow("odd and even") << 8001.0 << 8103.0 << 8150.0 << 8357.0 << 1 << 201 << 0.0;
+        QTest::newRow("pre one point") << 8000.0 << 8001.0 << 8150.0 << 8400.0 << 1 << 201 << 0.0;
+        QTest::newRow("post no point") << 8000.0 << 8100.0 << 8500.0 << 8600.0 << 1 << 201 << 0.0;
+        QTest::newRow("overlapping") << 8000.0 << 8300.0 << 8100.0 << 8400.0 << 1 << 201 << 0.0;
+        QTest::newRow("two points") << 8000.0 << 8001.0 << 8001.0 << 8400.0 << 1 << 2 << 0.0;
+        QTest::newRow("shifted energies, odd and even")
+            << 7998.3 << 8101.0 << 8148.3 << 8355.0 << 1 << 201 << 1.7;
+        QTest::newRow("Victoreen") << 8000.0 << 8100.0 << 8150.0 << 8400.0 << 0 << 201 << 0.0;
     }
     void pairFitsAsApart()
     {
@@ -288,8 +291,11 @@ private slots:
         QFETCH(double, postTo);
         QFETCH(int, type);
         QFETCH(int, count);
-        const Spectrum s = sampled(
+        QFETCH(double, shift);
+        Spectrum s = sampled(
             8000, 8000 + 2 * (count - 1), 2, [](double e) { return 0.3 + 1e-4 * e + 0.01 * std::sin(e); });
+        s.shiftOn = shift != 0;
+        s.shift = shift;
         // Lines left from an earlier fit, so that whatever a fit leaves alone shows.
         VictLine earlier;
         earlier.rms = 0.25;

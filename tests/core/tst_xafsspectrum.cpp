@@ -95,8 +95,9 @@ private slots:
         QTest::addColumn<int>("curve");
         QTest::addColumn<int>("fitType");
         QTest::addColumn<bool>("unsorted");
-        const char* curves[] = { "K edge", "steeper post line", "energies through 0" };
-        for (int c = 0; c < 3; c++) {
+        const char* curves[] = { "K edge", "steeper post line", "energies through 0",
+            "long scan, its extremes past the first thousand points" };
+        for (int c = 0; c < 4; c++) {
             for (int type : { 1, 0 }) {
                 if (c == 2 && type == 0)
                     continue; // no wavelength at E = 0
@@ -117,8 +118,11 @@ private slots:
             raw = sampled(8900, 9300, 1, [](double e) { return kEdge(e, 8980); });
         else if (curve == 1)
             raw = sampled(8900, 9300, 1, [](double e) { return e < 9000 ? 0.2 : 1 + 0.002 * (e - 9000); });
-        else
+        else if (curve == 2)
             raw = sampled(-100, 300, 1, [](double e) { return kEdge(e + 8975, 8980); });
+        else // 2,401 points: a spike and a dip at points 1,500 and 2,300
+            raw = sampled(8900, 11300, 1,
+                [](double e) { return kEdge(e, 8980) + (e == 10400 ? 5 : 0) - (e == 11200 ? 5 : 0); });
         if (unsorted)
             std::swap(raw.points[0], raw.points[300]);
         const XafsSpectrum s(raw, "b", fitType, 0, SuggestElm());
