@@ -83,7 +83,8 @@ bool ConfigStore::readNested(const QString& fname, QStringList& openFiles)
 {
     fileName = fname;
     QFile file(fname);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // An empty name is never opened: Qt's file engine would warn about it on its own.
+    if (fname.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qCWarning(lcCore).noquote() << QStringLiteral("Can't open config file : ") + fname;
         fileName.clear();
         return false;

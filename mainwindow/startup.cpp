@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace
@@ -57,6 +58,17 @@ bool installJapaneseTranslation(QTranslator& translator)
     return QCoreApplication::installTranslator(&translator);
 }
 
+bool installQtJapaneseTranslation(QTranslator& translator)
+{
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator.load(QStringLiteral("qtbase_ja"), dir)) {
+        // Qt's own dialogs then stay English; the application's texts are not affected.
+        qCWarning(lcMainWindow) << "Can't load Qt's Japanese translation from" << dir;
+        return false;
+    }
+    return QCoreApplication::installTranslator(&translator);
+}
+
 int runApplication(int& argc, char** argv, const AfterShownHook& afterShown)
 {
     // initGlobals fills the batch command tables through this hook; without it every batch
@@ -70,11 +82,14 @@ int runApplication(int& argc, char** argv, const AfterShownHook& afterShown)
 
     QApplication app(argc, argv);
     QTranslator translator;
+    QTranslator qtTranslator; // Qt's own texts: the file dialogs, the standard buttons
     QApplication::setStyle(QStringLiteral("Fusion"));
 
     const LaunchOptions opts = applyConfiguration(theConfig, defaultConfigPath());
-    if (!opts.noTranslation)
+    if (!opts.noTranslation) {
+        installQtJapaneseTranslation(qtTranslator);
         installJapaneseTranslation(translator);
+    }
 
     int exitCode = 0;
     {
@@ -92,5 +107,6 @@ int runApplication(int& argc, char** argv, const AfterShownHook& afterShown)
     // The window, its threads and its windows are gone; the translator and the application
     // object follow in reverse order of construction.
     QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::removeTranslator(&qtTranslator);
     return exitCode;
 }

@@ -32,6 +32,11 @@ LaunchOptions applyConfiguration(ConfigStore& cfg, const QString& defaultPath);
 // installed) when it cannot be loaded. Needs the application object.
 bool installJapaneseTranslation(QTranslator& translator);
 
+// Loads Qt's own Japanese translation (its file dialogs and standard buttons) from Qt's
+// translation directory into translator and installs it; false, with a warning, when the
+// translation is not installed there.
+bool installQtJapaneseTranslation(QTranslator& translator);
+
 // Runs the application: returns the event loop's exit code. afterShown, when given, runs once
 // the main window is shown and the "-b"/"-x" batch is handed over, just before the event loop
 // (tests use it to drive and close the window).

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only when one is missing.
 set -eu
+# qt6-translations-l10n: Qt's own Japanese texts (file dialogs, standard buttons).
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-      qt6-image-formats-plugins libgl1-mesa-dev libtiff-dev libfftw3-dev libbenchmark-dev
+      qt6-translations-l10n qt6-image-formats-plugins libgl1-mesa-dev libtiff-dev libfftw3-dev
+      libbenchmark-dev
       clang libclang-rt-dev clang-format-14 git "$@")
 missing=()
 for p in "${pkgs[@]}"; do

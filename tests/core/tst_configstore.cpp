@@ -219,13 +219,23 @@ private slots:
         QVERIFY(store.histKeys.isEmpty());
     }
 
+    // No default file beside the executable gives an empty name: reported as any missing
+    // file, with no second warning from Qt's file engine.
+    void missingFileKeepsStore_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("absent file") << true;
+        QTest::newRow("no name") << false;
+    }
     void missingFileKeepsStore()
     {
+        QFETCH(bool, named);
         QTemporaryDir tmp;
-        const QString path = tmp.filePath("absent.cfg");
+        const QString path = named ? tmp.filePath("absent.cfg") : QString();
         ConfigStore store;
         store.set("kept", "1", "1", QString());
         QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Can't open config file : ") + path));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         QVERIFY(!store.readFile(path));
         QVERIFY(store.fileName.isEmpty());
         QCOMPARE(store.keys, QStringList { "kept" });

@@ -17,6 +17,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -92,6 +94,7 @@ struct RunRecord {
     QString analyzeText;
     QString dPreEText;
     QString suggestingElmText;
+    QString lookInText; // a file dialog's "Look in:" label: Qt's own text
     QString batchLog;
     EX_CMD_ID seekImageId = EX_NOT_EX_CMD;
     bool forIsKeyword = false;
@@ -139,11 +142,13 @@ private slots:
         QTest::addColumn<QString>("showAnalyzer");
         QTest::addColumn<QString>("setAll");
         QTest::addColumn<QString>("analyze");
+        QTest::addColumn<QString>("lookIn");
         QTest::newRow("English with -e")
             << QStringList { QStringLiteral("-e") } << QStringLiteral("Show Analyzer")
-            << QStringLiteral("Set All") << QStringLiteral("Analyze");
-        QTest::newRow("Japanese without") << QStringList {} << QStringLiteral("解析ウィンドウ表示")
-                                          << QStringLiteral("全体に適用") << QStringLiteral("解析");
+            << QStringLiteral("Set All") << QStringLiteral("Analyze") << QStringLiteral("Look in:");
+        QTest::newRow("Japanese without")
+            << QStringList {} << QStringLiteral("解析ウィンドウ表示") << QStringLiteral("全体に適用")
+            << QStringLiteral("解析") << QStringLiteral("アドレス:");
     }
     void languages()
     {
@@ -151,6 +156,7 @@ private slots:
         QFETCH(QString, showAnalyzer);
         QFETCH(QString, setAll);
         QFETCH(QString, analyze);
+        QFETCH(QString, lookIn);
         writeConfig(QByteArray());
         RunRecord r;
         run(extraArgs, {}, r);
@@ -160,6 +166,7 @@ private slots:
         QCOMPARE(r.showAnalyzerText, showAnalyzer);
         QCOMPARE(r.setAllText, setAll);
         QCOMPARE(r.analyzeText, analyze);
+        QCOMPARE(r.lookInText, lookIn);
         // Values read the same in both languages.
         QCOMPARE(r.dPreEText, QStringLiteral("-20"));
         QCOMPARE(r.suggestingElmText, QStringLiteral("Cu"));
@@ -294,6 +301,12 @@ private:
             r.analyzeText = body.analyzer->AskAnalyze->text();
             r.dPreEText = body.DPreE->text();
             r.suggestingElmText = body.SuggestingElm->text();
+            for (const QWidget* w : QApplication::topLevelWidgets()) {
+                if (const auto* dialog = qobject_cast<const QFileDialog*>(w)) {
+                    if (const auto* lookIn = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel")))
+                        r.lookInText = lookIn->text();
+                }
+            }
             r.seekImageId = exCmdId(CmdLine(QStringLiteral("seek_image")));
             r.forIsKeyword = isBatchCmd(CmdLine(QStringLiteral(":for 1 2 3")));
             r.batchThread = body.batchCtrl->dispatcher()->thread();
