@@ -107,27 +107,33 @@ QImage ImgDispA::copyViewedImage() const
     return img->copy(viewedPixels(viewW));
 }
 
+QImage* ImgDispA::drawnImage() const
+{
+    if (showOverLayer && (!map || !map->imgValid))
+        return nullptr;
+    return currentImage();
+}
+
+void ImgDispA::updateColorBar()
+{
+    if (!drawnImage())
+        return;
+    if (!showOverLayer) {
+        tiffData->updateColorBar();
+    } else if (ColorMapping* bar = theColorBar) {
+        double lo, hi;
+        map->displayRange(lo, hi);
+        bar->setValueRange(lo, hi);
+        bar->paintCBar();
+    }
+}
+
 void ImgDispA::drawImage(QPainter* p)
 {
     pacer.painted();
-    const QImage* img = nullptr;
-    if (showOverLayer) {
-        if (!map || !map->imgValid || !map->img())
-            return;
-        if (ColorMapping* bar = theColorBar) {
-            double lo, hi;
-            map->displayRange(lo, hi);
-            bar->setValueRange(lo, hi);
-            bar->paintCBar();
-        }
-        img = map->img();
-    } else {
-        img = displayImage();
-        if (!img)
-            return;
-        tiffData->updateColorBar();
-    }
-    drawViewWindow(p, coord, *img, viewW, width(), height());
+    updateColorBar();
+    if (const QImage* img = drawnImage())
+        drawViewWindow(p, coord, *img, viewW, width(), height());
 }
 
 void ImgDispA::setRealMousePos(double x, double y)

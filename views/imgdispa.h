@@ -46,6 +46,10 @@ public:
     QImage copyViewedImage() const;
     QImage* currentImage() const;
     bool inSelection(int x, int y) const;
+    // Has the colour bar show the value range of what the view shows, as every paint does
+    // first. A paint may be a while coming after a change of image or map, so whatever reads
+    // the bar before then (a save) calls this itself.
+    void updateColorBar();
 
     // Places the pointer at the image point (x, y) itself: the move it reports carries (x, y),
     // not the image point of the widget pixel that holds it, which at most zooms lies below
@@ -78,6 +82,8 @@ private slots:
 
 private:
     QImage* displayImage() const;
+    // What a paint draws: currentImage(), but no map image that is not valid.
+    QImage* drawnImage() const;
     QPointF imagePointAtCursor() const;
 
     std::optional<QPointF> placed;

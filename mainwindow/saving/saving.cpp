@@ -61,13 +61,19 @@ void Saving::setupSaveDialogs()
     QObject::connect(parts.saveDataCfgButton, &QPushButton::clicked, saveDataCfg.get(), &QWidget::show);
 }
 
+QImage Saving::shownColorBar() const
+{
+    parts.view->updateColorBar();
+    return parts.colorBar->pixmap.toImage();
+}
+
 // A suffix the name has is kept (the format follows it); a name without one gets ".png". The
 // save is announced once the image is written.
 bool Saving::saveImage(const QString& fname)
 {
     const SaveImageNames names = saveImageNames(fname);
     const bool imageOk = saveImageWhole(parts.view->copyViewedImage(), names.image);
-    const bool barOk = saveImageWhole(parts.colorBar->pixmap.toImage(), names.colorBar);
+    const bool barOk = saveImageWhole(shownColorBar(), names.colorBar);
     if (imageOk)
         announceSaved(parts.stars, SavedImage, names.image);
     const bool infoOk = saveImageInfo(names.image);
@@ -136,7 +142,7 @@ bool Saving::saveData(const QString& fname)
     bool ok = saveDataAsTiff(fname, n);
     const QString barName = resultMapColorBarName(fname, n);
     if (!barName.isEmpty())
-        ok = saveImageWhole(parts.colorBar->pixmap.toImage(), barName) && ok;
+        ok = saveImageWhole(shownColorBar(), barName) && ok;
     return ok;
 }
 

@@ -18,6 +18,7 @@ class ImageDisplay;
 class ImgDispA;
 class QAbstractButton;
 class QByteArray;
+class QImage;
 class QPushButton;
 enum class EachSpectraKind;
 class SaveDataCfg;
@@ -95,6 +96,9 @@ public:
     std::unique_ptr<_FileDialog> saveEachDialog;
 
 private:
+    // The colour bar as the view shows it once painted, labelled with the range of the image or
+    // map shown now, even when no paint has come since that changed.
+    QImage shownColorBar() const;
     // The analyzer's current result map; null, with a warning naming the file, when it shows none.
     Analyzed2DRes* shownResultMap(const QString& name) const;
     bool saveEachSpectra(const QString& fname, EachSpectraKind kind);

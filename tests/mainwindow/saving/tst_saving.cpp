@@ -59,16 +59,22 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // A map over the 20 x 10 corner of the image at bin 2 (4 points per row, 2 rows), point k of
-// the raster holding k, rendered.
-void fillMap(Analyzed2DRes& map)
+// the raster holding base + k, rendered.
+void fillMap(Analyzed2DRes& map, double base = 0)
 {
     AnalyzeCond ac = areaOf(W, H, 2, 2, QRectF(0, 0, 20, 10));
     map.setAnalyzeCond(ac);
     int k = 0;
     ac.rewind();
     do {
-        map.setData(ac.curX, ac.curY, 2, 2, k++);
+        map.setData(ac.curX, ac.curY, 2, 2, base + k++);
     } while (ac.next());
     map.genImg();
 }
@@ -116,6 +122,15 @@ class TestSaving final : public QObject
         for (const QByteArray& b : receiver.received)
             all += b;
         return all;
+    }
+    // The strip of the window's colour bar at its present limits, labelled lo and hi.
+    QImage barFor(double lo, double hi) const
+    {
+        ColorBar ref;
+        ref.setLimits(body->CBar->lowerLimit(), body->CBar->upperLimit());
+        ref.setValueRange(lo, hi);
+        ref.paintCBar();
+        return ref.pixmap.toImage().convertToFormat(QImage::Format_RGB32);
     }
     void loadImages()
     {
@@ -429,6 +444,88 @@ private slots:
                 QStringLiteral("ref-2-0.png") }));
         QCOMPARE(QImage(refs.filePath(QStringLiteral("ref-0-0.png"))).size(), QSize(W, H));
         QCOMPARE(linesSince(from), QStringList());
+    }
+
+    // A save straight after the view was given another image or map, or the shown map another
+    // range, before any paint: the colour bar carries the range now shown, and every file is
+    // the one a save after the paint writes.
+    void savedStraightAfterAChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("asData"); // the result map as TIFF with its colour bar
+        QTest::addColumn<double>("lo");
+        QTest::addColumn<double>("hi");
+        for (const bool asData : { false, true }) {
+            const char* save = asData ? "save_data" : "save_image";
+            // Image 2 holds 1200 + 10 x + y.
+            QTest::addRow("seek_image, %s", save) << "seek" << asData << 1200.0 << 1619.0;
+            QTest::addRow("another map, %s", save) << "map" << asData << 100.0 << 107.0;
+            // The analyzer leaves the bar with the range of the last map it rescaled.
+            QTest::addRow("upper limit, %s", save) << "limit" << asData << 0.0 << 5.0;
+        }
+    }
+    void savedStraightAfterAChange()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, asData);
+        QFETCH(double, lo);
+        QFETCH(double, hi);
+        loadImages();
+        Analyzer* a = body->analyzer.get();
+        body->saving->saveDataCfg->setSaveAsTiff();
+        fillMap(*a->lcfRefMap(1, 0));
+        fillMap(*a->lcfRefMap(2, 0), 100);
+        a->lcfRefs[1]->Show->click();
+        if (change == QLatin1String("seek")) {
+            body->ShowData->setChecked(true);
+            body->seekImage(0);
+        } else {
+            body->ShowResAnalysis->setChecked(true);
+        }
+        body->dispA->repaint();
+        const QImage before = body->CBar->pixmap.toImage();
+        const int from = int(server.lines.size());
+
+        if (change == QLatin1String("seek")) {
+            body->seekImage(2);
+        } else if (change == QLatin1String("map")) {
+            a->lcfRefs[2]->Show->click();
+        } else {
+            a->setUpperLimitV(5);
+            a->setUseUpperLimit(true);
+        }
+
+        const QDir straight(path(QStringLiteral("straight-%1").arg(QTest::currentDataTag())));
+        const QDir settled(path(QStringLiteral("settled-%1").arg(QTest::currentDataTag())));
+        QVERIFY(straight.mkpath(QStringLiteral(".")));
+        QVERIFY(settled.mkpath(QStringLiteral(".")));
+        const auto save = [&](const QDir& d) {
+            if (asData)
+                body->saveData(d.filePath(QStringLiteral("x.tif")));
+            else
+                body->saveImage(d.filePath(QStringLiteral("x.png")));
+        };
+        save(straight);
+        body->dispA->repaint();
+        save(settled);
+        a->setUseUpperLimit(false);
+        body->ShowData->setChecked(true);
+
+        const QStringList files = straight.entryList(QDir::Files);
+        QCOMPARE(files, settled.entryList(QDir::Files));
+        QCOMPARE(files.filter(QStringLiteral("cBar.")).size(), 1);
+        for (const QString& f : files)
+            QVERIFY2(readFile(straight.filePath(f)) == readFile(settled.filePath(f)), qPrintable(f));
+        const QImage bar = QImage(straight.filePath(files.filter(QStringLiteral("cBar.")).first()))
+                               .convertToFormat(QImage::Format_RGB32);
+        const QImage expected = barFor(lo, hi);
+        QCOMPARE(bar, expected);
+        QVERIFY(expected != before.convertToFormat(QImage::Format_RGB32));
+        const QStringList announced = asData
+            ? QStringList()
+            : QStringList { event(QStringLiteral("SavedImage"), straight.filePath(QStringLiteral("x.png"))),
+                  event(QStringLiteral("SavedImage"), settled.filePath(QStringLiteral("x.png"))) };
+        QCOMPARE(linesSince(from), announced);
     }
 
     void savedSpectrum()
