@@ -9,6 +9,7 @@
 #include "elemctrl.h"
 #include "fieldtext.h"
 #include "lcfreference.h"
+#include "referencefile.h"
 #include "requestinputs.h"
 #include "xafsview.h"
 
@@ -149,8 +150,12 @@ void Analyzer::setFVElimReg()
 
 void Analyzer::selectedNewDEdgeCWFile(const QString& fname)
 {
-    const bool loaded = dEdgeRef.loadAndAnalyze(fname);
-    if (!loaded)
+    // A file that fails leaves no comparison spectrum: a run comparing with the file is then
+    // refused (prepareDEdgeRef) rather than compared with the file chosen before.
+    const bool loaded = loadReference(dEdgeRef, fname);
+    if (loaded)
+        dEdgeRef.analyze(dEdgeRef.fitType);
+    else
         qCWarning(lcAnalyzer) << "Can't load the comparison spectrum" << fname;
     DEdgeCWFileSelect->fileNameValid(loaded);
 }

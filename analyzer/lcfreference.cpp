@@ -2,6 +2,7 @@
 
 #include "analyzerlog.h"
 #include "fieldtext.h"
+#include "referencefile.h"
 #include "textroom.h"
 
 bool isVictreenText(const QString& isVic)
@@ -41,7 +42,7 @@ LCFReference::~LCFReference() = default;
 
 bool LCFReference::takesPartInFit() const
 {
-    return XFS->Use->isChecked() && XFS->hasFile;
+    return XFS->Use->isChecked() && XFS->hasFile && !points.isEmpty();
 }
 
 LCFRefInput LCFReference::refInput() const
@@ -61,9 +62,15 @@ void LCFReference::setAmplitude(double amp)
 
 void LCFReference::newFile(const QString& fname)
 {
-    if (!load(fname)) {
+    // A file that fails leaves the row without a reference: it leaves the fits, and its curve,
+    // saved spectrum and numbers go, rather than the file chosen before living on under the
+    // new name.
+    if (!loadReference(*this, fname)) {
         qCWarning(lcAnalyzer) << "Can't load the reference spectrum" << fname;
         XFS->fileNameValid(false);
+        DMut->clear();
+        MidE->clear();
+        emit newFileSelected();
         return;
     }
     XFS->fileNameValid(true);

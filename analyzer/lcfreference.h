@@ -7,15 +7,17 @@
 //
 // Public API used by the analyzer window and the main window:
 // - takesPartInFit(): the one answer to "does this row take part in a fit" (its Use box is
-//   checked and its selector holds a file that loaded). The LCF request, the recording of a
+//   checked and its selector holds a file that loaded; a file that fails to load leaves the
+//   row empty, and out of the fits, until one loads). The LCF request, the recording of a
 //   2-D run's results and the saving of the maps all ask it, so the k-th used row is the same
 //   row everywhere.
 // - refInput(): the row's record of an LCF request.
 // - setStd(use, dE, fname, isVic): sets up the whole row at once (batch command).
 // - setFraction(frac), setAmplitude(amp): the results of a fit.
 // - use: mirrors the Use box; maps[0] "LCF Ref 1" (amplitude), maps[1] "LCF Ref 2" (fraction).
-// - signals newFileSelected() after a file has been loaded and analysed, newDeltaE() after an
-//   edit of `DeltaE`.
+// - signals newFileSelected() after every load, once the row's spectrum has changed (the file
+//   loaded and analysed, or the row emptied by a load that failed), newDeltaE() after an edit
+//   of `DeltaE`.
 
 #include "analyzed2dres.h"
 #include "lcffit.h"

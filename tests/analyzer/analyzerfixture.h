@@ -4,6 +4,7 @@
 #include "analyzer.h"
 #include "lcfreference.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -40,6 +41,37 @@ inline bool writeEdgeFile(const QString& path, double e0, double wiggle = 0.08)
             + '\n';
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+}
+
+// Names in `folder` that no reference spectrum loads from: a file that is not there, one without
+// a point, a beamline file whose header ends with no data, a folder. None when they could not
+// be made.
+inline QStringList unloadableFiles(const QString& folder)
+{
+    const QDir d(folder);
+    const auto write = [&d](const char* name, const QByteArray& text) {
+        QFile f(d.filePath(QLatin1String(name)));
+        return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+    };
+    if (!write("noPoints.dat", "# energy mu\n")
+        || !write("header9809.dat", "9809 scan\n D= 3.1356\nOffset 0 0 0 0\n")
+        || !(d.exists(QStringLiteral("folder")) || d.mkdir(QStringLiteral("folder"))))
+        return {};
+    return { QStringLiteral("missing.dat"), QStringLiteral("noPoints.dat"), QStringLiteral("header9809.dat"),
+        QStringLiteral("folder") };
+}
+
+// The rows of a failed load: each of those files named in the dialog and by a batch command.
+// Columns "file" (in the folder) and "byBatch".
+inline void addFailedLoadRows(const QString& folder)
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("byBatch");
+    const QStringList files = unloadableFiles(folder);
+    QVERIFY(!files.isEmpty());
+    for (const bool batch : { false, true })
+        for (const QString& file : files)
+            QTest::addRow("%s, %s", qPrintable(file), batch ? "batch" : "dialog") << file << batch;
 }
 
 // Only the given mode boxes on, Sel2DA chosen.

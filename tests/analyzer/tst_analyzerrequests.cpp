@@ -4,11 +4,15 @@
 #include "analyzerfixture.h"
 #include "elemctrl.h"
 #include "fieldtext.h"
+#include "filedialogs.h"
 #include "lcfreference.h"
 #include "xafsview.h"
 
 #include <QButtonGroup>
+#include <QDir>
+#include <QLoggingCategory>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -57,6 +61,18 @@ class TestAnalyzerRequests final : public QObject
         a.lcfRefs[0]->setStd(true, 0, ref1, QStringLiteral("0"));
         a.lcfRefs[1]->setStd(true, 0, ref2, QStringLiteral("0"));
         QVERIFY(a.lcfRefs[0]->takesPartInFit() && a.lcfRefs[1]->takesPartInFit());
+    }
+
+    // One LCF fit of a spectrum with edges between the references' by the rows as they are:
+    // the fractions, then the residual. False when no answer came.
+    static bool fitOnce(Analyzer& a, QSignalSpy& finished, QList<double>& result)
+    {
+        a.analyzeSpectrum(edgeSpectrum(9004), SuggestElm());
+        if (!finished.wait())
+            return false;
+        result = a.proc->lcfFrac;
+        result.append(a.proc->z);
+        return true;
     }
 
 private slots:
@@ -602,15 +618,102 @@ private slots:
         QCOMPARE(a.dEdgeRef.count(), points < 0 ? filePoints : points);
     }
 
-    void comparisonFile()
+    // A comparison file that fails to load, named in the dialog or by the batch command (which
+    // loads through the selector), leaves no comparison spectrum rather than the file loaded
+    // before under the new name: a run comparing with the file is refused and a spectrum at the
+    // cursor goes to the worker with an empty reference. The next good file loads.
+    void failedComparisonFile_data() { addFailedLoadRows(dir.path()); }
+    void failedComparisonFile()
     {
+        QFETCH(QString, file);
+        QFETCH(bool, byBatch);
+        QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.analyzer.warning=true"));
         Analyzer a;
-        a.DEdgeCWFileSelect->load(ref1);
+        a.selectDEdgeMode(1);
+        a.selectDEdgeCompTarget(0);
+        selectModes(a, { a.Sel2DADEdgeA });
+        a.initAnalyzeSpectrum();
+        a.DEdgeCWFileSelect->load(ref2);
+        QVERIFY(a.prepareDEdgeRef());
         QVERIFY(a.dEdgeRef.count() > 300);
-        const int n = a.dEdgeRef.count();
-        a.DEdgeCWFileSelect->load(dir.filePath(QStringLiteral("missing.dat")));
-        QCOMPARE(a.dEdgeRef.count(), n);
+
+        const QString bad = dir.filePath(file);
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^Can't load the comparison spectrum \"%1\"$")
+                                   .arg(QRegularExpression::escape(bad))));
+        if (byBatch)
+            a.DEdgeCWFileSelect->load(bad);
+        else
+            emit a.DEdgeCWFileSelect->fileDialog->fileSelected(bad);
+        QCOMPARE(a.DEdgeCWFileSelect->Selected->text(), bad);
         QVERIFY(!a.DEdgeCWFileSelect->hasFile);
+        QCOMPARE(a.dEdgeRef.count(), 0);
+        QCOMPARE(a.dEdgeRef.dblNormPreBase.count(), 0);
+        QVERIFY(!a.prepareDEdgeRef());
+
+        QSignalSpy sent(&a, &Analyzer::analyzeSpectrumDEdge0);
+        QSignalSpy finished(&a, &Analyzer::finished);
+        a.analyzeSpectrum(edgeSpectrum(9003), SuggestElm());
+        QCOMPARE(sent.count(), 1);
+        QCOMPARE(sent.at(0).at(4).value<XafsSpectrum>().count(), 0);
+        QVERIFY(finished.wait());
+
+        a.DEdgeCWFileSelect->load(ref1);
+        QVERIFY(a.prepareDEdgeRef());
+        QVERIFY(std::abs(a.dEdgeRef.midx - 9000) < 3);
+    }
+
+    // An LCF reference file that fails to load, named in the dialog or by the batch setter
+    // (setLCFStd), takes that row out: the next fit is the one without the row, not the one
+    // with the file loaded before, and the spectrum window saves the row without a point.
+    void failedLCFReference_data()
+    {
+        QTest::addColumn<bool>("byBatch");
+        QTest::newRow("dialog") << false;
+        QTest::newRow("batch") << true;
+    }
+    void failedLCFReference()
+    {
+        QFETCH(bool, byBatch);
+        QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.analyzer.warning=true"));
+        Analyzer a;
+        loadReferences(a);
+        selectModes(a, { a.Sel2DAMLCFA });
+        QSignalSpy sent(&a, &Analyzer::analyzeSpectrum0);
+        QSignalSpy finished(&a, &Analyzer::finished);
+        QList<double> withBoth, withoutRow1, afterFailure;
+        QVERIFY(fitOnce(a, finished, withBoth));
+        a.lcfRefs[1]->XFS->setUse(false);
+        QVERIFY(fitOnce(a, finished, withoutRow1));
+        a.lcfRefs[1]->XFS->setUse(true);
+        QCOMPARE(withBoth.size(), 3);
+        QCOMPARE(withoutRow1.size(), 2);
+
+        const QString missing = dir.filePath(QStringLiteral("missing.dat"));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^Can't load the reference spectrum ")));
+        if (byBatch)
+            a.setLCFStd(1, true, 0, missing, QStringLiteral("0"));
+        else
+            emit a.lcfRefs[1]->XFS->fileDialog->fileSelected(missing);
+        QVERIFY(a.lcfRefs[1]->XFS->Use->isChecked());
+        QCOMPARE(a.lcfRefs[1]->XFS->Selected->text(), missing);
+        sent.clear();
+        QVERIFY(fitOnce(a, finished, afterFailure));
+        QCOMPARE(afterFailure, withoutRow1);
+        QVERIFY(!sent.at(0).at(1).value<QList<LCFRefInput>>().at(1).used);
+
+        QTemporaryDir out;
+        a.spectrumView->saveData(out.filePath(QStringLiteral("s.dat")));
+        // The window's other spectra: the fitted curve, then the rows in order.
+        const QStringList rowFiles = QDir(out.path()).entryList({ QStringLiteral("*other2*") }, QDir::Files);
+        QCOMPARE(rowFiles.size(), 1);
+        QFile f(out.filePath(rowFiles.at(0)));
+        QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+        int dataRows = 0;
+        while (!f.atEnd())
+            dataRows += f.readLine().startsWith('#') ? 0 : 1;
+        QCOMPARE(dataRows, 0);
     }
 
     void contAccessReachesTheWorker()

@@ -1,8 +1,11 @@
+#include "analyzerfixture.h"
 #include "filedialogs.h"
 #include "formtexts.h"
 #include "lcfreference.h"
 
 #include <QFile>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -47,7 +50,6 @@ class TestLCFReference final : public QObject
     QTemporaryDir dir;
     QString good;
     QString good2;
-    QString empty;
     QString missing;
 
     static bool write(const QString& path, const QByteArray& bytes)
@@ -63,11 +65,9 @@ private slots:
         QVERIFY(dir.isValid());
         good = dir.filePath(QStringLiteral("ref.dat"));
         good2 = dir.filePath(QStringLiteral("ref2.dat"));
-        empty = dir.filePath(QStringLiteral("empty.dat"));
         missing = dir.filePath(QStringLiteral("missing.dat"));
         QVERIFY(write(good, edgeFile(9000)));
         QVERIFY(write(good2, edgeFile(9010)));
-        QVERIFY(write(empty, QByteArray("# no data\n")));
     }
 
     void newRow()
@@ -118,8 +118,7 @@ private slots:
         QVERIFY(!row.refInput().used);
     }
 
-    // A good file is analysed and shown; a failed load marks the path, keeps the displays and
-    // the spectrum, sends no signal and leaves the row out of every fit.
+    // A good file is analysed and shown, and takes part in the fits.
     void loadingFiles()
     {
         LCFReference row;
@@ -134,27 +133,59 @@ private slots:
         QVERIFY(row.XFS->hasFile);
         QVERIFY(row.takesPartInFit());
 
-        const QString dMutText = row.DMut->text();
-        const QString midEText = row.MidE->text();
-        const double midx = row.midx;
-        const int points = row.count();
-        for (const QString& bad : { empty, missing }) {
-            row.XFS->load(bad);
-            QCOMPARE(loaded.size(), 1);
-            QCOMPARE(row.DMut->text(), dMutText);
-            QCOMPARE(row.MidE->text(), midEText);
-            QCOMPARE(row.count(), points);
-            QCOMPARE(row.midx, midx);
-            QCOMPARE(
-                row.XFS->Selected->styleSheet(), QStringLiteral("background-color: rgb(255, 240, 240);"));
-            QVERIFY(!row.XFS->hasFile);
-            QVERIFY(!row.takesPartInFit());
-            QVERIFY(!row.refInput().used);
-        }
-
         row.XFS->load(good2);
         QCOMPARE(loaded.size(), 2);
         QVERIFY(std::fabs(row.midx - 9010) < 3);
+        QVERIFY(row.takesPartInFit());
+    }
+
+    // A file that fails to load, named in the dialog or by the batch setter, leaves the row
+    // without a reference instead of with the one loaded before: no points, lines or numbers of
+    // it, out of every fit, the path marked; the row's dE stays. The next good file loads.
+    void failedLoadEmptiesTheRow_data() { addFailedLoadRows(dir.path()); }
+    void failedLoadEmptiesTheRow()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, byBatch);
+        QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.analyzer.warning=true"));
+        LCFReference row;
+        row.setStd(true, 1.5, good, QStringLiteral("vic"));
+        QVERIFY(row.count() > 300);
+        QVERIFY(!row.DMut->text().isEmpty());
+        QSignalSpy loaded(&row, &LCFReference::newFileSelected);
+
+        const QString bad = dir.filePath(file);
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^Can't load the reference spectrum \"%1\"$")
+                                   .arg(QRegularExpression::escape(bad))));
+        if (byBatch)
+            row.setStd(true, 1.5, bad, QStringLiteral("vic"));
+        else
+            emit row.XFS->fileDialog->fileSelected(bad);
+
+        QCOMPARE(row.XFS->Selected->text(), bad);
+        QCOMPARE(row.XFS->Selected->styleSheet(), QStringLiteral("background-color: rgb(255, 240, 240);"));
+        QCOMPARE(row.count(), 0);
+        QCOMPARE(row.dblNormPreBase.count(), 0);
+        QCOMPARE(row.dblNormPost.count(), 0);
+        QCOMPARE(row.dMut, 0.0);
+        QCOMPARE(row.midx, 0.0);
+        QVERIFY(row.DMut->text().isEmpty());
+        QVERIFY(row.MidE->text().isEmpty());
+        QVERIFY(!row.takesPartInFit());
+        const LCFRefInput in = row.refInput();
+        QVERIFY(!in.used);
+        QCOMPARE(in.spectrum.count(), 0);
+        QCOMPARE(in.spectrum.dblNormPreBase.count(), 0);
+        QCOMPARE(row.shift, 1.5);
+        QCOMPARE(row.eCorr, 1.5);
+        QVERIFY(row.shiftOn);
+        QCOMPARE(loaded.size(), 1); // the spectrum window draws the row as it now is
+
+        row.XFS->load(good2);
+        QCOMPARE(loaded.size(), 2);
+        QVERIFY(std::fabs(row.midx + 1.5 - 9010) < 3);
+        QCOMPARE(row.DMut->text(), QString::number(row.dMut, 'g', 6));
         QVERIFY(row.takesPartInFit());
     }
 

@@ -7,7 +7,10 @@
 #include "analyzerport.h"
 #include "body.h"
 #include "calibworkflow.h"
+#include "cmdline.h"
+#include "cmdtables.h"
 #include "configstore.h"
+#include "filedialogs.h"
 #include "globals.h"
 #include "imagedisplay.h"
 #include "imgdispa.h"
@@ -16,10 +19,12 @@
 #include "selectdatafiles.h"
 #include "sumupctrl.h"
 #include "tiffdata.h"
+#include "xafsfileselect.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -138,6 +143,11 @@ class TestAnalysis2DRun final : public QObject
     static void settle() { QTest::qWait(300); }
 
 private slots:
+    void initTestCase()
+    {
+        // The batch lines a test runs are looked up in the tables initGlobals fills.
+        setCommandTablesInit(&initExCmdTables);
+    }
     void init()
     {
         initGlobals();
@@ -346,29 +356,40 @@ private slots:
     }
 
     // An edge shift that compares with a reference it does not have (a step that cannot be
-    // made, no file) is refused with a warning and its report to a batch call; the maps keep
-    // the last run's values. A step that can be made runs.
+    // made, no file, a file that failed to load after a good one) is refused with a warning and
+    // its report to a batch call; the maps keep the last run's values. A step that can be made
+    // runs.
     void comparisonReference_data()
     {
         QTest::addColumn<bool>("stepTarget");
         QTest::addColumn<QString>("step");
         QTest::addColumn<bool>("fileLoaded");
+        QTest::addColumn<QString>("failedLoad"); // after the file: "command", "dialog" or none
         QTest::addColumn<Caller>("caller");
         QTest::addColumn<bool>("runs");
-        QTest::newRow("step 0 after a file, batch") << true << "0" << true << Caller::Batch << false;
-        QTest::newRow("step 0 after a file, window") << true << "0" << true << Caller::Window << false;
-        QTest::newRow("step not a number, batch") << true << "x" << false << Caller::Batch << false;
-        QTest::newRow("no file, batch") << false << "0.01" << false << Caller::Batch << false;
-        QTest::newRow("step, batch") << true << "0.01" << true << Caller::Batch << true;
-        QTest::newRow("file, batch") << false << "0" << true << Caller::Batch << true;
+        QTest::newRow("step 0 after a file, batch") << true << "0" << true << "" << Caller::Batch << false;
+        QTest::newRow("step 0 after a file, window") << true << "0" << true << "" << Caller::Window << false;
+        QTest::newRow("step not a number, batch") << true << "x" << false << "" << Caller::Batch << false;
+        QTest::newRow("no file, batch") << false << "0.01" << false << "" << Caller::Batch << false;
+        QTest::newRow("file, then a missing one by command, batch")
+            << false << "0" << true << "command" << Caller::Batch << false;
+        QTest::newRow("file, then a missing one in the dialog, window")
+            << false << "0" << true << "dialog" << Caller::Window << false;
+        QTest::newRow("step, batch") << true << "0.01" << true << "" << Caller::Batch << true;
+        QTest::newRow("file, batch") << false << "0" << true << "" << Caller::Batch << true;
     }
     void comparisonReference()
     {
         QFETCH(bool, stepTarget);
         QFETCH(QString, step);
         QFETCH(bool, fileLoaded);
+        QFETCH(QString, failedLoad);
         QFETCH(Caller, caller);
         QFETCH(bool, runs);
+        // Batch-thread lines logged while the next row starts would crash QtTest's logger.
+        QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.analyzer.warning=true\n"
+                                                        "plomvexard.mainwindow.warning=true\n"
+                                                        "plomvexard.batch.debug=false"));
         loadStacks();
         select(QRectF(0, 0, 63, 42), 10);
         body->start2DAnalysis(); // at the mid point: no reference needed
@@ -392,6 +413,16 @@ private slots:
             f.close();
             analyzer().DEdgeCWFileSelect->load(path);
             QVERIFY(analyzer().dEdgeRef.count() > 0);
+        }
+        if (!failedLoad.isEmpty()) {
+            const QString missing = tmp.filePath(QStringLiteral("missing.dat"));
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression(QStringLiteral("^Can't load the comparison spectrum ")));
+            if (failedLoad == QLatin1String("command"))
+                body->execCmdSlot(CmdLine(QStringLiteral("analyzer_dEdge_comp_file_name ") + missing), false);
+            else
+                emit analyzer().DEdgeCWFileSelect->fileDialog->fileSelected(missing);
+            QCOMPARE(analyzer().DEdgeCWFileSelect->Selected->text(), missing);
         }
         analyzer().selectDEdgeMode(1);
         analyzer().selectDEdgeCompTarget(stepTarget ? 1 : 0);
