@@ -110,6 +110,10 @@ QImage ImgDispA::copyViewedImage() const
 void ImgDispA::drawImage(QPainter* p)
 {
     pacer.painted();
+    // The holder's marks go where the pointer finds their points, also over a view that draws
+    // nothing (a dropped stack, a map mode without a map). An empty window maps nothing.
+    if (viewW.width() != 0 && viewW.height() != 0)
+        mapViewWindow(coord, viewW, width(), height());
     const QImage* img = nullptr;
     if (showOverLayer) {
         if (!map || !map->imgValid || !map->img())
@@ -127,7 +131,7 @@ void ImgDispA::drawImage(QPainter* p)
             return;
         tiffData->updateColorBar();
     }
-    drawViewWindow(p, coord, *img, viewW, width(), height());
+    p->drawImage(QRectF(0, 0, width(), height()), *img, viewW);
 }
 
 void ImgDispA::setRealMousePos(double x, double y)

@@ -54,6 +54,10 @@ public:
     // The point that setRealMousePos placed, while the move it causes is being reported;
     // empty at any other time.
     const std::optional<QPointF>& placedPoint() const { return placed; }
+    // The image point of the pointer: the placed point while its move is reported, else the
+    // point under the recorded pixel through the view window, whether or not a picture is
+    // drawn. The cursor comes from it, so whatever reads a position at the pointer reads it here.
+    QPointF imagePointAtCursor() const;
 
 signals:
     void mouseMoved(double x, double y);
@@ -78,7 +82,6 @@ private slots:
 
 private:
     QImage* displayImage() const;
-    QPointF imagePointAtCursor() const;
 
     std::optional<QPointF> placed;
     RefreshPacer pacer { this };
