@@ -15,6 +15,7 @@
 #include "stackloading.h"
 #include "tiffdata.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +49,13 @@ QRect screenRect(const ChCoord& c, const QRectF& r)
 ImageOverlay::ImageOverlay(const OverlayParts& parts)
     : parts(parts)
 {
+    // The remembered boxes are drawn from the list itself, so every change of it shows at once.
+    ImgDispA* view = parts.view;
+    const auto repaint = [view] { view->update(); };
+    const QAbstractItemModel* positions = parts.posSelect->model();
+    QObject::connect(positions, &QAbstractItemModel::rowsInserted, view, repaint);
+    QObject::connect(positions, &QAbstractItemModel::rowsRemoved, view, repaint);
+    QObject::connect(positions, &QAbstractItemModel::dataChanged, view, repaint);
 }
 
 void ImageOverlay::draw(QPainter* p)
@@ -185,7 +193,6 @@ void ImageOverlay::deletePos()
     if (i >= 0 && i < parts.posSelect->count()) {
         parts.posSelect->removeItem(i);
         parts.window->update();
-        parts.view->update();
     }
 }
 

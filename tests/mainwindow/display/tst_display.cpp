@@ -1,6 +1,7 @@
 // Display, the spectrum at the cursor, the dark image and areas, and the overlay on a real main
 // window, driven by synthesised pointer events and by the widgets' own signals.
 
+#include "../../views/viewevents.h"
 #include "analyzer.h"
 #include "body.h"
 #include "calibworkflow.h"
@@ -82,6 +83,17 @@ class TestDisplay final : public QObject
         const ImgDispA* v = body->dispA;
         const QPointF p = imagePointAt(v->viewW, pos.x(), pos.y(), v->width(), v->height());
         return QPoint(int(p.x()), int(p.y()));
+    }
+    // Runs the events until the view goes a few refresh intervals without a paint: no repaint
+    // asked for before (a new picture waits for its interval) is still on its way.
+    static void settle(QWidget* view)
+    {
+        int paints = 0;
+        PaintWatch watch(view, [&paints] { ++paints; });
+        for (int seen = -1, rounds = 0; seen != paints && rounds < 100; ++rounds) {
+            seen = paints;
+            QTest::qWait(3 * ImgDispA::MinFrameIntervalMs);
+        }
     }
     void showWindow()
     {
@@ -534,6 +546,51 @@ private slots:
         body->loadedI1(flatImage(W, H, 1000), 2, 3);
         body->finishedLoadI1Files();
         expectAt(QPoint(0, 0));
+    }
+
+    // Whatever moves the cursor or changes the remembered positions shows in the window at
+    // once: after the events have run, the window's pixels are those of a fresh paint.
+    void cursorAndRememberedBoxesShowAtOnce_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("typed position") << QStringLiteral("typed");
+        QTest::newRow("Go") << QStringLiteral("go");
+        QTest::newRow("Mem.") << QStringLiteral("mem");
+        QTest::newRow("Del") << QStringLiteral("del");
+        QTest::newRow("end of a load") << QStringLiteral("load end");
+        QTest::newRow("placed by number (move_position)") << QStringLiteral("placed");
+    }
+    void cursorAndRememberedBoxesShowAtOnce()
+    {
+        QFETCH(QString, step);
+        loadStacks(2, 2);
+        showWindow();
+        ImgDispA* view = body->dispA;
+        body->showXafsSpectrum(5, 5);
+        body->PosSelect->addItem(QStringLiteral("[A00]   20   12"));
+        body->PosSelect->setCurrentIndex(0);
+        settle(view);
+        const QImage before = shownPixels(view);
+        QVERIFY(before == freshPixels(view));
+
+        if (step == QLatin1String("typed")) {
+            body->PosX->setText(QStringLiteral("20"));
+            body->PosY->setText(QStringLiteral("12"));
+            emit body->PosY->editingFinished();
+        } else if (step == QLatin1String("go")) {
+            QTest::mouseClick(body->PosGo, Qt::LeftButton);
+        } else if (step == QLatin1String("mem")) {
+            QTest::mouseClick(body->PosMem, Qt::LeftButton);
+        } else if (step == QLatin1String("del")) {
+            QTest::mouseClick(body->PosDel, Qt::LeftButton);
+        } else if (step == QLatin1String("load end")) {
+            body->finishedLoadI1Files();
+        } else {
+            view->setRealMousePos(20, 12);
+        }
+        // The step changes the picture, so an old picture left in the window shows.
+        QVERIFY(freshPixels(view) != before);
+        QTRY_VERIFY_WITH_TIMEOUT(shownPixels(view) == freshPixels(view), 2000);
     }
 
     void positionsNeedAnImage()
