@@ -114,12 +114,12 @@ void ImageOverlay::drawRemembered(QPainter* p, double hw, double vw)
 
 void ImageOverlay::onMouseMovedInDispA()
 {
-    const ImgDispA* view = parts.view;
-    const ChCoord& c = view->coord;
-    // A cursor placed by number reads at its own point, not at the widget pixel holding it.
-    const std::optional<QPointF>& placed = view->placedPoint();
-    const int ix = toPixel(placed ? placed->x() : c.screenToRealX(view->mouse.curPos.x()));
-    const int iy = toPixel(placed ? placed->y() : c.screenToRealY(view->mouse.curPos.y()));
+    // The point the cursor takes from the same pointer, truncated as the cursor truncates it:
+    // the mapper holds the last paint's mapping, which a view window changed since, or a view
+    // drawing nothing, no longer shows.
+    const QPointF pt = parts.view->imagePointAtCursor();
+    const int ix = cursorCoord(pt.x(), parts.display.cursorX());
+    const int iy = cursorCoord(pt.y(), parts.display.cursorY());
     const bool isI1 = parts.display.showsI1();
 
     parts.hCross->profile = parts.spectra.genHProfile(iy, 1, parts.spectra.vVWidth(), isI1);

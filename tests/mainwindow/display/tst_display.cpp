@@ -593,6 +593,75 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shownPixels(view) == freshPixels(view), 2000);
     }
 
+    // The cursor and every readout at the pointer describe one image point, through the view
+    // window the cursor is taken from: over a view drawing no picture (a new I0 stack dropped
+    // the images, a map mode without its map), and over a picture whose window changed since
+    // it was painted.
+    void readoutsDescribeTheCursorPoint_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("new I0 load") << QStringLiteral("I0 load");
+        QTest::newRow("energy-shift mode without a map") << QStringLiteral("shift map");
+        QTest::newRow("result mode without a map") << QStringLiteral("result map");
+        QTest::newRow("window reset since the last paint") << QStringLiteral("reset");
+    }
+    void readoutsDescribeTheCursorPoint()
+    {
+        QFETCH(QString, state);
+        loadStacks(2, 0);
+        // I0 images that differ from point to point, so their readout names its point.
+        for (int i = 0; i < 2; ++i)
+            body->loadedI0(memoryImage(W, H, [](int x, int y) { return 5000 + 20 * x + 3 * y; }), i, 2);
+        body->finishedLoadI0Files();
+        showWindow();
+        ImgDispA* view = body->dispA;
+        view->viewW = QRectF(4.3, 3.1, 20, 15);
+        view->repaint();
+
+        if (state == QLatin1String("I0 load")) {
+            QSignalSpy done(body.get(), &Body::finishBatchExec);
+            body->readI0Files(QStringList(), true);
+            QVERIFY(done.wait(10000));
+            QVERIFY(!view->tiffData);
+        } else if (state == QLatin1String("shift map") || state == QLatin1String("result map")) {
+            (state == QLatin1String("shift map") ? body->ShowShiftMap : body->ShowResAnalysis)
+                ->setChecked(true);
+            QVERIFY(view->showOverLayer);
+            QVERIFY(!view->map || !view->map->imgValid); // no map image to draw yet
+        }
+        if (state == QLatin1String("reset"))
+            view->resetImageViewWindow(); // "Reset": the repaint waits for the event loop
+        else
+            view->repaint(); // the view as the window paints it, drawing no picture
+
+        const QPoint at(int(view->width() * 0.37), int(view->height() * 0.61));
+        const QPoint px = imagePixel(at);
+        QVERIFY(px.x() >= 0 && px.x() < W && px.y() >= 0 && px.y() < H);
+        sendMouse(QEvent::MouseMove, at);
+
+        QCOMPARE(QPoint(body->curX, body->curY), px);
+        QCOMPARE(body->PosX->text(), QString::asprintf("% 4d", px.x()));
+        QCOMPARE(body->PosY->text(), QString::asprintf("% 4d", px.y()));
+        const bool isI1 = body->ShowData->isChecked();
+        QCOMPARE(body->HCross->marker, px.x());
+        QCOMPARE(body->VCross->marker, px.y());
+        QCOMPARE(body->HCross->profile.points,
+            body->cursorSpectrum->genHProfile(px.y(), 1, body->vVWidth(), isI1).points);
+        QCOMPARE(body->VCross->profile.points,
+            body->cursorSpectrum->genVProfile(px.x(), 1, body->vHWidth(), isI1).points);
+        // The result map has no values yet; the other states read the shown stack's image.
+        if (state != QLatin1String("result map")) {
+            const TiffData* shown = body->display->shownImage();
+            QVERIFY(shown);
+            QCOMPARE(body->Value->text(), readoutText(shown->pixel(px.x(), px.y())));
+        }
+        // The overlay is drawn through the same window: the pointer's pixel is the cursor's.
+        view->repaint();
+        QCOMPARE(
+            QPoint(toPixel(view->coord.screenToRealX(at.x())), toPixel(view->coord.screenToRealY(at.y()))),
+            px);
+    }
+
     void positionsNeedAnImage()
     {
         body->PosX->setText(QStringLiteral("3"));
