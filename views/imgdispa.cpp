@@ -131,9 +131,13 @@ void ImgDispA::updateColorBar()
 void ImgDispA::drawImage(QPainter* p)
 {
     pacer.painted();
+    // The holder's marks go where the pointer finds their points, also over a view that draws
+    // nothing (a dropped stack, a map mode without a map). An empty window maps nothing.
+    if (viewW.width() != 0 && viewW.height() != 0)
+        mapViewWindow(coord, viewW, width(), height());
     updateColorBar();
     if (const QImage* img = drawnImage())
-        drawViewWindow(p, coord, *img, viewW, width(), height());
+        p->drawImage(QRectF(0, 0, width(), height()), *img, viewW);
 }
 
 void ImgDispA::setRealMousePos(double x, double y)

@@ -58,6 +58,10 @@ public:
     // The point that setRealMousePos placed, while the move it causes is being reported;
     // empty at any other time.
     const std::optional<QPointF>& placedPoint() const { return placed; }
+    // The image point of the pointer: the placed point while its move is reported, else the
+    // point under the recorded pixel through the view window, whether or not a picture is
+    // drawn. The cursor comes from it, so whatever reads a position at the pointer reads it here.
+    QPointF imagePointAtCursor() const;
 
 signals:
     void mouseMoved(double x, double y);
@@ -84,7 +88,6 @@ private:
     QImage* displayImage() const;
     // What a paint draws: currentImage(), but no map image that is not valid.
     QImage* drawnImage() const;
-    QPointF imagePointAtCursor() const;
 
     std::optional<QPointF> placed;
     RefreshPacer pacer { this };

@@ -68,9 +68,14 @@ QRect viewedPixels(const QRectF& viewW)
         QPoint(truncToPixel(viewW.x() + viewW.width()), truncToPixel(viewW.y() + viewW.height())));
 }
 
+void mapViewWindow(ChCoord& coord, const QRectF& viewW, int ww, int wh)
+{
+    coord.setScreenRect(0, 0, ww, wh);
+    coord.setRealRange(viewW.x(), viewW.y(), viewW.x() + viewW.width(), viewW.y() + viewW.height());
+}
+
 void drawViewWindow(QPainter* p, ChCoord& coord, const QImage& img, const QRectF& viewW, int ww, int wh)
 {
     p->drawImage(QRectF(0, 0, ww, wh), img, viewW);
-    coord.setScreenRect(0, 0, ww, wh);
-    coord.setRealRange(viewW.x(), viewW.y(), viewW.x() + viewW.width(), viewW.y() + viewW.height());
+    mapViewWindow(coord, viewW, ww, wh);
 }

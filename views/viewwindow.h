@@ -28,6 +28,9 @@ QRectF zoomViewWindow(
 // The whole pixels of the window, corners truncated toward zero and both included.
 QRect viewedPixels(const QRectF& viewW);
 
-// Draws the window of img stretched over the ww x wh widget and points the mapper at it:
-// widget pixels (0, 0) ... (ww, wh) show image pixels viewW, rows growing downwards.
+// Points the mapper at the window: widget pixels (0, 0) ... (ww, wh) show image pixels viewW,
+// rows growing downwards.
+void mapViewWindow(ChCoord& coord, const QRectF& viewW, int ww, int wh);
+
+// Draws the window of img stretched over the ww x wh widget and points the mapper at it.
 void drawViewWindow(QPainter* p, ChCoord& coord, const QImage& img, const QRectF& viewW, int ww, int wh);

@@ -66,8 +66,14 @@ TiffData* ImageDisplay::shownImage() const
 
 void ImageDisplay::setCursor(int x, int y)
 {
+    if (x == curX && y == curY)
+        return;
     curX = x;
     curY = y;
+    // The view draws the cursor box and cross; a cursor moved from outside the view (fields,
+    // remembered positions, a load) shows at once.
+    if (form.view)
+        form.view->update();
 }
 
 void ImageDisplay::showData(int no)

@@ -15,6 +15,7 @@
 #include "stackloading.h"
 #include "tiffdata.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +49,13 @@ QRect screenRect(const ChCoord& c, const QRectF& r)
 ImageOverlay::ImageOverlay(const OverlayParts& parts)
     : parts(parts)
 {
+    // The remembered boxes are drawn from the list itself, so every change of it shows at once.
+    ImgDispA* view = parts.view;
+    const auto repaint = [view] { view->update(); };
+    const QAbstractItemModel* positions = parts.posSelect->model();
+    QObject::connect(positions, &QAbstractItemModel::rowsInserted, view, repaint);
+    QObject::connect(positions, &QAbstractItemModel::rowsRemoved, view, repaint);
+    QObject::connect(positions, &QAbstractItemModel::dataChanged, view, repaint);
 }
 
 void ImageOverlay::draw(QPainter* p)
@@ -106,12 +114,12 @@ void ImageOverlay::drawRemembered(QPainter* p, double hw, double vw)
 
 void ImageOverlay::onMouseMovedInDispA()
 {
-    const ImgDispA* view = parts.view;
-    const ChCoord& c = view->coord;
-    // A cursor placed by number reads at its own point, not at the widget pixel holding it.
-    const std::optional<QPointF>& placed = view->placedPoint();
-    const int ix = toPixel(placed ? placed->x() : c.screenToRealX(view->mouse.curPos.x()));
-    const int iy = toPixel(placed ? placed->y() : c.screenToRealY(view->mouse.curPos.y()));
+    // The point the cursor takes from the same pointer, truncated as the cursor truncates it:
+    // the mapper holds the last paint's mapping, which a view window changed since, or a view
+    // drawing nothing, no longer shows.
+    const QPointF pt = parts.view->imagePointAtCursor();
+    const int ix = cursorCoord(pt.x(), parts.display.cursorX());
+    const int iy = cursorCoord(pt.y(), parts.display.cursorY());
     const bool isI1 = parts.display.showsI1();
 
     parts.hCross->profile = parts.spectra.genHProfile(iy, 1, parts.spectra.vVWidth(), isI1);
@@ -185,7 +193,6 @@ void ImageOverlay::deletePos()
     if (i >= 0 && i < parts.posSelect->count()) {
         parts.posSelect->removeItem(i);
         parts.window->update();
-        parts.view->update();
     }
 }
 

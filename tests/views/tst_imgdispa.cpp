@@ -213,6 +213,38 @@ private slots:
             moved.takeFirst(), QVariantList({ 27.0 / widgetSide * imageSide, 9.0 / widgetSide * imageSide }));
     }
 
+    // While no picture is drawn (the image dropped, a map mode without its map) the holder's
+    // marks are still placed through the view window, the same window the pointer's image
+    // point comes from; the mapper does not keep the last picture's mapping.
+    void holderMapsThroughTheWindowWithoutAPicture_data()
+    {
+        QTest::addColumn<bool>("overlay");
+        QTest::newRow("image dropped") << false;
+        QTest::newRow("overlay without a map") << true;
+    }
+    void holderMapsThroughTheWindowWithoutAPicture()
+    {
+        QFETCH(bool, overlay);
+        ImgDispA v;
+        v.resize(200, 100);
+        auto img = rampImage(40, 30);
+        v.setTiffData(img.get());
+        v.viewW = QRectF(4.3, 3.1, 20, 15);
+        (void)v.grab();
+        if (overlay)
+            v.setShowOverLayer(true);
+        else
+            v.setTiffData(nullptr);
+        v.viewW = QRectF(6.3, 2.1, 16, 12);
+        (void)v.grab();
+        QVERIFY(!v.currentImage());
+        sendMove(&v, QPoint(74, 61));
+        const QPointF pt = v.imagePointAtCursor();
+        QCOMPARE(pt, QPointF(6.3 + 74 / 200.0 * 16, 2.1 + 61 / 100.0 * 12));
+        QCOMPARE(QPointF(v.coord.screenToRealX(74), v.coord.screenToRealY(61)), pt);
+        QCOMPARE(QPointF(v.coord.realToScreenX(pt.x()), v.coord.realToScreenY(pt.y())), QPointF(74, 61));
+    }
+
     void wheelZoomsWithEdgeZones()
     {
         ImgDispA v;

@@ -1,7 +1,10 @@
 #pragma once
-// Synthetic mouse and wheel events delivered straight to a view, and a watch on its paints.
+// Synthetic mouse and wheel events delivered straight to a view, a watch on its paints, and
+// its pixels as the window shows them against a fresh paint.
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QImage>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
@@ -62,3 +65,22 @@ public:
 private:
     std::function<void()> seen;
 };
+
+// The pixels of w as its window shows them now, read from the window's backing store: nothing
+// is painted for it, so a change that never asked for a repaint still shows the old picture.
+inline QImage shownPixels(QWidget* w)
+{
+    QWidget* window = w->window();
+    const auto* store
+        = window->backingStore() ? dynamic_cast<QImage*>(window->backingStore()->paintDevice()) : nullptr;
+    if (!store)
+        return QImage();
+    return store->copy(QRect(w->mapTo(window, QPoint(0, 0)), w->size()))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// A fresh paint of w in the same format, for comparing with shownPixels.
+inline QImage freshPixels(QWidget* w)
+{
+    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}

@@ -1,6 +1,7 @@
 // Display, the spectrum at the cursor, the dark image and areas, and the overlay on a real main
 // window, driven by synthesised pointer events and by the widgets' own signals.
 
+#include "../../views/viewevents.h"
 #include "analyzer.h"
 #include "body.h"
 #include "calibworkflow.h"
@@ -82,6 +83,17 @@ class TestDisplay final : public QObject
         const ImgDispA* v = body->dispA;
         const QPointF p = imagePointAt(v->viewW, pos.x(), pos.y(), v->width(), v->height());
         return QPoint(int(p.x()), int(p.y()));
+    }
+    // Runs the events until the view goes a few refresh intervals without a paint: no repaint
+    // asked for before (a new picture waits for its interval) is still on its way.
+    static void settle(QWidget* view)
+    {
+        int paints = 0;
+        PaintWatch watch(view, [&paints] { ++paints; });
+        for (int seen = -1, rounds = 0; seen != paints && rounds < 100; ++rounds) {
+            seen = paints;
+            QTest::qWait(3 * ImgDispA::MinFrameIntervalMs);
+        }
     }
     void showWindow()
     {
@@ -534,6 +546,120 @@ private slots:
         body->loadedI1(flatImage(W, H, 1000), 2, 3);
         body->finishedLoadI1Files();
         expectAt(QPoint(0, 0));
+    }
+
+    // Whatever moves the cursor or changes the remembered positions shows in the window at
+    // once: after the events have run, the window's pixels are those of a fresh paint.
+    void cursorAndRememberedBoxesShowAtOnce_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("typed position") << QStringLiteral("typed");
+        QTest::newRow("Go") << QStringLiteral("go");
+        QTest::newRow("Mem.") << QStringLiteral("mem");
+        QTest::newRow("Del") << QStringLiteral("del");
+        QTest::newRow("end of a load") << QStringLiteral("load end");
+        QTest::newRow("placed by number (move_position)") << QStringLiteral("placed");
+    }
+    void cursorAndRememberedBoxesShowAtOnce()
+    {
+        QFETCH(QString, step);
+        loadStacks(2, 2);
+        showWindow();
+        ImgDispA* view = body->dispA;
+        body->showXafsSpectrum(5, 5);
+        body->PosSelect->addItem(QStringLiteral("[A00]   20   12"));
+        body->PosSelect->setCurrentIndex(0);
+        settle(view);
+        const QImage before = shownPixels(view);
+        QVERIFY(before == freshPixels(view));
+
+        if (step == QLatin1String("typed")) {
+            body->PosX->setText(QStringLiteral("20"));
+            body->PosY->setText(QStringLiteral("12"));
+            emit body->PosY->editingFinished();
+        } else if (step == QLatin1String("go")) {
+            QTest::mouseClick(body->PosGo, Qt::LeftButton);
+        } else if (step == QLatin1String("mem")) {
+            QTest::mouseClick(body->PosMem, Qt::LeftButton);
+        } else if (step == QLatin1String("del")) {
+            QTest::mouseClick(body->PosDel, Qt::LeftButton);
+        } else if (step == QLatin1String("load end")) {
+            body->finishedLoadI1Files();
+        } else {
+            view->setRealMousePos(20, 12);
+        }
+        // The step changes the picture, so an old picture left in the window shows.
+        QVERIFY(freshPixels(view) != before);
+        QTRY_VERIFY_WITH_TIMEOUT(shownPixels(view) == freshPixels(view), 2000);
+    }
+
+    // The cursor and every readout at the pointer describe one image point, through the view
+    // window the cursor is taken from: over a view drawing no picture (a new I0 stack dropped
+    // the images, a map mode without its map), and over a picture whose window changed since
+    // it was painted.
+    void readoutsDescribeTheCursorPoint_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("new I0 load") << QStringLiteral("I0 load");
+        QTest::newRow("energy-shift mode without a map") << QStringLiteral("shift map");
+        QTest::newRow("result mode without a map") << QStringLiteral("result map");
+        QTest::newRow("window reset since the last paint") << QStringLiteral("reset");
+    }
+    void readoutsDescribeTheCursorPoint()
+    {
+        QFETCH(QString, state);
+        loadStacks(2, 0);
+        // I0 images that differ from point to point, so their readout names its point.
+        for (int i = 0; i < 2; ++i)
+            body->loadedI0(memoryImage(W, H, [](int x, int y) { return 5000 + 20 * x + 3 * y; }), i, 2);
+        body->finishedLoadI0Files();
+        showWindow();
+        ImgDispA* view = body->dispA;
+        view->viewW = QRectF(4.3, 3.1, 20, 15);
+        view->repaint();
+
+        if (state == QLatin1String("I0 load")) {
+            QSignalSpy done(body.get(), &Body::finishBatchExec);
+            body->readI0Files(QStringList(), true);
+            QVERIFY(done.wait(10000));
+            QVERIFY(!view->tiffData);
+        } else if (state == QLatin1String("shift map") || state == QLatin1String("result map")) {
+            (state == QLatin1String("shift map") ? body->ShowShiftMap : body->ShowResAnalysis)
+                ->setChecked(true);
+            QVERIFY(view->showOverLayer);
+            QVERIFY(!view->map || !view->map->imgValid); // no map image to draw yet
+        }
+        if (state == QLatin1String("reset"))
+            view->resetImageViewWindow(); // "Reset": the repaint waits for the event loop
+        else
+            view->repaint(); // the view as the window paints it, drawing no picture
+
+        const QPoint at(int(view->width() * 0.37), int(view->height() * 0.61));
+        const QPoint px = imagePixel(at);
+        QVERIFY(px.x() >= 0 && px.x() < W && px.y() >= 0 && px.y() < H);
+        sendMouse(QEvent::MouseMove, at);
+
+        QCOMPARE(QPoint(body->curX, body->curY), px);
+        QCOMPARE(body->PosX->text(), QString::asprintf("% 4d", px.x()));
+        QCOMPARE(body->PosY->text(), QString::asprintf("% 4d", px.y()));
+        const bool isI1 = body->ShowData->isChecked();
+        QCOMPARE(body->HCross->marker, px.x());
+        QCOMPARE(body->VCross->marker, px.y());
+        QCOMPARE(body->HCross->profile.points,
+            body->cursorSpectrum->genHProfile(px.y(), 1, body->vVWidth(), isI1).points);
+        QCOMPARE(body->VCross->profile.points,
+            body->cursorSpectrum->genVProfile(px.x(), 1, body->vHWidth(), isI1).points);
+        // The result map has no values yet; the other states read the shown stack's image.
+        if (state != QLatin1String("result map")) {
+            const TiffData* shown = body->display->shownImage();
+            QVERIFY(shown);
+            QCOMPARE(body->Value->text(), readoutText(shown->pixel(px.x(), px.y())));
+        }
+        // The overlay is drawn through the same window: the pointer's pixel is the cursor's.
+        view->repaint();
+        QCOMPARE(
+            QPoint(toPixel(view->coord.screenToRealX(at.x())), toPixel(view->coord.screenToRealY(at.y()))),
+            px);
     }
 
     void positionsNeedAnImage()

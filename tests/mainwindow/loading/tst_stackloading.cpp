@@ -20,7 +20,6 @@
 
 #include "../debuglog.h"
 
-#include <QBackingStore>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -304,14 +303,12 @@ private slots:
 
         // The window's own pixels against a fresh paint of the view, then against the image
         // before the last, which must look different for the comparison to mean anything.
-        const auto* store = dynamic_cast<QImage*>(body->backingStore()->paintDevice());
-        QVERIFY(store);
-        const QRect at(view->mapTo(body.get(), QPoint(0, 0)), view->size());
-        const QImage shown = store->copy(at).convertToFormat(QImage::Format_RGB32);
+        const QImage shown = shownPixels(view);
+        QVERIFY(!shown.isNull());
         paints.stop();
-        QCOMPARE(shown, view->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(shown, freshPixels(view));
         view->setTiffData(body->i1Imgs.at(38));
-        QVERIFY(shown != view->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        QVERIFY(shown != freshPixels(view));
     }
 
     // Closing the window while a file is being read and an image waits in the event queue:
