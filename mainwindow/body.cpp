@@ -146,6 +146,9 @@ void Body::setupBatch()
     batchSession = std::make_unique<BatchSession>();
     batchCtrl = batchSession->batchCtrl();
     connect(BatchCtrlB, &QPushButton::clicked, batchCtrl, &QWidget::show);
+    // Here at once, not after the interpreter has taken the Stop: a report owed to the stopped
+    // batch and sent meanwhile would complete the first command of the next one.
+    connect(batchCtrl->Stop, &QPushButton::clicked, this, &Body::batchMovedOn);
     batchSession->connectExecutor(this);
 }
 

@@ -105,6 +105,9 @@ public:
     void analyzeAPoint(AnalyzeCond& ac);
     // The toggle as a batch command calls it: the call gets exactly one completion report.
     void start2DAnalysisFromBatch();
+    // The interpreter waits for no command sent before (it was stopped, or it sent another):
+    // the reports still owed to such commands are dropped, so none completes a later one.
+    void batchMovedOn();
 
     // The spectrum window "Spectrum at the position" (in subWindows).
     XafsView* xafsView = nullptr;

@@ -31,7 +31,7 @@ void Analysis2DWorkflow::toggle(Caller caller)
         return;
     }
     if (start()) {
-        startedByBatch = caller == Caller::Batch;
+        owesBatchReport = caller == Caller::Batch;
         if (run_.running())
             handCurrentPoint();
         else
@@ -43,11 +43,19 @@ void Analysis2DWorkflow::toggle(Caller caller)
 
 void Analysis2DWorkflow::stop(Caller caller)
 {
-    if (!run_.running())
-        return;
-    endInterrupted();
+    // A batch call here means the interpreter no longer waits for the one that started the
+    // run: only this call is reported.
+    if (caller == Caller::Batch)
+        batchMovedOn();
+    if (run_.running())
+        endInterrupted();
     if (caller == Caller::Batch)
         reportDone();
+}
+
+void Analysis2DWorkflow::batchMovedOn()
+{
+    owesBatchReport = false;
 }
 
 // False when refused: nothing changes then.
@@ -171,27 +179,33 @@ void Analysis2DWorkflow::i1StackDropped()
 // analyzer's run flag drops after the render, which the rebuilds deferred during the run follow.
 void Analysis2DWorkflow::complete()
 {
-    run_.stop();
-    prepared.reset();
+    end();
     generateResImages();
     host.imageView()->update();
     followRun();
     port.setProgress(100);
-    startedByBatch = false;
-    reportDone();
+    reportOwed();
 }
 
 // Stopped before its end: nothing recorded, rendered or shown; a batch call that started the
-// run gets its report now.
+// run, and still waits, gets its report now.
 void Analysis2DWorkflow::endInterrupted()
+{
+    end();
+    followRun();
+    reportOwed();
+}
+
+void Analysis2DWorkflow::end()
 {
     run_.stop();
     prepared.reset();
-    followRun();
-    if (startedByBatch) {
-        startedByBatch = false;
+}
+
+void Analysis2DWorkflow::reportOwed()
+{
+    if (std::exchange(owesBatchReport, false))
         reportDone();
-    }
 }
 
 void Analysis2DWorkflow::reportDone()

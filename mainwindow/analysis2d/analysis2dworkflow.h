@@ -3,12 +3,14 @@
 // start/stop toggle, one point in flight at a time through the analyzer window and its worker,
 // recording, rendering, deglitching the shown map and the completion reports to the batch.
 //
-// Completion id 116: every batch call of the toggle gets exactly one. A start that is refused
-// (no I1 image, no area, no request per spectrum) and a call that stops a run report at once; a
-// run a batch call started reports when it ends, however it ends (last point, a toggle, its
-// stack cleared or replaced). A run started from the window reports only when it completes,
-// as before; stopping it reports nothing. The batch executor therefore reports nothing itself
-// for the commands that start a 2D analysis.
+// Completion id 116: every batch call of the toggle gets exactly one, and nothing else gets
+// any, since the interpreter takes whatever report comes for the command it waits for. A start
+// that is refused (no I1 image, no area, no request per spectrum) and a call that stops a run
+// report at once; a run a batch call started reports when it ends, however it ends (last
+// point, a toggle from the window, its stack cleared or replaced), unless the interpreter
+// gave up waiting for that call first (batchMovedOn). A run started from the window reports
+// nothing. The batch executor therefore reports nothing itself for the commands that start a
+// 2D analysis.
 
 #include "analysis2drun.h"
 #include "xafsspectrum.h"
@@ -29,8 +31,13 @@ public:
     Analysis2DWorkflow(Analysis2DHost& host, StackLoading& stacks, AnalyzerPort& port);
 
     void toggle(Caller caller);
-    // The stop half of the toggle; nothing when no run is in progress.
+    // The stop half of the toggle: ends a run in progress. A batch call is reported also when
+    // nothing runs.
     void stop(Caller caller);
+    // The interpreter waits for no batch call made before: it was stopped, or it has sent
+    // another command. A run such a call started then ends without a report, which would
+    // otherwise complete whatever command the interpreter waits for by then.
+    void batchMovedOn();
     // Builds the spectrum of ac's current point (the view bin's box) and hands it to the
     // analyzer, which answers with finished().
     void analyzeAPoint(const AnalyzeCond& ac);
@@ -62,12 +69,16 @@ private:
     void followRun();
     void complete();
     void endInterrupted();
+    // Every end: the run stops, the spectrum built ahead goes.
+    void end();
+    // The report the run's batch call waits for, if it still does; at most once per run.
+    void reportOwed();
     void reportDone();
 
     Analysis2DHost& host;
     StackLoading& stacks;
     AnalyzerPort& port;
     Analysis2DRun run_;
-    bool startedByBatch = false;
+    bool owesBatchReport = false; // the run's batch call still waits for it; only while running
     std::optional<Prepared> prepared; // set only while a run is in progress: every end drops it
 };

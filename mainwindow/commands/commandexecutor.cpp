@@ -69,6 +69,10 @@ CommandExecutor::CommandExecutor(Body& body)
 
 void CommandExecutor::exec(const CmdLine& cmd, bool inRem)
 {
+    // The interpreter sends a command only when it waits for none before it (that one was
+    // reported, or its batch stopped): a report still owed to an earlier call would complete
+    // this one.
+    body.batchMovedOn();
     if (inRem) {
         report(cmdReportId(EX_NOT_EX_CMD, true));
         return;

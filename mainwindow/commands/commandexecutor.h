@@ -4,7 +4,8 @@
 // the command's handler acts through the window's workflows and widgets, and the command
 // reports with the id the interpreter waits for (cmdReportId), unless the workflow it started
 // reports itself. A word that is no command, and a command the handler refuses, take the error
-// path: "Err: " with the line in the batch window's log, then the report.
+// path: "Err: " with the line in the batch window's log, then the report. A command's arrival
+// drops the reports still owed to earlier ones, which the interpreter no longer waits for.
 
 #include <QList>
 

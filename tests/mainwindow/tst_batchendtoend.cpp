@@ -25,6 +25,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace
@@ -64,20 +65,67 @@ class TestBatchEndToEnd final : public QObject
 
     QString path(const QString& name) const { return dir.filePath(name); }
 
-    // Writes the batch file (%1 stands for the fixture directory), runs it through the batch
-    // window and waits until its quit has closed the application.
-    void runBatch(const QString& name, const QString& text)
+    // Writes the batch file (%1 stands for the fixture directory) and runs it through the batch
+    // window.
+    void startBatch(const QString& name, const QString& text)
     {
         const QString file = path(name);
         QVERIFY(writeText(file, text.arg(dir.path()).toUtf8()));
-        QSignalSpy finishing(body.get(), &Body::finishing);
         body->batchCtrl->setBatchFile(file);
         body->batchCtrl->execBatchSlot();
+    }
+    // The same, then waits until the batch's quit has closed the application.
+    void runBatch(const QString& name, const QString& text)
+    {
+        QSignalSpy finishing(body.get(), &Body::finishing);
+        startBatch(name, text);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY_WITH_TIMEOUT(finishing.size() == 1, Timeout);
         QVERIFY2(!log().contains(QLatin1String("Err:")), qPrintable(log()));
         QVERIFY2(log().contains(QLatin1String("quit : ")), qPrintable(log()));
     }
     QString log() const { return body->batchCtrl->BatchLogs->toPlainText(); }
+
+    // The I1 and I0 files of a w x h stack in the folder sub, one per energy from E0 up: the I1
+    // images absorb with their edge at edge(x), the I0 images are flat.
+    void writeStack(const QString& sub, int w, int h, const std::function<double(int)>& edge)
+    {
+        QVERIFY(QDir(dir.path()).mkpath(sub));
+        TiffWriter writer;
+        QList<quint16> i1(w * h);
+        const QList<quint16> i0(w * h, 5000);
+        for (int i = 0; i < Energies; ++i) {
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    i1[y * w + x] = quint16(std::lround(20000 * std::exp(-mu(E0 + i, edge(x)))));
+            const QString n = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+            QVERIFY(writer.write(path(QStringLiteral("%1/i1_%2.tif").arg(sub, n)), w, h, i1.constData()));
+            QVERIFY(writer.write(path(QStringLiteral("%1/i0_%2.tif").arg(sub, n)), w, h, i0.constData()));
+        }
+    }
+    // A text map saved as "x,y,value" lines: one line for each of the w x h points, the value
+    // the edge's distance from the suggested element's edge energy.
+    void checkEdgeMap(const QString& name, int w, int h, const std::function<double(int)>& edge)
+    {
+        QFile text(path(name));
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        const double e0 = body->suggestElm().e0;
+        QSet<int> points;
+        while (!text.atEnd()) {
+            const QByteArray line = text.readLine().trimmed();
+            if (line.isEmpty() || line.startsWith('#'))
+                continue;
+            const QList<QByteArray> f = line.split(',');
+            QCOMPARE(f.size(), 3);
+            const int x = f[0].toInt();
+            const int y = f[1].toInt();
+            const double v = f[2].toDouble();
+            QVERIFY2(std::fabs(v - (edge(x) - e0)) < 0.2, qPrintable(QString::fromLatin1(line)));
+            points.insert(y * w + x);
+        }
+        QCOMPARE(points.size(), w * h);
+    }
 
     // The energies of both stacks, 1 eV apart from E0, as the batch sets them.
     static QString energyLines()
@@ -96,18 +144,7 @@ private slots:
     {
         QVERIFY(dir.isValid());
         setCommandTablesInit(&initExCmdTables);
-        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("stack")));
-        TiffWriter writer;
-        QList<quint16> i1(Side * Side);
-        const QList<quint16> i0(Side * Side, 5000);
-        for (int i = 0; i < Energies; ++i) {
-            for (int y = 0; y < Side; ++y)
-                for (int x = 0; x < Side; ++x)
-                    i1[y * Side + x] = quint16(std::lround(20000 * std::exp(-mu(E0 + i, edgeAt(x)))));
-            const QString n = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
-            QVERIFY(writer.write(path(QStringLiteral("stack/i1_%1.tif").arg(n)), Side, Side, i1.constData()));
-            QVERIFY(writer.write(path(QStringLiteral("stack/i0_%1.tif").arg(n)), Side, Side, i0.constData()));
-        }
+        writeStack(QStringLiteral("stack"), Side, Side, edgeAt);
         QByteArray standard;
         for (int e = 8900; e <= 9100; ++e)
             standard += QByteArray::number(e) + ' ' + QByteArray::number(mu(e, StdEdge), 'g', 12) + '\n';
@@ -162,31 +199,14 @@ private slots:
         QCOMPARE(body->i1Imgs.size(), Energies);
         QCOMPARE(body->i0Imgs.size(), Energies);
 
-        // The text map: one "x,y,value" line per point, the value the edge's distance from
-        // the suggested element's edge energy.
-        QFile text(path(QStringLiteral("map-0.dat")));
-        QVERIFY(text.open(QIODevice::ReadOnly));
-        const double e0 = body->suggestElm().e0;
-        QSet<int> points;
-        while (!text.atEnd()) {
-            const QByteArray line = text.readLine().trimmed();
-            if (line.isEmpty() || line.startsWith('#'))
-                continue;
-            const QList<QByteArray> f = line.split(',');
-            QCOMPARE(f.size(), 3);
-            const int x = f[0].toInt();
-            const int y = f[1].toInt();
-            const double v = f[2].toDouble();
-            QVERIFY2(std::fabs(v - (edgeAt(x) - e0)) < 0.2, qPrintable(QString::fromLatin1(line)));
-            points.insert(y * Side + x);
-        }
-        QCOMPARE(points.size(), Side * Side);
+        checkEdgeMap(QStringLiteral("map-0.dat"), Side, Side, edgeAt);
 
         TiffData tiff;
         QVERIFY(tiff.readTiff(path(QStringLiteral("map-0.tif"))));
         QCOMPARE(tiff.width, Side);
         QCOMPARE(tiff.height, Side);
         // Scaled from -7 to 2 eV: each sample follows the edge as the text map does.
+        const double e0 = body->suggestElm().e0;
         for (int y = 0; y < Side; ++y) {
             for (int x = 0; x < Side; ++x) {
                 const double expected = (edgeAt(x) - e0 + 7) / 9 * 65535;
@@ -212,6 +232,56 @@ private slots:
         QCOMPARE(colours(0), 1);
         QVERIFY(colours(19) > 1);
         QCOMPARE(colours(38), 1);
+    }
+
+    // A batch stopped while its 2D run goes on, then a new batch that toggles the run off, on
+    // again and saves the map: each toggle gets one report (none is left over for the stopped
+    // batch's call), so the save waits for the second run's last point and finds every point's
+    // value in the map.
+    void stoppedRunThenNewBatch()
+    {
+        // 80 x 66 points at bin 0: the run is still going when the Stop and the next batch come.
+        constexpr int W = 80;
+        constexpr int H = 66;
+        const auto edge = [](int x) { return 8976 + x / 8.0; };
+        writeStack(QStringLiteral("wide"), W, H, edge);
+        if (QTest::currentTestFailed())
+            return;
+        startBatch(QStringLiteral("first.bat"),
+            energyLines()
+                + QStringLiteral("Use_I0 1\n"
+                                 "load_I1_files_of_pattern new %1/wide/ i1_*.tif\n"
+                                 "load_I0_files_of_pattern new %1/wide/ i0_*.tif\n"
+                                 "set_band_w 0\n"
+                                 "set_band_h 0\n"
+                                 "select_region 0 0 80 66\n"
+                                 "analyzer_select_analysis_mode 5\n"
+                                 "analyzer_sub_mode 0 1 0 0 0 0\n"
+                                 "analyzer_dEdge_select_mode_midp\n"
+                                 "saveDataCfg_save_as_text\n"
+                                 "saveDataCfg_text_as_csv\n"
+                                 "saveDataCfg_text_as_xyz\n"
+                                 "analyzer_exec_2da\n"));
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(body->analysisRunning, Timeout);
+        QCOMPARE(body->i1Imgs.size(), Energies);
+        QSignalSpy reports(body.get(), &Body::finishBatchExec);
+        body->batchCtrl->Stop->click();
+        runBatch(QStringLiteral("second.bat"),
+            QStringLiteral("analyzer_exec_2da\n"
+                           "analyzer_exec_2da\n"
+                           "save_data %1/t2.dat\n"
+                           "quit\n"));
+        // A run the batch left behind would report once more when it ends.
+        QTRY_VERIFY_WITH_TIMEOUT(!body->analysisRunning, Timeout);
+        QTest::qWait(200);
+        int runReports = 0;
+        for (const QList<QVariant>& r : reports)
+            runReports += r.at(0).toInt() == EX_ANALYZER_EXEC_LCF ? 1 : 0;
+        QCOMPARE(runReports, 2);
+
+        checkEdgeMap(QStringLiteral("t2-0.dat"), W, H, edge);
     }
 
     // The calibration runs to its end before the batch goes on: the map saved right after

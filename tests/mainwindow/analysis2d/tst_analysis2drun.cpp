@@ -1,10 +1,11 @@
 // 2D runs on a real main window with its analyzer window and analysis thread: the points of the
-// raster, the blocks they write, Progress, and exactly one completion report per batch call;
-// then the statistics and the sum-up over the run's area.
+// raster, the blocks they write, Progress, and exactly one completion report per batch call (and
+// none for anything else); then the statistics and the sum-up over the run's area.
 
 #include "analysis2dworkflow.h"
 #include "analyzer.h"
 #include "analyzerport.h"
+#include "batchctrl.h"
 #include "body.h"
 #include "calibworkflow.h"
 #include "cmdline.h"
@@ -129,13 +130,15 @@ class TestAnalysis2DRun final : public QObject
             n += args.at(0).toInt() == RunDone ? 1 : 0;
         return n;
     }
+    // A run from the window reports nothing: its end is the run flag's fall.
+    void waitForRunEnd() { QTRY_VERIFY_WITH_TIMEOUT(!body->analysisRunning, Timeout); }
     // A finished run over the 63 x 42 area at bin 10 (six points), its edge map shown.
     void runShowingEdgeMap()
     {
         loadStacks();
         select(QRectF(0, 0, 63, 42), 10);
         body->start2DAnalysis();
-        QTRY_COMPARE_WITH_TIMEOUT(reports(), 1, Timeout);
+        waitForRunEnd();
         analyzer().ShowDEdge->setChecked(true);
     }
     double cell(const Analyzed2DRes& m, int x, int y) const { return m.values[size_t(y * m.area.w + x)]; }
@@ -145,6 +148,8 @@ class TestAnalysis2DRun final : public QObject
 private slots:
     void initTestCase()
     {
+        // A Stop logs on the batch thread; QtTest's logger must not meet it as a row starts.
+        QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.batch.debug=false"));
         // The batch lines a test runs are looked up in the tables initGlobals fills.
         setCommandTablesInit(&initExCmdTables);
     }
@@ -170,16 +175,19 @@ private slots:
     }
 
     // A 63 x 42 area at bin 10: six points, 21 x 21 blocks, Progress 73.81 at the second row and
-    // 100.00 at the end, one report whoever started it.
+    // 100.00 at the end; one report to a batch call, none for the window's button (a batch
+    // waiting for another command would take it for that command's).
     void exampleRun_data()
     {
         QTest::addColumn<Caller>("caller");
-        QTest::newRow("window") << Caller::Window;
-        QTest::newRow("batch") << Caller::Batch;
+        QTest::addColumn<int>("expectedReports");
+        QTest::newRow("window") << Caller::Window << 0;
+        QTest::newRow("batch") << Caller::Batch << 1;
     }
     void exampleRun()
     {
         QFETCH(Caller, caller);
+        QFETCH(int, expectedReports);
         loadStacks();
         select(QRectF(0, 0, 63, 42), 10);
         AnalyzeCond ac;
@@ -190,9 +198,10 @@ private slots:
         QVERIFY(body->analysisRunning);
         QVERIFY(analyzer().inRun());
         QCOMPARE(analyzer().Progress->text(), QStringLiteral(" 0.00"));
-        QTRY_COMPARE_WITH_TIMEOUT(reports(), 1, Timeout);
+        waitForRunEnd();
+        QCOMPARE(reports(), expectedReports);
         settle();
-        QCOMPARE(reports(), 1);
+        QCOMPARE(reports(), expectedReports);
         QCOMPARE(points, 6);
         QCOMPARE(progress.at(1), QStringLiteral(" 0.00"));
         QCOMPARE(progress.at(2), QStringLiteral("73.81"));
@@ -216,13 +225,15 @@ private slots:
     }
 
     // A second toggle stops at once and a third starts anew: the stopped run's point in flight
-    // is neither recorded nor reported, and every batch call gets one report.
+    // is neither recorded nor reported, and every batch call gets one report. The stopping
+    // call is the one reported: the interpreter sent it, so it no longer waits for the call
+    // that started the run.
     void stopThenStart_data()
     {
         QTest::addColumn<Caller>("caller");
         QTest::addColumn<int>("expectedReports");
-        QTest::newRow("window") << Caller::Window << 1;
-        QTest::newRow("batch") << Caller::Batch << 3; // the run, the stop, the new run
+        QTest::newRow("window") << Caller::Window << 0;
+        QTest::newRow("batch") << Caller::Batch << 2; // the stop, the new run
     }
     void stopThenStart()
     {
@@ -234,9 +245,10 @@ private slots:
         toggle(caller);
         QVERIFY(!body->analysisRunning);
         QVERIFY(!analyzer().inRun());
-        QCOMPARE(reports(), expectedReports - 1);
+        QCOMPARE(reports(), expectedReports / 2);
         toggle(caller);
-        QTRY_COMPARE_WITH_TIMEOUT(reports(), expectedReports, Timeout);
+        waitForRunEnd();
+        QCOMPARE(reports(), expectedReports);
         settle();
         QCOMPARE(reports(), expectedReports);
         // The stopped run's point gets no finished(): the new run's six points alone.
@@ -253,7 +265,7 @@ private slots:
         const QRectF second(21, 0, 42, 42); // first point (31, 10)
         select(second, 10);
         body->start2DAnalysis();
-        QTRY_COMPARE_WITH_TIMEOUT(reports(), 1, Timeout);
+        waitForRunEnd();
         const double unshifted = cell(analyzer().dEdgeMap, 31, 10);
 
         select(QRectF(0, 0, 63, 42), 10); // first point (10, 10), then (31, 10)
@@ -271,7 +283,7 @@ private slots:
 
         select(second, 10);
         body->start2DAnalysis();
-        QTRY_COMPARE_WITH_TIMEOUT(reports(), 2, Timeout);
+        waitForRunEnd();
         QVERIFY(std::abs(cell(analyzer().dEdgeMap, 31, 10) - (unshifted - Shift)) < 1e-6);
     }
 
@@ -285,9 +297,8 @@ private slots:
         body->showXafsSpectrum();
         QVERIFY(analyzer().pendingCount() > 0);
         body->start2DAnalysis();
-        QTRY_COMPARE_WITH_TIMEOUT(reports(), 1, Timeout);
+        waitForRunEnd();
         settle();
-        QCOMPARE(reports(), 1);
         QCOMPARE(points, 6);
         const Analyzed2DRes& m = analyzer().dEdgeMap;
         QCOMPARE(cell(m, 10, 10), cell(m, 10, 31));
@@ -393,7 +404,7 @@ private slots:
         loadStacks();
         select(QRectF(0, 0, 63, 42), 10);
         body->start2DAnalysis(); // at the mid point: no reference needed
-        QTRY_COMPARE_WITH_TIMEOUT(reports(), 1, Timeout);
+        waitForRunEnd();
         settle();
         const Analyzed2DRes& m = analyzer().dEdgeMap;
         const std::vector<double> before(
@@ -487,17 +498,79 @@ private slots:
         QCOMPARE(cell(analyzer().dEdgeMap, 31, 10), 0.0);
     }
 
-    // A stop from the window ends a run a batch call started with its report.
-    void windowStopsBatchRun()
+    // However a run ends, the batch call that started it gets one report, unless the
+    // interpreter gave up waiting for it first (its batch was stopped, or it sent another
+    // command since): that report would complete whatever the interpreter waits for by then.
+    // A batch call that stops a run gets one, also at the last point, whose answer still in
+    // flight adds nothing; a run from the window gets none; a stop when nothing runs adds
+    // nothing.
+    void reportsPerCall_data()
     {
+        QTest::addColumn<Caller>("starter");
+        QTest::addColumn<QString>("meanwhile"); // after the start: the batch window's Stop, a command
+        QTest::addColumn<QString>("end"); // the window's toggle or stop, a batch toggle, the stack cleared
+        QTest::addColumn<int>("atPoint"); // the end comes as this point is done
+        QTest::addColumn<int>("expectedReports");
+        const Caller batch = Caller::Batch;
+        const Caller window = Caller::Window;
+        const QString none;
+        const QString stopped = QStringLiteral("Stop");
+        const QString command = QStringLiteral("command");
+        const QString complete = QStringLiteral("complete");
+        QTest::newRow("batch run to its end") << batch << none << complete << 0 << 1;
+        QTest::newRow("window run to its end") << window << none << complete << 0 << 0;
+        QTest::newRow("batch run, window stop") << batch << none << "stop" << 1 << 1;
+        QTest::newRow("batch run, window toggle") << batch << none << "window" << 1 << 1;
+        QTest::newRow("batch run, batch toggle") << batch << none << "batch" << 1 << 1;
+        QTest::newRow("batch run, batch toggle at the last point") << batch << none << "batch" << 5 << 1;
+        QTest::newRow("window run, batch toggle") << window << none << "batch" << 1 << 1;
+        QTest::newRow("window run, window toggle") << window << none << "window" << 1 << 0;
+        QTest::newRow("batch stopped, run to its end") << batch << stopped << complete << 0 << 0;
+        QTest::newRow("batch stopped, window stop") << batch << stopped << "stop" << 1 << 0;
+        QTest::newRow("batch stopped, batch toggle") << batch << stopped << "batch" << 1 << 1;
+        QTest::newRow("another command, run to its end") << batch << command << complete << 0 << 0;
+        QTest::newRow("another command, stack cleared") << batch << command << "clear" << 1 << 0;
+    }
+    void reportsPerCall()
+    {
+        QFETCH(Caller, starter);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, end);
+        QFETCH(int, atPoint);
+        QFETCH(int, expectedReports);
         loadStacks();
         select(QRectF(0, 0, 63, 42), 10);
-        body->start2DAnalysisFromBatch();
+        QObject links; // the link below ends with the test
+        bool ended = false;
+        connect(body->analyzer.get(), &Analyzer::finished, &links, [&] {
+            if (points != atPoint || ended)
+                return;
+            ended = true;
+            if (end == QLatin1String("window"))
+                body->start2DAnalysis();
+            else if (end == QLatin1String("stop"))
+                body->stop2DAnalysis();
+            else if (end == QLatin1String("batch"))
+                body->execCmdSlot(CmdLine(QStringLiteral("analyzer_exec_2da")), false);
+            else
+                body->clearI1Files();
+        });
+        toggle(starter);
+        if (meanwhile == QLatin1String("Stop"))
+            body->batchCtrl->Stop->click();
+        else if (meanwhile == QLatin1String("command"))
+            body->execCmdSlot(CmdLine(QStringLiteral("analyzer_set_fixed_scale 0")), false);
+        if (end == QLatin1String("complete"))
+            waitForRunEnd();
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(ended, Timeout);
+        QVERIFY(!body->analysisRunning);
+        QCOMPARE(reports(), expectedReports);
         body->stop2DAnalysis();
-        QCOMPARE(reports(), 1);
-        body->stop2DAnalysis(); // nothing runs: nothing more
         settle();
-        QCOMPARE(reports(), 1);
+        QCOMPARE(reports(), expectedReports);
+        if (end == QLatin1String("complete"))
+            QCOMPARE(points, 6);
     }
 
     // A run in progress is the run's own flag: every reader of it (the main window's name for
@@ -545,8 +618,7 @@ private slots:
         body->start2DAnalysis();
         QCOMPARE(readers(), on);
         if (end == QLatin1String("complete")) {
-            QTRY_COMPARE_WITH_TIMEOUT(reports(), 1, Timeout);
-            QCOMPARE(atPoints.size(), 6);
+            QTRY_COMPARE_WITH_TIMEOUT(atPoints.size(), 6, Timeout);
             for (qsizetype i = 0; i + 1 < atPoints.size(); ++i)
                 QCOMPARE(atPoints[i], on);
             QCOMPARE(atPoints.last(), off);
@@ -559,15 +631,24 @@ private slots:
         QCOMPARE(readers(), off);
     }
 
-    // A selection wholly off the image: the run ends at once and reports.
+    // A selection wholly off the image: the run ends at once, reported to a batch call.
+    void noPointOnImage_data()
+    {
+        QTest::addColumn<Caller>("caller");
+        QTest::addColumn<int>("expectedReports");
+        QTest::newRow("window") << Caller::Window << 0;
+        QTest::newRow("batch") << Caller::Batch << 1;
+    }
     void noPointOnImage()
     {
+        QFETCH(Caller, caller);
+        QFETCH(int, expectedReports);
         loadStacks();
         select(QRectF(200, 200, 30, 30), 2);
         QTest::ignoreMessage(
             QtWarningMsg, QRegularExpression(QStringLiteral("^2D analysis: no point on the image")));
-        body->start2DAnalysis();
-        QCOMPARE(reports(), 1);
+        toggle(caller);
+        QCOMPARE(reports(), expectedReports);
         QVERIFY(!body->analysisRunning);
         QCOMPARE(analyzer().Progress->text(), QStringLiteral("100.00"));
     }
@@ -644,7 +725,7 @@ private slots:
             whileRunning.append(points());
         });
         body->start2DAnalysis();
-        QTRY_COMPARE_WITH_TIMEOUT(reports(), 2, Timeout);
+        waitForRunEnd();
         QCOMPARE(whileRunning, QList<decltype(points())>(2, 6u));
         repaint();
         QCOMPARE(points(), 3u);
