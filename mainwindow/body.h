@@ -228,6 +228,7 @@ public slots:
     void selectedBG(const QString& fname);
     void clearedBG();
     void newTotalI0ofI1File(const QString& fname);
+    void clearedTotalI0ofI1();
     void newTotalI0ofI0File(const QString& fname);
     void newElmSuggested();
     void newEdgeSuggested(int);

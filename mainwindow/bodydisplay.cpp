@@ -255,6 +255,11 @@ void Body::newTotalI0ofI1File(const QString& fname)
     cursorSpectrum->newTotalI0ofI1File(fname);
 }
 
+void Body::clearedTotalI0ofI1()
+{
+    cursorSpectrum->clearedTotalI0ofI1();
+}
+
 void Body::newTotalI0ofI0File(const QString& fname)
 {
     cursorSpectrum->newTotalI0ofI0File(fname);

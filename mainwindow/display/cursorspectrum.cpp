@@ -136,6 +136,12 @@ double absorption(double v, double s0, bool fluo)
     return std::isfinite(mu) ? mu : 1.0;
 }
 
+bool hasTotalI0Values(const Spectrum& i0)
+{
+    return std::any_of(i0.points.cbegin(), i0.points.cend(),
+        [](const QPointF& p) { return std::isfinite(p.y()) && p.y() > 0.0; });
+}
+
 Spectrum boxSpectrum(const BoxSpectrumInputs& in, int ix, int iy, int hw, int vw, Spectrum* raw)
 {
     Spectrum out;

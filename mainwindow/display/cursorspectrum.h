@@ -34,6 +34,11 @@ bool darkExposureUsable(double darkExpMs);
 // transmission gives 1 and fluorescence 0.
 double absorption(double v, double s0, bool fluo);
 
+// Whether the I0 column of a total-I0 file holds a usable I0: at least one finite positive
+// value. A file without one (two columns, no data line, a counter that read nothing) would set
+// every I0 to 0 or below and make every spectrum flat.
+bool hasTotalI0Values(const Spectrum& i0);
+
 // What the box spectrum reads; the lists are not owned and must outlive the call.
 struct BoxSpectrumInputs {
     const QList<TiffData*>* i1 = nullptr;

@@ -15,6 +15,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 SpectrumAtCursor::SpectrumAtCursor(const CursorSpectrumParts& parts)
     : parts(parts)
 {
@@ -224,20 +226,44 @@ void SpectrumAtCursor::clearedBG()
     useBG = false;
 }
 
-void SpectrumAtCursor::loadTotalI0(XafsSpectrum& s, const QString& fname)
+void SpectrumAtCursor::traceTotalI0(const XafsSpectrum& s)
 {
-    if (!s.load(fname))
-        qCWarning(lcMainWindow).noquote() << "Total I0 file" << fname << "gave no points";
     for (int i = 0; i < s.count(); ++i)
         qCDebug(lcMainWindow) << s.xAt(i) << (i < s.i0.count() ? s.i0.points.at(i).y() : 0.0);
 }
 
 void SpectrumAtCursor::newTotalI0ofI1File(const QString& fname)
 {
-    loadTotalI0(totalI0ofI1, fname);
+    // Read into a spectrum of its own: a refused file must not touch the one in use, and a
+    // two-column file would otherwise keep the I0 column of the file read before it.
+    XafsSpectrum s;
+    const bool read = s.load(fname);
+    if (!read || !hasTotalI0Values(s.i0)) {
+        qCWarning(lcMainWindow).noquote()
+            << "Total I0 file" << fname << (read ? "has no I0 values" : "gave no points")
+            << "(refused; the I0 of the spectra is unchanged)";
+        parts.totalI0ofI1Row->Selected->setText(totalI0ofI1File);
+        return;
+    }
+    totalI0ofI1 = std::move(s);
+    totalI0ofI1File = fname;
+    traceTotalI0(totalI0ofI1);
+    showXafsSpectrum();
+}
+
+void SpectrumAtCursor::clearedTotalI0ofI1()
+{
+    if (totalI0ofI1File.isEmpty())
+        return;
+    qCDebug(lcMainWindow).noquote() << "Total I0 file" << totalI0ofI1File << "dropped";
+    totalI0ofI1 = XafsSpectrum();
+    totalI0ofI1File.clear();
+    showXafsSpectrum();
 }
 
 void SpectrumAtCursor::newTotalI0ofI0File(const QString& fname)
 {
-    loadTotalI0(totalI0ofI0, fname);
+    if (!totalI0ofI0.load(fname))
+        qCWarning(lcMainWindow).noquote() << "Total I0 file" << fname << "gave no points";
+    traceTotalI0(totalI0ofI0);
 }

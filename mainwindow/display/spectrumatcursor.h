@@ -104,10 +104,16 @@ public:
     void newElmSuggested();
     void selectedBG(const QString& fname);
     void clearedBG();
+    // A file with no usable I0 is refused with a warning: the file in use (or none) stays, and
+    // its row shows that file's name again. Clear drops the file: the spectra take their I0 from
+    // the I0 stack (or the pixel count) again.
     void newTotalI0ofI1File(const QString& fname);
+    void clearedTotalI0ofI1();
     void newTotalI0ofI0File(const QString& fname);
 
+    // The total-I0 file of the I1 stack in use and its name, which its row shows; empty for none.
     XafsSpectrum totalI0ofI1;
+    QString totalI0ofI1File;
     XafsSpectrum totalI0ofI0; // loaded and logged; no computation reads it
     XafsFileSelect bgSelect;
     XafsSpectrum bgSpectrum;
@@ -122,7 +128,7 @@ public:
 private:
     ProfileInputs profileInputs(bool isI1) const;
     void warnDarkExposure(const QString& text);
-    void loadTotalI0(XafsSpectrum& s, const QString& fname);
+    static void traceTotalI0(const XafsSpectrum& s);
 
     const CursorSpectrumParts parts;
     QString warnedDarkExp; // the DarkExpTime text last warned about

@@ -96,14 +96,7 @@ class TestStackLoading final : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(dir.isValid()); }
-    void init()
-    {
-        initGlobals();
-        theConfig = ConfigStore();
-        body = std::make_unique<Body>();
-        energiesByNumber(body->SelectI1Files);
-        energiesByNumber(body->SelectI0Files);
-    }
+    void init() { body = bodyWithNumberedEnergies(); }
     void cleanup() { body.reset(); }
 
     void wiring()
