@@ -106,6 +106,44 @@ qint64 AnalyzeCond::rowCount() const
     return countFrom(static_cast<qint64>(y0) + halfY, y1, stepY);
 }
 
+bool toPointOnImage(AnalyzeCond& ac)
+{
+    if (ac.w <= 0 || ac.h <= 0)
+        return false;
+    for (;;) {
+        if (ac.inGrid())
+            return true;
+        const qint64 y = ac.curY;
+        if (y >= ac.h) // rows only go down
+            return false;
+        if (y >= 0 && ac.curX < 0) {
+            // The first point of this row at column 0 or right of it.
+            const qint64 k = (-static_cast<qint64>(ac.curX) + ac.stepX - 1) / ac.stepX;
+            const qint64 x = ac.curX + k * ac.stepX;
+            if (x < ac.x1 && x < ac.w) {
+                ac.curX = static_cast<int>(x);
+                ac.rowStart = false;
+                return true;
+            }
+        }
+        // Nothing on the image in the rest of this row: the next row, the first one on the
+        // image when this one lies above it.
+        qint64 ny = y + ac.stepY;
+        if (y < 0)
+            ny = y + (-y + ac.stepY - 1) / ac.stepY * ac.stepY;
+        if (ny >= ac.y1)
+            return false;
+        ac.curY = static_cast<int>(ny);
+        ac.curX = clampToInt(static_cast<qint64>(ac.x0) + ac.halfX);
+        ac.rowStart = true;
+    }
+}
+
+bool toNextPointOnImage(AnalyzeCond& ac)
+{
+    return ac.next() && toPointOnImage(ac);
+}
+
 GridBlock::GridBlock(int w, int h, int cx, int cy, int hx, int hy)
 {
     const qint64 ax = std::abs(static_cast<qint64>(hx));

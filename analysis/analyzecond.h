@@ -43,6 +43,14 @@ public:
     qint64 rowCount() const;
 };
 
+// Moves ac from its current point (included) to the first point of its raster, in raster order,
+// whose centre lies on the w x h image, skipping the others without changing the raster's
+// positions: rows above the image and columns left of it are passed in one step, so the cost
+// follows the points on the image, not the area. False when no such point is left.
+bool toPointOnImage(AnalyzeCond& ac);
+// The raster's next point on the image: next(), then toPointOnImage().
+bool toNextPointOnImage(AnalyzeCond& ac);
+
 // The cells of a w x h grid covered by the block of columns cx - |hx| ... cx + |hx| and rows
 // cy - |hy| ... cy + |hy|; empty when the block misses the grid.
 struct GridBlock {

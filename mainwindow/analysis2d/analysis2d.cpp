@@ -4,7 +4,6 @@
 #include "mainwindowlog.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace
 {
@@ -40,11 +39,6 @@ void render(Analyzed2DRes* map)
 {
     if (map)
         map->genImg();
-}
-
-int clampToInt(qint64 v)
-{
-    return static_cast<int>(std::clamp<qint64>(v, INT_MIN, INT_MAX));
 }
 
 } // namespace
@@ -196,39 +190,6 @@ void renderRunMaps(const RunMaps& maps, const RunModes& modes)
         render(maps.raDMutMap);
         render(maps.raRestMap);
         render(maps.raRatioMap);
-    }
-}
-
-bool toPointOnImage(AnalyzeCond& ac)
-{
-    if (ac.w <= 0 || ac.h <= 0)
-        return false;
-    for (;;) {
-        if (ac.inGrid())
-            return true;
-        const qint64 y = ac.curY;
-        if (y >= ac.h) // rows only go down
-            return false;
-        if (y >= 0 && ac.curX < 0) {
-            // The first point of this row at column 0 or right of it.
-            const qint64 k = (-static_cast<qint64>(ac.curX) + ac.stepX - 1) / ac.stepX;
-            const qint64 x = ac.curX + k * ac.stepX;
-            if (x < ac.x1 && x < ac.w) {
-                ac.curX = static_cast<int>(x);
-                ac.rowStart = false;
-                return true;
-            }
-        }
-        // Nothing on the image in the rest of this row: the next row, the first one on the
-        // image when this one lies above it.
-        qint64 ny = y + ac.stepY;
-        if (y < 0)
-            ny = y + (-y + ac.stepY - 1) / ac.stepY * ac.stepY;
-        if (ny >= ac.y1)
-            return false;
-        ac.curY = static_cast<int>(ny);
-        ac.curX = clampToInt(static_cast<qint64>(ac.x0) + ac.halfX);
-        ac.rowStart = true;
     }
 }
 

@@ -60,11 +60,5 @@ void fillRatioMap(const Analyzed2DRes* dMut, const Analyzed2DRes& rest, Analyzed
 // and the image view's map are the caller's.
 void renderRunMaps(const RunMaps& maps, const RunModes& modes);
 
-// Moves ac from its current point (included) to the first point of its raster, in raster order,
-// whose centre lies on the w x h image, skipping the others without changing the raster's
-// positions: rows above the image and columns left of it are passed in one step. False when no
-// such point is left.
-bool toPointOnImage(AnalyzeCond& ac);
-
 // "Area(w,h), Bin(halfX,halfY), x(x0,x1,stepX), y(y0,y1,stepY), idx(curX,curY)".
 QString analyzeCondText(const AnalyzeCond& ac);

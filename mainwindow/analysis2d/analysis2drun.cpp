@@ -3,17 +3,6 @@
 #include "correlation.h"
 #include "mainwindowlog.h"
 
-namespace
-{
-
-// The raster's next point on the image, skipping those off it.
-bool toNextPointOnImage(AnalyzeCond& ac)
-{
-    return ac.next() && toPointOnImage(ac);
-}
-
-} // namespace
-
 bool Analysis2DRun::start(const AnalyzeCond& area, const RunModes& m, const MapSources& src)
 {
     aCond = area;

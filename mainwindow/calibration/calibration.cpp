@@ -67,9 +67,7 @@ double calibDeviation(Analyzed2DRes& map, AnalyzeCond raster, double mean, int c
     const AnalyzeCond& m = map.area;
     raster.rewind();
     double sum = 0.0;
-    do {
-        if (!raster.inGrid())
-            continue;
+    for (bool more = toPointOnImage(raster); more; more = toNextPointOnImage(raster)) {
         const int x = raster.curX, y = raster.curY;
         double v = 0.0;
         if (useSurface)
@@ -77,7 +75,7 @@ double calibDeviation(Analyzed2DRes& map, AnalyzeCond raster, double mean, int c
         else if (grid && x < m.w && y < m.h)
             v = grid[qint64(y) * m.w + x];
         sum += (v - mean) * (v - mean);
-    } while (raster.next());
+    }
     return std::sqrt(sum / count);
 }
 
@@ -98,6 +96,8 @@ bool CalibRun::start(const AnalyzeCond& raster, const XafsSpectrum& standard, co
     conds = c;
     sums = CalibStats();
     map.setAnalyzeCond(cond);
+    pointLeft = toPointOnImage(cond);
+    newRow = true;
     running = true;
     return true;
 }
@@ -112,14 +112,17 @@ bool CalibRun::queueStep()
 
 bool CalibRun::calibrateCurrent(const PointSpectrum& spectrumAt, Analyzed2DRes& map, const Progress& progress)
 {
-    if (cond.rowStart && progress)
+    if (!pointLeft)
+        return false;
+    if (newRow && progress)
         progress(calibProgress(cond));
-    if (cond.inGrid()) {
-        const double s = calibShift(spectrumAt(cond.curX, cond.curY), stdSpectrum, conds, &stdPrepared);
-        map.setData(cond.curX, cond.curY, cond.halfX, cond.halfY, s);
-        sums.add(s);
-    }
-    return cond.next();
+    const double s = calibShift(spectrumAt(cond.curX, cond.curY), stdSpectrum, conds, &stdPrepared);
+    map.setData(cond.curX, cond.curY, cond.halfX, cond.halfY, s);
+    sums.add(s);
+    const int row = cond.curY;
+    pointLeft = toNextPointOnImage(cond);
+    newRow = cond.curY != row;
+    return pointLeft;
 }
 
 CalibRun::Step CalibRun::step(

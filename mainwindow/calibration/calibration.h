@@ -66,23 +66,24 @@ struct CalibSummary {
     int count = 0;
 };
 
-// Root-mean-square deviation from mean of the map over the points of raster (walked from its
-// first point) that lie inside the image raster was laid on, divided by count; the values are
-// the map's own, or its quadratic surface (solved first) when useSurface is set; a point
-// outside the map's grid counts 0. 0 when count is 0.
+// Root-mean-square deviation from mean of the map over the points of raster that lie inside the
+// image raster was laid on (walked from its first point, the others never visited), divided by
+// count; the values are the map's own, or its quadratic surface (solved first) when useSurface
+// is set; a point outside the map's grid counts 0. 0 when count is 0.
 double calibDeviation(Analyzed2DRes& map, AnalyzeCond raster, double mean, int count, bool useSurface);
 
 // One calibration run over a raster. start() re-creates the map over the raster; each step
 // calibrates points and writes each shift into the analyze-bin block around its point. Points
-// whose centre lies outside the image are skipped (their spectra would be empty). The chain
-// bookkeeping keeps exactly one queued step in flight: a step left queued by a stopped run
-// drives the next run instead of starting a second chain beside it.
+// whose centre lies outside the image are passed over without being visited (their spectra
+// would be empty), so a run costs its points on the image however far its raster reaches. The
+// chain bookkeeping keeps exactly one queued step in flight: a step left queued by a stopped
+// run drives the next run instead of starting a second chain beside it.
 class CalibRun final
 {
 public:
     // The raw spectrum of the box around (x, y), at the view bin; (x, y) lies inside the image.
     using PointSpectrum = std::function<Spectrum(int x, int y)>;
-    // Called with the progress in percent at the first point of every raster row.
+    // Called with the progress in percent at the first point calibrated in each raster row.
     using Progress = std::function<void(double percent)>;
 
     enum class Step {
@@ -102,8 +103,9 @@ public:
 
     // True when the caller must queue a step now; false when one is still queued.
     bool queueStep();
-    // Calibrates the current point and moves on; with a positive budget (ns) further points
-    // until the budget is spent or the raster ends. Marks the queued step as taken.
+    // Calibrates the current point and moves on to the next one on the image; with a positive
+    // budget (ns) further points until the budget is spent or the raster ends. A run without a
+    // point on the image is Done at its first step. Marks the queued step as taken.
     Step step(
         const PointSpectrum& spectrumAt, Analyzed2DRes& map, const Progress& progress, qint64 budgetNs = 0);
     // Ends a run whose last step said Done: the summary, the deviation taken over the run's own
@@ -119,7 +121,9 @@ private:
 
     bool running = false;
     bool stepQueued = false;
-    AnalyzeCond cond;
+    AnalyzeCond cond; // the raster, its cursor on the next point on the image to calibrate
+    bool pointLeft = false; // cond's cursor stands on such a point
+    bool newRow = true; // that point is the first calibrated in its row
     XafsSpectrum stdSpectrum;
     ShiftReference stdPrepared; // stdSpectrum prepared once for the run's shift searches
     CalibConds conds;

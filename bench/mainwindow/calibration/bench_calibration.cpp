@@ -5,6 +5,8 @@
 // an offscreen main window: execCalibration, then the queued doCalibNextPoint chain until
 // calibEnded. Every recovered shift is checked against the generated one; the largest error and
 // the RMS error are reported, and the rates of the direct loop and of the window side by side.
+// A selection reaching far past the image (to the ends of the int range) is calibrated in turn
+// with the image's own area, both ways, and the two times are set side by side.
 
 #include "analyzed2dres.h"
 #include "analyzer.h"
@@ -24,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -219,11 +222,13 @@ struct Window {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 
-    // One calibration from the start request to its end; the points calibrated.
-    int run(CalibType type)
+    // One calibration over the selection area from the start request to its end; the points
+    // calibrated.
+    int run(CalibType type, const QRectF& area = QRectF(0, 0, Side, Side))
     {
         CalibCtrl& panel = *body->calibration->panel();
         (type == CalibType::InnerP ? panel.CalibTypeInnerP : panel.CalibTypeDMidX)->setChecked(true);
+        body->dispA->selectedArea = area;
         body->execCalibration();
         loop.exec();
         return body->calibration->calibRun.stats().count;
@@ -261,6 +266,64 @@ BENCHMARK(BM_CalibrateThroughWindow)
     ->ArgNames({ "innerP" })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
+    ->UseRealTime();
+
+// A selection reaching far past the image against the image's own area (dMidx, bin 0): the
+// same points lie on the image, so the two should cost about the same. Argument 0: the far
+// selection, 1 from -20000 to 20000, 2 the whole int range; argument 1: 0 CalibRun stepped in a
+// plain loop, 1 through the window. The two areas take turns within every iteration, so a drift
+// of the machine's speed falls on both alike.
+void BM_CalibrateFarSelection(benchmark::State& state)
+{
+    const double lo = INT_MIN, span = double(INT_MAX) - INT_MIN;
+    const QRectF own(0, 0, Side, Side);
+    const QRectF far
+        = state.range(0) == 1 ? QRectF(-20000, -20000, 40000, 40000) : QRectF(lo, lo, span, span);
+    const bool viaWindow = state.range(1) != 0;
+    const Stack& st = stack();
+    const XafsSpectrum stdSpec = standard();
+    const CalibRun::PointSpectrum at = [&](int x, int y) { return st.at(x, y, 0, 0); };
+    Analyzed2DRes map(QStringLiteral("a2d esm"));
+    qint64 points = 0;
+    // One calibration over area; its time in ns.
+    const auto calibrate = [&](const QRectF& area) {
+        QElapsedTimer clock;
+        clock.start();
+        if (viaWindow) {
+            points += window().run(CalibType::DMidx, area);
+            return clock.nsecsElapsed();
+        }
+        AnalyzeCond raster;
+        raster.set(Side, Side, 0, 0, area, -1, -1);
+        CalibRun run;
+        if (!run.start(raster, stdSpec, conds(CalibType::DMidx), map))
+            state.SkipWithError("refused");
+        while (run.step(at, map, {}) == CalibRun::Step::More) { }
+        benchmark::DoNotOptimize(run.finish(map, false));
+        points += run.stats().count;
+        return clock.nsecsElapsed();
+    };
+    // The window is made before the clock runs.
+    if (viaWindow)
+        window();
+    double ownNs = 0, farNs = 0;
+    for (auto _ : state) {
+        ownNs += double(calibrate(own));
+        farNs += double(calibrate(far));
+    }
+    const double n = double(state.iterations());
+    state.counters["own_ms"] = ownNs / n / 1e6;
+    state.counters["far_ms"] = farNs / n / 1e6;
+    state.counters["far/own"] = farNs / ownNs;
+    if (points != 2 * state.iterations() * Side * Side)
+        state.SkipWithError("not every pixel was calibrated");
+    checkShifts(state, viaWindow ? window().body->eShiftMap : map);
+}
+BENCHMARK(BM_CalibrateFarSelection)
+    ->ArgsProduct({ { 1, 2 }, { 0, 1 } })
+    ->ArgNames({ "far", "window" })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
     ->UseRealTime();
 
 CounterReporter reporter("pixels/s");

@@ -4,10 +4,13 @@
 #include "analyzed2dres.h"
 #include "calibration.h"
 
+#include <QPoint>
 #include <QTest>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -56,6 +59,35 @@ QList<double> runAll(CalibRun& run, Analyzed2DRes& map)
     while (st == CalibRun::Step::More && ++guard < 100000)
         st = run.step(pointSpectrum, map, [&](double p) { progress << p; });
     return progress;
+}
+
+// The raster positions first + k * step (k = 0, or k > 0 below end) that lie in 0 .. size - 1:
+// the columns or the rows of a raster on its image, from the raster's numbers alone.
+QList<int> onImage(qint64 first, qint64 end, qint64 step, qint64 size)
+{
+    QList<int> at;
+    for (qint64 k = first >= 0 ? 0 : (-first + step - 1) / step;; ++k) {
+        const qint64 p = first + k * step;
+        if (p >= size || (k > 0 && p >= end))
+            return at;
+        at << int(p);
+    }
+}
+
+// The points of a raster whose centre lies on its w x h image, in raster order.
+QList<QPoint> pointsOnImage(const AnalyzeCond& r)
+{
+    QList<QPoint> points;
+    for (int y : onImage(qint64(r.y0) + r.halfY, r.y1, r.stepY, r.h))
+        for (int x : onImage(qint64(r.x0) + r.halfX, r.x1, r.stepX, r.w))
+            points << QPoint(x, y);
+    return points;
+}
+
+QList<int> geometry(const AnalyzeCond& c)
+{
+    return { c.w, c.h, c.halfX, c.halfY, c.x0, c.x1, c.stepX, c.y0, c.y1, c.stepY, c.curX, c.curY,
+        c.rowStart };
 }
 
 } // namespace
@@ -288,6 +320,108 @@ private slots:
         QCOMPARE(r.mean, 0.0);
         QCOMPARE(r.sigma, 0.0);
         QCOMPARE(calibDeviation(map, run.raster(), 1.0, 0, false), 0.0);
+    }
+
+    // A selection partly or wholly off the image, out to the ends of the int range, gives the
+    // map a walk over every raster point gives (each point on the image calibrated in raster
+    // order, the others passed over), the same summary, and progress once per row it
+    // calibrates; and it costs one step per point on the image, however far the selection
+    // reaches.
+    void selectionsOffTheImage_data()
+    {
+        QTest::addColumn<QRectF>("area");
+        QTest::addColumn<int>("halfX");
+        QTest::addColumn<int>("halfY");
+        QTest::addColumn<bool>("useSurface");
+        const double lo = INT_MIN, span = double(INT_MAX) - INT_MIN;
+        QTest::newRow("the image's own area") << QRectF(0, 0, 8, 6) << 0 << 0 << false;
+        QTest::newRow("partly off, left and top") << QRectF(-7, -5, 12, 9) << 1 << 1 << true;
+        QTest::newRow("partly off, right and bottom") << QRectF(5, 3, 20, 20) << 2 << 1 << false;
+        QTest::newRow("reversed, partly off") << QRectF(10, 8, -15, -12) << 1 << 2 << true;
+        QTest::newRow("enclosing the image") << QRectF(-300, -200, 600, 400) << 0 << 0 << true;
+        QTest::newRow("enclosing, odd offsets") << QRectF(-301, -199, 610, 405) << 1 << 2 << false;
+        QTest::newRow("wholly left") << QRectF(-50, 0, 40, 6) << 0 << 0 << false;
+        QTest::newRow("wholly above") << QRectF(0, -30, 8, 20) << 1 << 1 << false;
+        QTest::newRow("wholly right") << QRectF(20, 0, 10, 6) << 0 << 0 << true;
+        QTest::newRow("wholly below") << QRectF(0, 10, 8, 8) << 0 << 0 << false;
+        QTest::newRow("far, -20000 to 20000") << QRectF(-20000, -20000, 40000, 40000) << 0 << 0 << false;
+        QTest::newRow("far, wholly off") << QRectF(-20000, -20000, 15000, 15000) << 0 << 0 << false;
+        QTest::newRow("int range") << QRectF(lo, lo, span, span) << 0 << 0 << true;
+        QTest::newRow("int range, bins 3 x 2") << QRectF(lo, lo, span, span) << 3 << 2 << false;
+        // First points at 0: one block over the whole image.
+        QTest::newRow("int range, bins int max")
+            << QRectF(-INT_MAX, -INT_MAX, span, span) << INT_MAX << INT_MAX << false;
+        QTest::newRow("near int max") << QRectF(INT_MAX - 10, INT_MAX - 10, 10, 10) << 1 << 1 << false;
+        QTest::newRow("near int min, below") << QRectF(lo, 2, 9, 1e9) << 0 << 0 << false;
+    }
+    void selectionsOffTheImage()
+    {
+        QFETCH(QRectF, area);
+        QFETCH(int, halfX);
+        QFETCH(int, halfY);
+        QFETCH(bool, useSurface);
+        constexpr int W = 8, H = 6;
+        AnalyzeCond r;
+        r.set(W, H, halfX, halfY, area, -1, -1);
+
+        // The expected map, summary and progress, point by point. Lists of doubles compare
+        // exactly.
+        Analyzed2DRes expected(QStringLiteral("expected"));
+        expected.setAnalyzeCond(r);
+        const QList<QPoint> points = pointsOnImage(r);
+        CalibStats stats;
+        QList<double> rows;
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            const QPoint p = points[i];
+            const double s = calibShift(pointSpectrum(p.x(), p.y()), standard(), CalibConds());
+            expected.setData(p.x(), p.y(), r.halfX, r.halfY, s);
+            stats.add(s);
+            if (i == 0 || points[i - 1].y() != p.y())
+                rows << (double(p.y()) - r.y0) / (double(r.y1) - r.y0) * 100.0;
+        }
+        if (useSurface)
+            expected.surface.solve();
+        double dev = 0;
+        for (const QPoint& p : points) {
+            const double v
+                = useSurface ? expected.surface.at(p.x(), p.y()) : expected.values[p.y() * W + p.x()];
+            dev += (v - stats.mean()) * (v - stats.mean());
+        }
+
+        Analyzed2DRes map(QStringLiteral("a2d esm"));
+        CalibRun run;
+        QVERIFY(run.start(r, standard(), CalibConds(), map));
+        QList<double> progress;
+        QList<QPoint> asked;
+        const CalibRun::PointSpectrum at = [&](int x, int y) {
+            asked << QPoint(x, y);
+            return pointSpectrum(x, y);
+        };
+        qint64 steps = 0;
+        CalibRun::Step st = CalibRun::Step::More;
+        while (st == CalibRun::Step::More && ++steps <= 10'000'000)
+            st = run.step(at, map, [&](double p) { progress << p; });
+        QCOMPARE(st, CalibRun::Step::Done);
+        QCOMPARE(asked, points);
+        QCOMPARE(geometry(map.area), geometry(expected.area));
+        const auto cells = [](const Analyzed2DRes& m) {
+            return QList<double>(m.values.get(), m.values.get() + W * H) << m.dataMin << m.dataMax;
+        };
+        QCOMPARE(cells(map), cells(expected));
+
+        const CalibSummary sum = run.finish(map, useSurface);
+        QCOMPARE(sum.count, int(points.size()));
+        if (!points.isEmpty())
+            QCOMPARE((QList<double> { sum.min, sum.max, sum.mean, sum.sigma }),
+                (QList<double> { stats.min, stats.max, stats.mean(), std::sqrt(dev / stats.count) }));
+        map.surface.solve();
+        expected.surface.solve();
+        QCOMPARE(QList<double>(std::begin(map.surface.coef), std::end(map.surface.coef)),
+            QList<double>(std::begin(expected.surface.coef), std::end(expected.surface.coef)));
+
+        QCOMPARE(progress, rows);
+        // One step calibrates one point; a run without a point on the image ends at its first.
+        QCOMPARE(steps, std::max<qint64>(points.size(), 1));
     }
 
     // An empty area still calibrates its first point.

@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -395,6 +396,69 @@ private slots:
         QCOMPARE(geometry(calib), geometry(run));
         QCOMPARE(calib.x0, int(area.x()));
         QCOMPARE(calib.halfY, aV);
+    }
+
+    // A selection reaching far past the image calibrates the map the image's own area gives,
+    // point for point, and ends as promptly: the points off the image cost nothing. Its map
+    // file differs only in the area it names.
+    void farSelection_data()
+    {
+        QTest::addColumn<QRectF>("area");
+        QTest::addColumn<int>("bin");
+        const double lo = INT_MIN, span = double(INT_MAX) - INT_MIN;
+        QTest::newRow("-20000 to 20000, bin 0") << QRectF(-20000, -20000, 40000, 40000) << 0;
+        // 5 divides 20000: the raster points on the image are those of the image's own area.
+        QTest::newRow("-20000 to 20000, bin 2") << QRectF(-20000, -20000, 40000, 40000) << 2;
+        QTest::newRow("int range, bin 0") << QRectF(lo, lo, span, span) << 0;
+    }
+    void farSelection()
+    {
+        QFETCH(QRectF, area);
+        QFETCH(int, bin);
+        panel->loadStd(writeStandard(QStringLiteral("std.dat")));
+        loadEdgeStack(8, 6, [](int x, int y) { return 0.3 * x - 0.2 * y; });
+        body->aHWidth_->setText(QString::number(bin));
+        body->aVWidth_->setText(QString::number(bin));
+        body->vHWidth_->setText(QStringLiteral("0"));
+        body->vVWidth_->setText(QStringLiteral("0"));
+        body->dispA->selected = true;
+        QSignalSpy ended(body.get(), &Body::calibEnded);
+        // Calibrates over a, saves the map as file; the map with its range and the panel's
+        // statistics and geometry.
+        const auto calibrate = [&](const QRectF& a, const QString& file) {
+            body->dispA->selectedArea = a;
+            const qsizetype before = ended.count();
+            body->execCalibration();
+            if (!QTest::qWaitFor([&] { return ended.count() > before; }, 10000))
+                return QList<double>();
+            body->saveEMap(dir.filePath(file));
+            const Analyzed2DRes& m = body->eShiftMap;
+            QList<double> shown = QList<double>(m.values.get(), m.values.get() + 8 * 6)
+                << m.dataMin << m.dataMax;
+            for (QLineEdit* e : { panel->DEMin, panel->DEMax, panel->DEAvr, panel->DESigma, panel->Width,
+                     panel->Height, panel->XOffset, panel->YOffset })
+                shown << e->text().toDouble();
+            return shown;
+        };
+        // The map file's lines but for its date and the area it names.
+        const auto fileLines = [&](const QString& file) {
+            QFile f(dir.filePath(file));
+            QList<QByteArray> lines;
+            if (f.open(QIODevice::ReadOnly))
+                lines = f.readAll().split('\n');
+            lines.removeIf(
+                [](const QByteArray& l) { return l.startsWith("Record Date") || l.startsWith("Area "); });
+            return lines;
+        };
+
+        const QList<double> expected = calibrate(QRectF(0, 0, 8, 6), QStringLiteral("own.emp"));
+        QCOMPARE(expected.size(), 8 * 6 + 10);
+        QCOMPARE(calibrate(area, QStringLiteral("far.emp")), expected);
+        QCOMPARE(fileLines(QStringLiteral("far.emp")), fileLines(QStringLiteral("own.emp")));
+        QVERIFY(fileLines(QStringLiteral("own.emp")).size() > 20);
+        const AnalyzeCond& c = body->calibration->calibCond;
+        QCOMPARE((QList<int> { c.x0, c.x1, c.y0, c.y1 }),
+            (QList<int> { int(area.left()), int(area.right()), int(area.top()), int(area.bottom()) }));
     }
 
     // No stack, or no standard: nothing starts, the end signal still comes.

@@ -896,6 +896,10 @@ private slots:
             << "set_band_w 2147483647;set_band_h -2147483648" << calib << 141;
         QTest::newRow("calibration bins negative") << "set_analyze_w -5;set_view_h -3" << calib << 141;
         QTest::newRow("calibration region inside out") << "select_region 3 2 1 0" << calib << 141;
+        QTest::newRow("calibration region far")
+            << "set_analyze_w 0;set_analyze_h 0;select_region -20000 -20000 20000 20000" << calib << 141;
+        QTest::newRow("calibration region int range")
+            << "select_region -2147483648 -2147483648 2147483647 2147483647" << calib << 141;
     }
     void extremeRuns()
     {
