@@ -72,19 +72,21 @@ bool isNumberText(const QString& text, const QString& firstExtra, bool allowPoin
     return true;
 }
 
-// A warning about the item at itemStart, read from from. It quotes the text from from whole
-// when that is short, else a bounded stretch from the item on, so that a long line costs no
-// more per warning than a short one.
-void warnAboutItem(const QString& format, const QString& text, qsizetype from, qsizetype itemStart)
+// The debug line about an unmatched quote of the item at itemStart, read from from. It quotes
+// the text from from whole when that is short, else a bounded stretch from the item on, so that
+// a long line costs no more per message than a short one. Debug, not warning: a line from
+// outside (a peer's message, a batch line) may hold any number of such items, and each is
+// still read.
+void noteQuoteMismatch(const QString& format, const QString& text, qsizetype from, qsizetype itemStart)
 {
-    if (!lcCore().isWarningEnabled())
+    if (!lcCore().isDebugEnabled())
         return;
     constexpr qsizetype MaxQuoted = 200;
     const qsizetype start = text.size() - from <= MaxQuoted ? from : itemStart;
     QString shown = text.mid(start, MaxQuoted);
     if (start + MaxQuoted < text.size())
         shown += QLatin1String("...");
-    qCWarning(lcCore).noquote() << format.arg(shown);
+    qCDebug(lcCore).noquote() << format.arg(shown);
 }
 
 QString fileInDirOf(const QFileInfo& fi, const QString& name, bool absolute)
@@ -106,7 +108,7 @@ qsizetype nextItemAt(const QString& text, qsizetype from, QString& item)
             item = text.mid(c + 1, d - c - 1);
             return d + 1;
         }
-        warnAboutItem(QStringLiteral("In a line [%1] item is started from quote but not ended by quote"),
+        noteQuoteMismatch(QStringLiteral("In a line [%1] item is started from quote but not ended by quote"),
             text, from, c);
         item = text.mid(c + 1);
         return text.size();
@@ -117,7 +119,7 @@ qsizetype nextItemAt(const QString& text, qsizetype from, QString& item)
         w = text.size();
     item = text.mid(c, w - c);
     if (item.endsWith(Quote))
-        warnAboutItem(QStringLiteral("In a line [%1] item is started from not quote but ended by quote"),
+        noteQuoteMismatch(QStringLiteral("In a line [%1] item is started from not quote but ended by quote"),
             text, from, c);
     return w;
 }

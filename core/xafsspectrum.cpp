@@ -175,7 +175,11 @@ int normalise(const XafsSpectrum& sp, const double* s, bool sorted, bool wavelen
                                     }
                                     widenBoundsOfPair(*bA, sideA, *bB, sideB, to - from);
                                 }
-                                for (const int end : { 0, n - 1 }) {
+                                // A single point is both ends: visited once, since the visit
+                                // overwrites the wavelength it reads.
+                                const int ends[2] = { 0, n - 1 };
+                                for (int j = 0; j < (n > 1 ? 2 : 1); j++) {
+                                    const int end = ends[j];
                                     if (end >= lo && end < hi) {
                                         double a, b;
                                         normaliseAt(end, a, b);

@@ -19,12 +19,18 @@ inline QLoggingCategory::CategoryFilter& previousFilter()
     return filter;
 }
 
+// The filter before, then the debug lines of a "plomvexard.*" category on or off.
+inline void setApplicationDebug(QLoggingCategory* category, QLoggingCategory::CategoryFilter before, bool on)
+{
+    if (before)
+        before(category);
+    if (std::strncmp(category->categoryName(), "plomvexard.", 11) == 0)
+        category->setEnabled(QtDebugMsg, on);
+}
+
 inline void applicationDebugOn(QLoggingCategory* category)
 {
-    if (previousFilter())
-        previousFilter()(category);
-    if (std::strncmp(category->categoryName(), "plomvexard.", 11) == 0)
-        category->setEnabled(QtDebugMsg, true);
+    setApplicationDebug(category, previousFilter(), true);
 }
 
 // Debug lines of every "plomvexard.*" category on for the rest of the test program; other
@@ -101,6 +107,76 @@ private:
         lines().append(Line { type, msg });
     }
 
+    QtMessageHandler previous = nullptr;
+};
+
+// Counts the messages of its lifetime and their characters, from any thread, and passes none
+// on; meanwhile the debug lines of every "plomvexard.*" category are off, whatever the rules,
+// the environment or enableApplicationDebug say (a filter runs after all of them).
+class QuietCount final
+{
+public:
+    QuietCount()
+    {
+        const QMutexLocker lock(&mutex());
+        totals() = {};
+        previousFilter = QLoggingCategory::installFilter(&QuietCount::debugOff);
+        chainedFilter() = previousFilter;
+        // Again, now that the filter it follows is known: every category set by both.
+        QLoggingCategory::installFilter(&QuietCount::debugOff);
+        previous = qInstallMessageHandler(&QuietCount::take);
+    }
+    ~QuietCount()
+    {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::installFilter(previousFilter);
+    }
+    QuietCount(const QuietCount&) = delete;
+    QuietCount& operator=(const QuietCount&) = delete;
+
+    qsizetype messages() const
+    {
+        const QMutexLocker lock(&mutex());
+        return totals().messages;
+    }
+    qsizetype characters() const
+    {
+        const QMutexLocker lock(&mutex());
+        return totals().characters;
+    }
+
+private:
+    struct Totals {
+        qsizetype messages = 0;
+        qsizetype characters = 0;
+    };
+    static QMutex& mutex()
+    {
+        static QMutex m;
+        return m;
+    }
+    static Totals& totals()
+    {
+        static Totals t;
+        return t;
+    }
+    static QLoggingCategory::CategoryFilter& chainedFilter()
+    {
+        static QLoggingCategory::CategoryFilter filter = nullptr;
+        return filter;
+    }
+    static void debugOff(QLoggingCategory* category)
+    {
+        setApplicationDebug(category, chainedFilter(), false);
+    }
+    static void take(QtMsgType, const QMessageLogContext&, const QString& msg)
+    {
+        const QMutexLocker lock(&mutex());
+        totals().messages++;
+        totals().characters += msg.size();
+    }
+
+    QLoggingCategory::CategoryFilter previousFilter = nullptr;
     QtMessageHandler previous = nullptr;
 };
 

@@ -1,10 +1,12 @@
 // Item reading over one line of growing length, 1 KiB to 4 MiB, reported as time per character
 // of the line ("per_byte": the lines are ASCII): plain items, and items ending in a quote, each
-// of which gives a warning (built, then dropped by a silent handler). Two floors beside them:
-// one plain pass over the characters, and the list of the same items built without reading.
-// A time per character that stays flat, or follows the second floor, is the goal.
+// of which gives a debug line, read with debug output off and on (the lines built, then dropped
+// by a silent handler). Two floors beside them: one plain pass over the characters, and the
+// list of the same items built without reading. A time per character that stays flat, or
+// follows the second floor, is the goal.
 #include "textutils.h"
 
+#include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
 
@@ -55,8 +57,10 @@ void BM_ListOfSameItems(benchmark::State& state)
     reportPerByte(state, line.size());
 }
 
-void BM_ItemsAfter(benchmark::State& state, bool quoteEnded)
+void BM_ItemsAfter(benchmark::State& state, bool quoteEnded, bool debugOn)
 {
+    QLoggingCategory::setFilterRules(
+        debugOn ? QStringLiteral("plomvexard.*.debug=true") : QStringLiteral("plomvexard.*.debug=false"));
     const QtMessageHandler previous = qInstallMessageHandler(quiet);
     const QString line = lineOf(state.range(0), quoteEnded);
     for (auto _ : state) {
@@ -65,16 +69,21 @@ void BM_ItemsAfter(benchmark::State& state, bool quoteEnded)
     }
     reportPerByte(state, line.size());
     qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
 }
 } // namespace
 
 BENCHMARK(BM_OnePassOverLine)->RangeMultiplier(4)->Range(1 << 10, 1 << 22)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListOfSameItems)->RangeMultiplier(4)->Range(1 << 10, 1 << 22)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ItemsAfter, plain, false)
+BENCHMARK_CAPTURE(BM_ItemsAfter, plain, false, false)
     ->RangeMultiplier(4)
     ->Range(1 << 10, 1 << 22)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ItemsAfter, quoteEnded, true)
+BENCHMARK_CAPTURE(BM_ItemsAfter, quoteEnded, true, false)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 22)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ItemsAfter, quoteEndedDebugOn, true, true)
     ->RangeMultiplier(4)
     ->Range(1 << 10, 1 << 22)
     ->Unit(benchmark::kMicrosecond);

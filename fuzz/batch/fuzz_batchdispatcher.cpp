@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static char name[] = "fuzz_batchdispatcher";
     static char* argv[] = { name, nullptr };
     static QCoreApplication app(argc, argv);
+    // Debug output off, as in a run without it: every step and every unmatched quote of an
+    // input is worth a debug line.
+    static const bool quietened
+        = (QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.*.debug=false")), true);
+    Q_UNUSED(quietened)
     initExCmdTables();
 
     BatchDispatcher d;

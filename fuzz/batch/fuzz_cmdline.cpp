@@ -6,6 +6,7 @@
 #include "textutils.h"
 
 #include <QByteArray>
+#include <QLoggingCategory>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,9 +20,15 @@ void check(bool condition)
         std::abort();
 }
 
-// Warnings are still built (a short excerpt each), only not written: an input of megabytes
-// would otherwise fill the log.
+// Debug output off, as in a run without it, and anything else not written: an input of
+// megabytes may hold an unmatched quote in every item, each worth a debug line.
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) { }
+bool quieten()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.*.debug=false"));
+    qInstallMessageHandler(quiet);
+    return true;
+}
 
 void parseOne(const QString& text)
 {
@@ -42,8 +49,8 @@ void parseOne(const QString& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool installed = (qInstallMessageHandler(quiet), true);
-    Q_UNUSED(installed)
+    static const bool quietened = quieten();
+    Q_UNUSED(quietened)
     initExCmdTables();
     const QStringList lines
         = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)).split(QLatin1Char('\n'));

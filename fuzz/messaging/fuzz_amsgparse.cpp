@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QLoggingCategory>
 #include <QString>
 
 #include <cstddef>
@@ -19,9 +20,15 @@ void check(bool condition)
         std::abort();
 }
 
-// Warnings are still built (a short excerpt each), only not written: an input of megabytes
-// would otherwise fill the log.
+// Debug output off, as in a run without it, and anything else not written: an input of
+// megabytes may hold an unmatched quote in every item, each worth a debug line.
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) { }
+bool quieten()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.*.debug=false"));
+    qInstallMessageHandler(quiet);
+    return true;
+}
 
 void parseOne(const QString& received)
 {
@@ -49,14 +56,16 @@ void parseOne(const QString& received)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool installed = (qInstallMessageHandler(quiet), true);
-    Q_UNUSED(installed)
+    static const bool quietened = quieten();
+    Q_UNUSED(quietened)
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     // As the client reads them: one line per line feed, decoded as UTF-8.
     const QList<QByteArray> lines = bytes.split('\n');
     for (const QByteArray& line : lines)
         parseOne(QString::fromUtf8(line + '\n'));
-    // The whole input as one string, with its CR and LF in the middle.
-    parseOne(QString::fromUtf8(bytes));
+    // The whole input as one string, with its CR and LF in the middle: unless its only line feed
+    // ends it, when that string was the first line's, and parsing it again only halves the rate.
+    if (bytes.indexOf('\n') != bytes.size() - 1)
+        parseOne(QString::fromUtf8(bytes));
     return 0;
 }

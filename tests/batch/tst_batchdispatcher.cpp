@@ -2,6 +2,8 @@
 #include "globals.h"
 #include "progresslog.h"
 
+#include "../debuglog.h"
+
 #include <QLoggingCategory>
 #include <QTest>
 
@@ -361,6 +363,19 @@ private slots:
         QTRY_VERIFY(h.idle());
         h.drain();
         QCOMPARE(h.executor.sent.size(), 1);
+    }
+
+    // An :echo line of many items with unmatched quotes: with debug output off the batch runs
+    // without a word written.
+    void unmatchedQuotesQuietWithoutDebug()
+    {
+        const TestLog::QuietCount count;
+        BatchHarness h;
+        h.dispatch(QStringList { u(":echo") + u(" a\"").repeated(50000), u(":end") });
+        QTRY_VERIFY_WITH_TIMEOUT(h.idle(), longWait);
+        h.drain();
+        QCOMPARE(h.log, u("echo a\"end"));
+        QCOMPARE(count.messages(), 0);
     }
 
     // Texts of steps that run back to back go out joined, one at a time: the next waits until

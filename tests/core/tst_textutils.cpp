@@ -1,5 +1,7 @@
 #include "textutils.h"
 
+#include "../debuglog.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -18,11 +20,11 @@ const QString EndsInQuote
     = QStringLiteral("In a line [%1] item is started from not quote but ended by quote");
 
 // One step of item reading done the plain way, on a copy of the rest of the line: the item,
-// the rest after it and the warning it gives (the rest quoted whole, as for short lines).
+// the rest after it and the debug line it gives (the rest quoted whole, as for short lines).
 struct Step {
     QString item;
     QString rest;
-    QString warning;
+    QString note;
 };
 
 Step referenceStep(const QString& text)
@@ -45,32 +47,33 @@ Step referenceStep(const QString& text)
     return { item, text.mid(w), item.endsWith(QLatin1Char('"')) ? EndsInQuote.arg(text) : QString() };
 }
 
-QStringList warnings;
-void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& msg)
+// The tokeniser's debug lines, in order.
+QStringList notes;
+void collectNotes(QtMsgType type, const QMessageLogContext& context, const QString& msg)
 {
-    if (type == QtWarningMsg)
-        warnings << msg;
+    if (type == QtDebugMsg && qstrcmp(context.category, "plomvexard.core") == 0)
+        notes << msg;
 }
 
-// Collects the warnings written while it lives.
-struct WarningCollector final {
-    WarningCollector()
+// Collects the notes written while it lives.
+struct NoteCollector final {
+    NoteCollector()
     {
-        QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.core.warning=true"));
-        warnings.clear();
-        previous = qInstallMessageHandler(collectWarnings);
+        TestLog::enableApplicationDebug();
+        notes.clear();
+        previous = qInstallMessageHandler(collectNotes);
     }
-    ~WarningCollector() { qInstallMessageHandler(previous); }
+    ~NoteCollector() { qInstallMessageHandler(previous); }
     QtMessageHandler previous = nullptr;
 };
 
 // Where the readers part from the reference on line (every step of nextItem, the item lists
-// after prefixes of up to three characters, and the warnings), empty when nowhere.
+// after prefixes of up to three characters, and the notes), empty when nowhere.
 QString differences(const QString& line)
 {
-    const WarningCollector collector;
+    const NoteCollector collector;
     for (qsizetype skip = 0; skip <= std::min<qsizetype>(3, line.size()); ++skip) {
-        QStringList expected, expectedWarnings, got;
+        QStringList expected, expectedNotes, got;
         QString rest = line.mid(skip);
         while (!rest.isEmpty()) {
             const Step ref = referenceStep(rest);
@@ -79,26 +82,26 @@ QString differences(const QString& line)
             if (item != ref.item || gotRest != ref.rest)
                 return QStringLiteral("nextItem on [%1]: [%2] [%3]").arg(rest, item, gotRest);
             expected << ref.item;
-            if (!ref.warning.isEmpty())
-                expectedWarnings << ref.warning;
+            if (!ref.note.isEmpty())
+                expectedNotes << ref.note;
             rest = ref.rest;
         }
-        if (warnings != expectedWarnings)
-            return QStringLiteral("nextItem warnings after %1: %2").arg(skip).arg(warnings.join('|'));
+        if (notes != expectedNotes)
+            return QStringLiteral("nextItem notes after %1: %2").arg(skip).arg(notes.join('|'));
 
-        warnings.clear();
+        notes.clear();
         got = itemsAfter(line, line.left(skip));
         if (got != expected)
             return QStringLiteral("itemsAfter %1: %2").arg(skip).arg(got.join('|'));
-        if (warnings != expectedWarnings)
-            return QStringLiteral("itemsAfter warnings after %1: %2").arg(skip).arg(warnings.join('|'));
+        if (notes != expectedNotes)
+            return QStringLiteral("itemsAfter notes after %1: %2").arg(skip).arg(notes.join('|'));
 
-        warnings.clear();
+        notes.clear();
         expected.removeAll(QString());
         got = allItems(line.mid(skip));
         if (got != expected)
             return QStringLiteral("allItems %1: %2").arg(skip).arg(got.join('|'));
-        warnings.clear();
+        notes.clear();
     }
     return QString();
 }
@@ -109,12 +112,15 @@ class TestTextUtils final : public QObject
     Q_OBJECT
 
 private slots:
+    // The quote mismatches are debug lines.
+    void initTestCase() { TestLog::enableApplicationDebug(); }
+
     void nextItem_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("rest");
-        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QString>("note");
         QTest::newRow("plain") << "abc def"
                                << "abc"
                                << " def" << QString();
@@ -143,7 +149,7 @@ private slots:
                                                << " cd" << EndsInQuote.arg("ab\" cd");
         QTest::newRow("ends in quote, end") << " ab\""
                                             << "ab\"" << QString() << EndsInQuote.arg(" ab\"");
-        // On a long line a warning quotes a bounded stretch from the item on.
+        // On a long line a note quotes a bounded stretch from the item on.
         const QString tail(300, QLatin1Char('x'));
         QTest::newRow("long line, ends in quote")
             << "  ab\" " + tail << "ab\""
@@ -158,9 +164,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, item);
         QFETCH(QString, rest);
-        QFETCH(QString, warning);
-        if (!warning.isEmpty())
-            QTest::ignoreMessage(QtWarningMsg, warning.toUtf8().constData());
+        QFETCH(QString, note);
+        if (!note.isEmpty())
+            QTest::ignoreMessage(QtDebugMsg, note.toUtf8().constData());
         QString got = QStringLiteral("stale");
         QCOMPARE(::nextItem(text, got), rest);
         QCOMPARE(got, item);
@@ -195,7 +201,7 @@ private slots:
         QCOMPARE(allItems(line.mid(prefix.size())), all);
     }
 
-    // The readers split every line as the plain reference does, warnings included.
+    // The readers split every line as the plain reference does, notes included.
     void itemsMatchReference_data()
     {
         QTest::addColumn<QString>("line");
@@ -231,24 +237,50 @@ private slots:
         }
     }
 
-    // A long line of items ending in a quote: every item read, each warning short.
-    void longLineWarningsStayShort()
+    // A long line of items ending in a quote: every item read, each note short.
+    void longLineNotesStayShort()
     {
         constexpr int Count = 12000;
         QString line = QStringLiteral("Plomvexard Foo");
         for (int i = 0; i < Count; ++i)
             line += QStringLiteral(" a\"");
         line += QStringLiteral(" \"open");
-        const WarningCollector collector;
+        const NoteCollector collector;
         const QStringList items = itemsAfter(line, QString());
         QCOMPARE(items.size(), Count + 3);
         QCOMPARE(items.count(QStringLiteral("a\"")), Count);
         QCOMPARE(items.last(), QStringLiteral("open"));
-        QCOMPARE(warnings.size(), Count + 1);
-        for (const QString& w : warnings)
+        QCOMPARE(notes.size(), Count + 1);
+        for (const QString& w : notes)
             QVERIFY2(w.size() < 300, qPrintable(w.left(300)));
-        QCOMPARE(warnings.first(), EndsInQuote.arg(QStringLiteral("a\" ").repeated(67).left(200) + "..."));
-        QCOMPARE(warnings.last(), Unclosed.arg(QStringLiteral(" \"open")));
+        QCOMPARE(notes.first(), EndsInQuote.arg(QStringLiteral("a\" ").repeated(67).left(200) + "..."));
+        QCOMPARE(notes.last(), Unclosed.arg(QStringLiteral(" \"open")));
+    }
+
+    // A line from outside may hold any number of unmatched quotes: with debug output off,
+    // reading it writes nothing, however it is read.
+    void quoteMismatchesQuietWithoutDebug()
+    {
+        const QString line = QStringLiteral(" a\"").repeated(350000) + QStringLiteral(" \"open ");
+        const TestLog::QuietCount count;
+        QString first;
+        const QString rest = ::nextItem(line, first);
+        QStringList stepped;
+        QString item;
+        for (qsizetype pos = 0; pos < line.size();) {
+            pos = nextItemAt(line, pos, item);
+            stepped << item;
+        }
+        const QStringList after = itemsAfter(line, QString());
+        const QStringList all = allItems(line);
+        QCOMPARE(count.messages(), 0);
+        QCOMPARE(count.characters(), 0);
+        QCOMPARE(first, QStringLiteral("a\""));
+        QCOMPARE(rest.size(), line.size() - 3);
+        QCOMPARE(after.size(), 350001);
+        QCOMPARE(after.last(), QStringLiteral("open "));
+        QCOMPARE(stepped, after);
+        QCOMPARE(all, after);
     }
 
     void prefixTests()

@@ -279,6 +279,7 @@ private slots:
         QTest::newRow("post no point") << 8000.0 << 8100.0 << 8500.0 << 8600.0 << 1 << 201 << 0.0;
         QTest::newRow("overlapping") << 8000.0 << 8300.0 << 8100.0 << 8400.0 << 1 << 201 << 0.0;
         QTest::newRow("two points") << 8000.0 << 8001.0 << 8001.0 << 8400.0 << 1 << 2 << 0.0;
+        QTest::newRow("one point") << 8000.0 << 8001.0 << 8001.0 << 8400.0 << 1 << 1 << 0.0;
         QTest::newRow("shifted energies, odd and even")
             << 7998.3 << 8101.0 << 8148.3 << 8355.0 << 1 << 201 << 1.7;
         QTest::newRow("Victoreen") << 8000.0 << 8100.0 << 8150.0 << 8400.0 << 0 << 201 << 0.0;

@@ -95,16 +95,27 @@ private slots:
         QTest::addColumn<int>("curve");
         QTest::addColumn<int>("fitType");
         QTest::addColumn<bool>("unsorted");
+        QTest::addColumn<bool>("afterEdge");
         const char* curves[] = { "K edge", "steeper post line", "energies through 0",
-            "long scan, its extremes past the first thousand points" };
-        for (int c = 0; c < 4; c++) {
+            "long scan, its extremes past the first thousand points", "one point", "two points" };
+        for (int c = 0; c < 6; c++) {
             for (int type : { 1, 0 }) {
                 if (c == 2 && type == 0)
                     continue; // no wavelength at E = 0
-                for (bool unsorted : { false, true })
-                    QTest::addRow("%s, %s, %s", curves[c], type == 1 ? "straight" : "Victoreen",
-                        unsorted ? "two points swapped" : "ascending")
-                        << c << type << unsorted;
+                for (bool unsorted : { false, true }) {
+                    if (c == 4 && unsorted)
+                        continue;
+                    // Too few points for a line: the lines of an earlier analysis stay, as in a
+                    // reference row that loads a short file after a full one.
+                    for (bool afterEdge : { false, true }) {
+                        if (afterEdge && c < 4)
+                            continue;
+                        QTest::addRow("%s, %s, %s%s", curves[c], type == 1 ? "straight" : "Victoreen",
+                            unsorted ? "two points swapped" : "ascending",
+                            afterEdge ? ", after a K edge" : "")
+                            << c << type << unsorted << afterEdge;
+                    }
+                }
             }
         }
     }
@@ -113,6 +124,7 @@ private slots:
         QFETCH(int, curve);
         QFETCH(int, fitType);
         QFETCH(bool, unsorted);
+        QFETCH(bool, afterEdge);
         Spectrum raw;
         if (curve == 0)
             raw = sampled(8900, 9300, 1, [](double e) { return kEdge(e, 8980); });
@@ -120,12 +132,24 @@ private slots:
             raw = sampled(8900, 9300, 1, [](double e) { return e < 9000 ? 0.2 : 1 + 0.002 * (e - 9000); });
         else if (curve == 2)
             raw = sampled(-100, 300, 1, [](double e) { return kEdge(e + 8975, 8980); });
-        else // 2,401 points: a spike and a dip at points 1,500 and 2,300
+        else if (curve == 3) // 2,401 points: a spike and a dip at points 1,500 and 2,300
             raw = sampled(8900, 11300, 1,
                 [](double e) { return kEdge(e, 8980) + (e == 10400 ? 5 : 0) - (e == 11200 ? 5 : 0); });
+        else
+            raw = sampled(
+                9000, curve == 4 ? 9000 : 9010, 10, [](double e) { return 1.3 + 0.002 * (e - 9000); });
         if (unsorted)
-            std::swap(raw.points[0], raw.points[300]);
-        const XafsSpectrum s(raw, "b", fitType, 0, SuggestElm());
+            std::swap(raw.points[0], raw.points[std::min(300, int(raw.count()) - 1)]);
+        XafsSpectrum s(raw, "b", fitType, 0, SuggestElm());
+        if (afterEdge) {
+            const XafsSpectrum edge(sampled(8900, 9300, 1, [](double e) { return kEdge(e, 8980); }), "b",
+                fitType, 0, SuggestElm());
+            s = edge;
+            static_cast<Spectrum&>(s) = raw;
+            s.analyze(fitType);
+            QCOMPARE(s.pre.coefficients(), edge.pre.coefficients());
+            QCOMPARE(s.post.coefficients(), edge.post.coefficients());
+        }
         QVERIFY(s.midx == s.midPoint(0.5)); // the analysis reads the same level
         // The bounds that appending the derived points one by one leaves.
         for (const Spectrum* derived : { &s.dblNormPreBase, &s.dblNormPost }) {
@@ -479,7 +503,7 @@ private slots:
     }
 
     // Both vector variants give every result bit for bit alike, on lengths that leave every
-    // remainder of a vector's width and with points out of order.
+    // remainder of a vector's width, on one and two points, and with points out of order.
     void vectorVariantsAgree()
     {
         QFETCH(int, fitType);
@@ -490,7 +514,10 @@ private slots:
         SuggestElm sElm;
         sElm.use = suggested;
         sElm.e0 = 8984;
-        for (int count = 5; count < 420; count += 23) {
+        QList<int> counts { 1, 2 };
+        for (int count = 5; count < 420; count += 23)
+            counts << count;
+        for (int count : counts) {
             Spectrum raw = noisyEdge(0x5eed + count, 8984 - 0.125 * count, count);
             if (count % 3 == 0)
                 std::swap(raw.points[1], raw.points[count / 2]);

@@ -157,6 +157,59 @@ private slots:
         QCOMPARE(raw.midx, 0.0); // load alone does not analyse
     }
 
+    // A reference row loads a full scan, then a file too short for any line: the lines of the
+    // full scan stay and normalise the short one, read at each point's own wavelength.
+    void shortFileAfterVictoreenLines_data()
+    {
+        QTest::addColumn<QByteArray>("shortFile");
+        QTest::addColumn<double>("dE");
+        QTest::newRow("one point") << QByteArray("9000 1.3\n") << 0.0;
+        QTest::newRow("one point, dE") << QByteArray("9000 1.3\n") << 1.5;
+        QTest::newRow("two points") << QByteArray("9000 1.3\n9010 1.32\n") << 0.0;
+        QTest::newRow("two points, dE") << QByteArray("9000 1.3\n9010 1.32\n") << -2.0;
+    }
+    void shortFileAfterVictoreenLines()
+    {
+        QFETCH(QByteArray, shortFile);
+        QFETCH(double, dE);
+        QByteArray scan;
+        for (int e = 8900; e <= 9300; e++)
+            scan += QByteArray::number(e) + " " + QByteArray::number(kEdge(e, 8980), 'g', 17) + "\n";
+        // As a reference row holds its spectrum: shift on, dE as shift and energy correction.
+        XafsSpectrum s;
+        s.shiftOn = true;
+        s.shift = dE;
+        s.eCorr = dE;
+        QVERIFY(s.load(write("scan.txt", scan)));
+        s.analyze(0);
+        QVERIFY(s.load(write("short.txt", shortFile)));
+        s.analyze(0);
+        QVERIFY(s.pre.type == 0 && s.post.type == 0 && !s.pre.joined && !s.post.joined);
+
+        // The lines evaluated in long double from their coefficients.
+        auto line = [](const VictLine& v, long double e) {
+            const long double l = 12398.424360387684L / e;
+            return v.c0 + (v.c1 + v.c2 * l) * l * l * l;
+        };
+        QCOMPARE(s.dblNormPreBase.count(), s.count());
+        QCOMPARE(s.dblNormPost.count(), s.count());
+        for (int k = 0; k < s.count(); k++) {
+            const long double e = s.points[k].x() - dE, mu = s.points[k].y();
+            const long double pre = line(s.pre, e), post = line(s.post, e);
+            const long double preBase = (mu - pre) / (post - pre), postBase = (mu - post) / (post - pre);
+            // Read at wavelength 0 the lines would be their constants: far from the right value.
+            QVERIFY(std::fabs(double(preBase - (mu - s.pre.c0) / (s.post.c0 - s.pre.c0))) > 0.01);
+            QCOMPARE(s.dblNormPreBase.points[k].x(), double(e));
+            QCOMPARE(s.dblNormPost.points[k].x(), double(e));
+            QVERIFY2(std::fabs(double(s.dblNormPreBase.points[k].y() - preBase))
+                    <= 1e-12 * std::fabs(double(preBase)),
+                qPrintable(QString::number(s.dblNormPreBase.points[k].y(), 'g', 17)));
+            QVERIFY2(std::fabs(double(s.dblNormPost.points[k].y() - postBase))
+                    <= 1e-12 * std::fabs(double(postBase)),
+                qPrintable(QString::number(s.dblNormPost.points[k].y(), 'g', 17)));
+        }
+    }
+
     void textForm()
     {
         Spectrum raw;

@@ -3,7 +3,6 @@
 
 #include "../debuglog.h"
 
-#include <QLoggingCategory>
 #include <QTest>
 
 #include <climits>
@@ -19,12 +18,6 @@ QStringList texts(std::initializer_list<const char*> items)
     return out;
 }
 
-QStringList warnings;
-void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& msg)
-{
-    if (type == QtWarningMsg)
-        warnings << msg;
-}
 } // namespace
 
 class TestAMsg final : public QObject
@@ -116,7 +109,7 @@ private slots:
         QCOMPARE(fresh.type, AMsgType::NotParsed);
     }
 
-    // A long line of items ending in a quote: every parameter kept, every warning short.
+    // A long line of items ending in a quote: every parameter kept, each a short debug line.
     void longLine()
     {
         constexpr int Count = 12000;
@@ -128,18 +121,36 @@ private slots:
         }
         text += QLatin1Char(' ');
         params << QString();
-        QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.core.warning=true"));
-        warnings.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
         AMsg m;
-        const bool parsed = m.parse(text);
-        qInstallMessageHandler(previous);
+        bool parsed;
+        QStringList notes, others;
+        {
+            const TestLog::Capture capture;
+            parsed = m.parse(text);
+            notes = capture.messages(QtDebugMsg);
+            others = capture.messages();
+        }
         QVERIFY(parsed);
         QCOMPARE(m.word, QStringLiteral("Bar"));
         QCOMPARE(m.params, params);
-        QCOMPARE(warnings.size(), Count);
-        for (const QString& w : warnings)
+        QCOMPARE(notes.size(), Count);
+        QCOMPARE(others.size(), Count);
+        for (const QString& w : notes)
             QVERIFY2(w.size() < 300, qPrintable(w.left(300)));
+    }
+
+    // A peer's line of a megabyte, every item an unmatched quote: with debug output off it
+    // is parsed without a word written.
+    void longLineQuietWithoutDebug()
+    {
+        QString text = QStringLiteral("Plomvexard>Foo Bar") + QStringLiteral(" a\"").repeated(340000)
+            + QStringLiteral(" \"open\n");
+        const TestLog::QuietCount count;
+        AMsg m;
+        QVERIFY(m.parse(text));
+        QCOMPARE(count.messages(), 0);
+        QCOMPARE(m.params.size(), 340001);
+        QCOMPARE(m.params.last(), QStringLiteral("open"));
     }
 
     void commandTable()
