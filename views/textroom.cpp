@@ -52,6 +52,19 @@ int lineEditWidth(const QLineEdit* e, const QString& t)
     return e->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, contents, e).width();
 }
 
+// The width of combo box c whose field shows t whole: the style draws the current text within the
+// edit field less a pixel on either side.
+int comboBoxWidth(const QComboBox* c, const QString& t)
+{
+    if (t.isEmpty())
+        return 0;
+    QStyleOptionComboBox opt = comboBoxStyleOption(c);
+    opt.rect = QRect(0, 0, Probe, std::max(c->height(), 1));
+    const QRect field
+        = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+    return c->fontMetrics().horizontalAdvance(t) + 2 + Probe - field.width();
+}
+
 // The width of a button that shows its text whole: the text beside the icon, within the part
 // of the button the style leaves for its contents (inside the bevel, or beside the indicator).
 int buttonWidth(const QAbstractButton* b)
@@ -72,9 +85,9 @@ int buttonWidth(const QAbstractButton* b)
     return textWidth(b, b->text()) + icon + margins;
 }
 
-// The width of a tool box that shows the title of every page whole. The style shortens a title
-// to its tab's contents less 4 pixels on the left and 8 on the right (and an icon with its
-// spacing, when the page has one).
+// The width of a tool box that shows the title and the contents of every page whole. The style
+// shortens a title to its tab's contents less 4 pixels on the left and 8 on the right (and an
+// icon with its spacing, when the page has one).
 int toolBoxWidth(const QToolBox* box)
 {
     int widest = 0;
@@ -89,6 +102,9 @@ int toolBoxWidth(const QToolBox* box)
         const int icon
             = opt.icon.isNull() ? 0 : box->style()->pixelMetric(QStyle::PM_SmallIconSize, &opt, box) + 8;
         widest = std::max(widest, textWidth(box, opt.text) + 4 + 8 + icon + margins);
+        // A page lies in a frameless scroll area, which does not pass its contents' width on.
+        if (const QWidget* page = box->widget(i))
+            widest = std::max(widest, page->minimumSizeHint().width());
     }
     return widest + 2 * box->frameWidth();
 }
@@ -128,6 +144,18 @@ QStyleOptionFrame lineEditStyleOption(const QLineEdit* e)
     return opt;
 }
 
+QStyleOptionComboBox comboBoxStyleOption(const QComboBox* c)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = c->isEditable();
+    opt.frame = c->hasFrame();
+    opt.currentText = c->currentText();
+    opt.iconSize = c->iconSize();
+    opt.subControls = QStyle::SC_All;
+    return opt;
+}
+
 QStyleOptionButton buttonStyleOption(const QAbstractButton* b)
 {
     QStyleOptionButton opt;
@@ -156,6 +184,8 @@ void giveTextRoom(QWidget* form)
         const QString widest = e->property("widestText").toString();
         raiseMinimumWidth(e, std::max(lineEditWidth(e, e->text()), lineEditWidth(e, widest)));
     }
+    for (QComboBox* c : form->findChildren<QComboBox*>())
+        raiseMinimumWidth(c, comboBoxWidth(c, c->property("widestText").toString()));
     for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
         if (!b->text().isEmpty() && !isPartOfAnotherWidget(b))
             raiseMaximumWidth(b, buttonWidth(b));

@@ -9,12 +9,14 @@
 #include "bodyconfig.h"
 #include "cmdtables.h"
 #include "globals.h"
+#include "selectdatafiles.h"
 #include "starsstandin.h"
 #include "startup.h"
 #include "textfit.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 #include <QStyle>
@@ -35,9 +37,20 @@ const QString Fraction = QStringLiteral("-0.123457"); // a residual, correlation
 const QString Jump = QStringLiteral("0.123457"); // an edge jump, or a ratio of two
 const QString Pixel = QStringLiteral("2047"); // a position on a 2048-pixel image
 const QString Counter = QStringLiteral("1000"); // an image number, a count of files or points
+// The widest texts of the shortest general form with 6 significant digits: sign, six digits, a
+// signed three-digit exponent ('+' is wider than '-'), and a mean of about zero as it comes.
+const QString WidestNumber = QStringLiteral("-1.23457e+308");
+const QString WidestPositive = QStringLiteral("1.23457e+308");
+const QString NearZero = QStringLiteral("-1.72053e-17");
+// A cursor coordinate as "% 4d" writes it: anywhere in the int range, since the pointer may
+// place the cursor far outside a zoomed-out image.
+const QStringList Coordinate { QStringLiteral("-2147483648"), QStringLiteral(" 2147483647") };
+// Paths of loaded files: the lists show their file names, whatever the folder.
+const QStringList Paths { QStringLiteral("/data/beamtime/2024-03/sample_holder_3/sample_08979_1234.tif"),
+    QStringLiteral("C:/Data/user/XAFS imaging/Cu foil/I0_8979.12eV.tif") };
 
-// The widest values of the fields that show numbers or names, by object name, or by the
-// window's class and the object name where two windows use one name for different forms.
+// The widest values of the fields that show numbers or names, by object name, or by the class of
+// the window or panel holding the field and the object name where two forms use one name.
 const WidestTexts& widestTexts()
 {
     static const WidestTexts widest {
@@ -46,16 +59,21 @@ const WidestTexts& widestTexts()
         { QStringLiteral("SuggestingElm"), { QStringLiteral("Mo") } },
         { QStringLiteral("DarkExpTime"), { Counter } },
         { QStringLiteral("ImgNo"), { Counter } },
-        // 4 significant digits: a 16-bit count, or a map value.
-        { QStringLiteral("Value"), { QStringLiteral("6.554e+04"), QStringLiteral("-12.35") } },
-        { QStringLiteral("Value2"), { QStringLiteral("6.554e+04"), QStringLiteral("-12.35") } },
-        { QStringLiteral("DarkValue"), { QStringLiteral("65,535") } },
-        { QStringLiteral("PosX"), { QStringLiteral(" ") + Pixel } },
-        { QStringLiteral("PosY"), { QStringLiteral(" ") + Pixel } },
+        // 4 significant digits: a 16-bit count, or any value of a map or a floating image.
+        { QStringLiteral("Value"), { QStringLiteral("6.554e+04"), QStringLiteral("-1.235e+308") } },
+        { QStringLiteral("Value2"), { QStringLiteral("6.554e+04"), QStringLiteral("-1.235e+308") } },
+        { QStringLiteral("DarkValue"), { QStringLiteral("65,535"), WidestNumber } },
+        { QStringLiteral("PosX"), Coordinate },
+        { QStringLiteral("PosY"), Coordinate },
+        { QStringLiteral("PosSelect"),
+            { QStringLiteral("[A00]    4    5"), QStringLiteral("[A100] -2147483648 -2147483648") } },
         { QStringLiteral("PosLbl"), { QStringLiteral("A100") } },
-        { QStringLiteral("EShiftFromStd"), { QStringLiteral("-12.35") } },
-        { QStringLiteral("EShiftOnTbl"), { QStringLiteral("-12.346") } },
-        { QStringLiteral("BoxSize"), { QStringLiteral("( 2047, 2047)-( 2047, 2047)") } },
+        // Energy differences within a spectrum's span, in the fixed forms "%5.2f" and "%6.3f".
+        { QStringLiteral("EShiftFromStd"), { QStringLiteral("-99999.99") } },
+        { QStringLiteral("EShiftOnTbl"), { QStringLiteral("-99999.999") } },
+        { QStringLiteral("BoxSize"),
+            { QStringLiteral("( 2047, 2047)-( 2047, 2047)"),
+                QStringLiteral("(-2147483648, -2147483648)-(-2147483648, -2147483648)") } },
         { QStringLiteral("vHWidth_"), { QStringLiteral("100") } },
         { QStringLiteral("vVWidth_"), { QStringLiteral("100") } },
         { QStringLiteral("aHWidth_"), { QStringLiteral("100") } },
@@ -64,7 +82,8 @@ const WidestTexts& widestTexts()
         { QStringLiteral("CutFirst"), { QStringLiteral("100") } },
         { QStringLiteral("CutLast"), { QStringLiteral("100") } },
         { QStringLiteral("Skip"), { QStringLiteral("10") } },
-        { QStringLiteral("Count"), { Counter } },
+        { QStringLiteral("Count"), { QStringLiteral("999999") } },
+        { QStringLiteral("SelectDataFiles/Selected"), Paths },
         { QStringLiteral("DarkArea"), { QStringLiteral("(2047,2047)-(2047,2047)") } },
         { QStringLiteral("Start"), { Energy } },
         { QStringLiteral("End"), { Energy } },
@@ -85,6 +104,8 @@ const WidestTexts& widestTexts()
         { QStringLiteral("FVdE12"), { Shift } },
         { QStringLiteral("FVdM"), { Fraction } },
         { QStringLiteral("DEdgeCWStepAt"), { QStringLiteral("9000"), Energy } },
+        { QStringLiteral("DEdgeCWMinDEeV"),
+            { QStringLiteral("0.005"), QStringLiteral("0.000123457"), WidestPositive } },
         { QStringLiteral("RAAtEV"), { Energy } },
         { QStringLiteral("ElemsCorrelation"), { Fraction } },
         { QStringLiteral("BGVDMut"), { Fraction } },
@@ -129,14 +150,15 @@ const WidestTexts& widestTexts()
         { QStringLiteral("ShiftY"), { QStringLiteral("-123") } },
         { QStringLiteral("TiffScaleMin"), { Shift } },
         { QStringLiteral("TiffScaleMax"), { Shift } },
-        { QStringLiteral("Num"), { QStringLiteral("4194304") } }, // points of a 2048 x 2048 map
-        { QStringLiteral("Mean"), { Fraction } },
-        { QStringLiteral("Sigma"), { Fraction } },
-        { QStringLiteral("X"), { Fraction } },
-        { QStringLiteral("SelMean"), { Fraction } },
-        { QStringLiteral("SelSigma"), { Fraction } },
-        { QStringLiteral("SelMin"), { Fraction } },
-        { QStringLiteral("SelMax"), { Fraction } },
+        // Points of an area over the whole int range, zoomed out or selected: 20 digits.
+        { QStringLiteral("Num"), { QStringLiteral("18446744073709551615") } },
+        { QStringLiteral("Mean"), { Fraction, NearZero, WidestNumber } },
+        { QStringLiteral("Sigma"), { Fraction, WidestPositive } },
+        { QStringLiteral("X"), { Fraction, NearZero, WidestNumber } },
+        { QStringLiteral("SelMean"), { Fraction, NearZero, WidestNumber } },
+        { QStringLiteral("SelSigma"), { Fraction, WidestPositive } },
+        { QStringLiteral("SelMin"), { Fraction, NearZero, WidestNumber } },
+        { QStringLiteral("SelMax"), { Fraction, NearZero, WidestNumber } },
         // The network settings.
         { QStringLiteral("hostLE"), { QStringLiteral("192.168.1.100") } },
         { QStringLiteral("portLE"), { QStringLiteral("65535") } },
@@ -212,7 +234,64 @@ private slots:
         QVERIFY2(failures == 0, qPrintable(QStringLiteral("%1 texts cut, listed above").arg(failures)));
     }
 
+    // The main window keeps its size while files arrive in its lists (with paths longer than the
+    // lists are wide, and as many as the count is sized for), positions are remembered at the
+    // ends of the int range and the readouts change: every field that follows them
+    // holds the width of its widest value.
+    void steadySize_data() { windows_data(); }
+    void steadySize()
+    {
+        QFETCH(bool, japanese);
+        QTranslator translator;
+        if (japanese)
+            QVERIFY(installJapaneseTranslation(translator));
+        const auto restore = qScopeGuard([&translator, this] {
+            body.reset();
+            QCoreApplication::removeTranslator(&translator);
+        });
+        makeBody();
+        body->show();
+        settle();
+        const QSize before = body->size();
+        const QString folder = Paths.first().section(QLatin1Char('/'), 0, -2);
+        for (int i = 0; i < 12; ++i) {
+            const QString name = QStringLiteral("/sample_%1.tif").arg(i, 4, 10, QLatin1Char('0'));
+            body->SelectI1Files->addFile(folder + name, i, 12);
+            body->SelectI0Files->addFile(folder + QStringLiteral("/I0") + name, i, 12);
+        }
+        settle();
+        QCOMPARE(body->SelectI1Files->Count->text(), QStringLiteral("12"));
+        QCOMPARE(body->size(), before);
+        // A stack as long as the count is sized for, which no test loads.
+        body->SelectI1Files->Count->setText(widestTexts().value(QStringLiteral("Count")).constFirst());
+        settle();
+        QCOMPARE(body->size(), before);
+        for (const QString& x : Coordinate) {
+            body->PosX->setText(x);
+            body->PosY->setText(x);
+            QTest::mouseClick(body->PosMem, Qt::LeftButton);
+        }
+        settle();
+        QCOMPARE(body->PosSelect->count(), 2);
+        QCOMPARE(body->size(), before);
+        // The readouts of a pointer move and of a selection at their widest.
+        for (QLabel* l :
+            { body->Value2, body->DarkValue, body->EShiftFromStd, body->EShiftOnTbl, body->BoxSize }) {
+            for (const QString& t : widestTexts().value(l->objectName())) {
+                l->setText(t);
+                settle();
+                QCOMPARE(body->size(), before);
+            }
+        }
+    }
+
 private:
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+
     // A window built as start-up builds it, with STARS pointed at the test's stand-in.
     void makeBody()
     {

@@ -1,11 +1,13 @@
 #include "textfit.h"
 
+#include "pathcombobox.h"
 #include "textroom.h"
 #include "vpushbutton.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -147,9 +149,13 @@ private:
 
     QStringList widestOf(const QWidget* w) const
     {
-        const QString scoped
-            = QString::fromLatin1(window->metaObject()->className()) + QLatin1Char('/') + w->objectName();
-        return widest.value(scoped, widest.value(w->objectName()));
+        for (const QWidget* a = w->parentWidget(); a; a = a == window ? nullptr : a->parentWidget()) {
+            const QString scoped
+                = QString::fromLatin1(a->metaObject()->className()) + QLatin1Char('/') + w->objectName();
+            if (widest.contains(scoped))
+                return widest.value(scoped);
+        }
+        return widest.value(w->objectName());
     }
 
     QStringList textsOf(const QWidget* w, const QString& present) const
@@ -170,20 +176,21 @@ private:
         } else if (auto* l = qobject_cast<QLabel*>(w)) {
             measureLabel(l);
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-            QStyleOptionComboBox opt;
-            opt.initFrom(c);
-            opt.editable = c->isEditable();
-            opt.frame = c->hasFrame();
-            opt.currentText = c->currentText();
-            opt.iconSize = c->iconSize();
-            opt.subControls = QStyle::SC_All;
+            const QStyleOptionComboBox opt = comboBoxStyleOption(c);
             const QRect field
                 = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
             QStringList items = textsOf(c, QString());
             for (int i = 0; i < c->count(); i++)
                 items.append(c->itemText(i));
-            for (const QString& t : items)
-                cut(c, t, c->fontMetrics().horizontalAdvance(t), field.width() - 2);
+            const auto* paths = qobject_cast<PathComboBox*>(c);
+            for (const QString& t : items) {
+                // A box of paths shows the end of each: it has room when the file name is whole.
+                const QString shown = paths ? paths->shownText(t) : t;
+                const QString whole = paths ? QFileInfo(t).fileName() : t;
+                const QString least = t == whole ? t : QChar(0x2026) + whole;
+                cut(c, t, c->fontMetrics().horizontalAdvance(shown.endsWith(whole) ? shown : least),
+                    field.width() - 2);
+            }
         } else if (auto* v = qobject_cast<VPushButton*>(w)) {
             const int frame = v->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, v);
             const QString t = v->rotatedText();

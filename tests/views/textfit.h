@@ -19,9 +19,10 @@ struct TextCut {
     int room = 0; // pixels the widget leaves for it
 };
 
-// Texts a field is meant to show besides its present one, by "WindowClass/objectName" or, for
-// every window, by object name: numbers a field shows at its widest, for example. A line edit or combo box is
-// measured with each; a label is given each in turn, its window laid out again, and measured.
+// Texts a field is meant to show besides its present one, by "Class/objectName" with the class of
+// its window or of a panel holding it (the nearest wins) or, everywhere, by object name: numbers
+// a field shows at its widest, for example. A line edit or combo box is measured with each; a
+// label is given each in turn, its window laid out again, and measured.
 using WidestTexts = QHash<QString, QStringList>;
 
 // Every text cut in the shown widgets under window (the window included).

@@ -1,11 +1,13 @@
-// Room for a form's texts: line edits squeezed by their row, captions held by a maximum width and
-// tool-box titles get what their texts need, and widths a form gives stay where the texts fit.
+// Room for a form's texts: line edits squeezed by their row, captions held by a maximum width,
+// combo boxes sized by their contents and tool-box titles and pages get what their texts need, and
+// widths a form gives stay where the texts fit.
 
 #include "textfit.h"
 #include "textroom.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +22,8 @@ namespace
 {
 
 // A row as the forms have it: a long caption, a number field, a check box, a fixed-width
-// readout and a tool box whose pages hold narrow buttons, in a window narrower than all of it.
+// readout, a combo box shown before its entries arrive and a tool box whose pages hold a narrow
+// and a wide button, in a window narrower than all of it.
 struct Row {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     QLineEdit* number = new QLineEdit(QStringLiteral("0"));
@@ -28,6 +31,7 @@ struct Row {
     QCheckBox* shortBox = new QCheckBox(QStringLiteral("Raw"));
     QCheckBox* longBox = new QCheckBox(QStringLiteral("Raw data of the spectrum"));
     QLabel* readout = new QLabel(QStringLiteral("0"));
+    QComboBox* positions = new QComboBox;
     QToolBox* box = new QToolBox;
 
     Row()
@@ -47,8 +51,13 @@ struct Row {
         readout->setFixedWidth(20);
         readout->setProperty("widestText", QStringLiteral("100.0"));
         layout->addWidget(readout);
+        positions->setObjectName(QStringLiteral("positions"));
+        positions->setProperty("widestText", PositionEntry);
+        layout->addWidget(positions);
         box->addItem(new QPushButton(QStringLiteral("Go")), QStringLiteral("Save Proc. Data"));
-        box->addItem(new QPushButton(QStringLiteral("Go")), QStringLiteral("DeGlitch"));
+        auto* page = new QWidget;
+        (new QVBoxLayout(page))->addWidget(new QPushButton(QStringLiteral("Save Each Spectrum")));
+        box->addItem(page, QStringLiteral("DeGlitch"));
         layout->addWidget(box);
         window->resize(300, 100);
     }
@@ -57,10 +66,15 @@ struct Row {
     {
         window->show();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // The entry arrives once the box is shown, as a remembered position does.
+        if (positions->count() == 0)
+            positions->addItem(PositionEntry);
         return cutTexts(window.get(),
             { { QStringLiteral("number"), { QStringLiteral("8984.36") } },
                 { QStringLiteral("readout"), { QStringLiteral("100.0") } } });
     }
+
+    static inline const QString PositionEntry = QStringLiteral("[A100] -2147483648 -2147483648");
 };
 
 QStringList cutWidgets(const QList<TextCut>& cuts)
@@ -82,8 +96,8 @@ class TestTextRoom final : public QObject
 private slots:
     void initTestCase() { QApplication::setStyle(QStringLiteral("Fusion")); }
 
-    // Without room the row cuts the number, the long caption, the readout and a title; with it
-    // nothing is cut.
+    // Without room the row cuts the number, the long caption, the readout, the combo box's entry,
+    // a title and the wide button of a page not open; with it nothing is cut.
     void givesRoom()
     {
         Row bare;
@@ -92,6 +106,8 @@ private slots:
         QVERIFY(cutBare.contains(QStringLiteral("readout")));
         QVERIFY(cutBare.contains(QStringLiteral("QCheckBox \"Raw data of the spectrum\"")));
         QVERIFY(cutBare.contains(QStringLiteral("QToolBoxButton \"Save Proc. Data\"")));
+        QVERIFY(cutBare.contains(QStringLiteral("positions")));
+        QVERIFY(cutBare.contains(QStringLiteral("QPushButton \"Save Each Spectrum\"")));
 
         Row room;
         giveTextRoom(room.window.get());
