@@ -104,6 +104,9 @@ const WidestTexts& widestTexts()
         { QStringLiteral("FVdE12"), { Shift } },
         { QStringLiteral("FVdM"), { Fraction } },
         { QStringLiteral("DEdgeCWStepAt"), { QStringLiteral("9000"), Energy } },
+        // The comparison's search range and steps, as their batch setter writes them.
+        { QStringLiteral("DEdgeCWFullRangeEV"), { QStringLiteral("0.000123457"), WidestPositive } },
+        { QStringLiteral("DEdgeCWInitDEeV"), { QStringLiteral("0.000123457"), WidestPositive } },
         { QStringLiteral("DEdgeCWMinDEeV"),
             { QStringLiteral("0.005"), QStringLiteral("0.000123457"), WidestPositive } },
         { QStringLiteral("RAAtEV"), { Energy } },
