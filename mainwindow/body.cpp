@@ -99,6 +99,7 @@ void Body::execCmdSlot(const CmdLine& cmd, bool inRem)
 // Every workflow that reports to a batch call after the call's action has returned.
 void Body::batchMovedOn()
 {
+    stackLoading->batchMovedOn();
     analysis2D->batchMovedOn();
     calibration->batchMovedOn();
 }

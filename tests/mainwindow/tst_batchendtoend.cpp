@@ -366,6 +366,33 @@ private slots:
         QCOMPARE(quit.images, qsizetype(Energies));
     }
 
+    // A batch stopped while its load of the I1 stack goes on, then a new batch that adds files
+    // to the stack and quits: the stopped batch's load completes without a report, which the
+    // interpreter would take for the new load's, so the quit finds both loads whole. Each load
+    // begins with a held file, so the second is still going when the first completes.
+    void stoppedLoadThenAddedLoad()
+    {
+        QSignalSpy requests(body.get(), &Body::loadI1Files);
+        HeldFile first(path(QStringLiteral("held1.tif")));
+        HeldFile second(path(QStringLiteral("held2.tif")));
+        QVERIFY(first.isValid() && second.isValid());
+        startBatch(QStringLiteral("first.bat"),
+            QStringLiteral("load_I1_files new %1/held1.tif") + stackFiles() + QStringLiteral("\n"));
+        QVERIFY(requests.wait(Timeout));
+        QVERIFY(first.waitForReader());
+        body->batchCtrl->Stop->click();
+
+        QSignalSpy reports(body.get(), &Body::finishBatchExec);
+        QuitWatch quit(body.get());
+        startBatch(QStringLiteral("second.bat"),
+            QStringLiteral("load_I1_files add %1/held2.tif") + stackFiles() + QStringLiteral("\nquit\n"));
+        QVERIFY(requests.wait(Timeout));
+        first.release(); // read as an empty file: no image
+        QVERIFY(second.waitForReader()); // the first load is read whole: its completion follows
+        quitAfterHeldLoad(second, quit, reports);
+        QCOMPARE(quit.images, qsizetype(2 * Energies));
+    }
+
     // The calibration runs to its end before the batch goes on: the map saved right after
     // calib_exec holds the shift of every pixel.
     void calibrationThenSave()
