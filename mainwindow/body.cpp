@@ -96,6 +96,14 @@ void Body::execCmdSlot(const CmdLine& cmd, bool inRem)
     executor->exec(cmd, inRem);
 }
 
+// Every workflow that reports to a batch call after the call's action has returned.
+void Body::batchMovedOn()
+{
+    stackLoading->batchMovedOn();
+    analysis2D->batchMovedOn();
+    calibration->batchMovedOn();
+}
+
 void Body::finish()
 {
     if (finishingEmitted)

@@ -31,11 +31,6 @@ void Body::start2DAnalysisFromBatch()
     analysis2D->toggle(Analysis2DWorkflow::Caller::Batch);
 }
 
-void Body::batchMovedOn()
-{
-    analysis2D->batchMovedOn();
-}
-
 void Body::stop2DAnalysis()
 {
     analysis2D->stop(Analysis2DWorkflow::Caller::Window);

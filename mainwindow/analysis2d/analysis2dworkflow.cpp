@@ -31,7 +31,7 @@ void Analysis2DWorkflow::toggle(Caller caller)
         return;
     }
     if (start()) {
-        owesBatchReport = caller == Caller::Batch;
+        endReport = caller == Caller::Batch ? EndReport::OwedToCall : EndReport::OnCompletion;
         if (run_.running())
             handCurrentPoint();
         else
@@ -55,7 +55,8 @@ void Analysis2DWorkflow::stop(Caller caller)
 
 void Analysis2DWorkflow::batchMovedOn()
 {
-    owesBatchReport = false;
+    if (endReport == EndReport::OwedToCall)
+        endReport = EndReport::None;
 }
 
 // False when refused: nothing changes then.
@@ -184,28 +185,24 @@ void Analysis2DWorkflow::complete()
     host.imageView()->update();
     followRun();
     port.setProgress(100);
-    reportOwed();
+    if (std::exchange(endReport, EndReport::None) != EndReport::None)
+        reportDone();
 }
 
 // Stopped before its end: nothing recorded, rendered or shown; a batch call that started the
-// run, and still waits, gets its report now.
+// run, and still waits, gets its report now. A run from the window reports nothing.
 void Analysis2DWorkflow::endInterrupted()
 {
     end();
     followRun();
-    reportOwed();
+    if (std::exchange(endReport, EndReport::None) == EndReport::OwedToCall)
+        reportDone();
 }
 
 void Analysis2DWorkflow::end()
 {
     run_.stop();
     prepared.reset();
-}
-
-void Analysis2DWorkflow::reportOwed()
-{
-    if (std::exchange(owesBatchReport, false))
-        reportDone();
 }
 
 void Analysis2DWorkflow::reportDone()

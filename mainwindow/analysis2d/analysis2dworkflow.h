@@ -3,14 +3,14 @@
 // start/stop toggle, one point in flight at a time through the analyzer window and its worker,
 // recording, rendering, deglitching the shown map and the completion reports to the batch.
 //
-// Completion id 116: every batch call of the toggle gets exactly one, and nothing else gets
-// any, since the interpreter takes whatever report comes for the command it waits for. A start
-// that is refused (no I1 image, no area, no request per spectrum) and a call that stops a run
-// report at once; a run a batch call started reports when it ends, however it ends (last
-// point, a toggle from the window, its stack cleared or replaced), unless the interpreter
-// gave up waiting for that call first (batchMovedOn). A run started from the window reports
-// nothing. The batch executor therefore reports nothing itself for the commands that start a
-// 2D analysis.
+// Completion id 116: every batch call of the toggle gets exactly one. A start that is refused
+// (no I1 image, no area, no request per spectrum) and a call that stops a run report at once; a
+// run a batch call started reports when it ends, however it ends (last point, a toggle from the
+// window, its stack cleared or replaced), unless the interpreter gave up waiting for that call
+// first (batchMovedOn): it would take that report for a later call's. A run started from the
+// window reports when it completes, as every window operation with a completion id does, and
+// nothing when it is stopped. The batch executor therefore reports nothing itself for the
+// commands that start a 2D analysis.
 
 #include "analysis2drun.h"
 #include "xafsspectrum.h"
@@ -35,8 +35,8 @@ public:
     // nothing runs.
     void stop(Caller caller);
     // The interpreter waits for no batch call made before: it was stopped, or it has sent
-    // another command. A run such a call started then ends without a report, which would
-    // otherwise complete whatever command the interpreter waits for by then.
+    // another command. A run such a call started then ends without a report, which the
+    // interpreter would take for a later call's. A run from the window keeps its report.
     void batchMovedOn();
     // Builds the spectrum of ac's current point (the view bin's box) and hands it to the
     // analyzer, which answers with finished().
@@ -71,14 +71,19 @@ private:
     void endInterrupted();
     // Every end: the run stops, the spectrum built ahead goes.
     void end();
-    // The report the run's batch call waits for, if it still does; at most once per run.
-    void reportOwed();
     void reportDone();
+
+    // What the run's end reports; at most one report per run.
+    enum class EndReport {
+        None, // nothing: no run, or its batch call is no longer waited for
+        OnCompletion, // started from the window: its completion, not its stop
+        OwedToCall, // started by a batch call that still waits: any end
+    };
 
     Analysis2DHost& host;
     StackLoading& stacks;
     AnalyzerPort& port;
     Analysis2DRun run_;
-    bool owesBatchReport = false; // the run's batch call still waits for it; only while running
+    EndReport endReport = EndReport::None; // only while running
     std::optional<Prepared> prepared; // set only while a run is in progress: every end drops it
 };

@@ -17,6 +17,8 @@
 
 #include <QTextStream>
 
+#include <utility>
+
 CalibWorkflow::CalibWorkflow(CalibHost& host, StackLoading& stacks)
     : host(host)
     , stacks(stacks)
@@ -137,14 +139,14 @@ void CalibWorkflow::execCalibration()
     AnalyzeCond raster;
     if (!viewRaster(stacks.i1Images(), *host.imageView(), spectra.aHWidth(), spectra.aVWidth(), raster)) {
         qCWarning(lcMainWindow).noquote() << QStringLiteral("No calibration : no I1 image is loaded");
-        emit ended();
+        endRun();
         return;
     }
     CalibConds conds = calibCtrl->calibConds();
     conds.sElm = spectra.suggestElm();
     // A refusal is logged by the run.
     if (!calibRun.start(raster, calibStd, conds, eShiftMap)) {
-        emit ended();
+        endRun();
         return;
     }
     debugWithTime(QStringLiteral("Start Calibration"));
@@ -163,7 +165,7 @@ void CalibWorkflow::stopCalibration()
     if (!calibRun.isRunning())
         return;
     calibRun.stop();
-    emit ended();
+    endRun();
 }
 
 void CalibWorkflow::calibNextPoint(const BoxSpectrumInputs& in)
@@ -195,5 +197,23 @@ void CalibWorkflow::finishCalib(bool quadSurfFitted)
     eShiftMap.genImg();
     host.imageView()->update();
     debugWithTime(QStringLiteral("End Calibration   "));
+    endRun();
+}
+
+void CalibWorkflow::execCalibrationFromBatch()
+{
+    owesBatchReport = true;
+    execCalibration();
+}
+
+void CalibWorkflow::batchMovedOn()
+{
+    owesBatchReport = false;
+}
+
+void CalibWorkflow::endRun()
+{
     emit ended();
+    if (std::exchange(owesBatchReport, false))
+        emit batchDone(EX_CALIB_EXEC);
 }

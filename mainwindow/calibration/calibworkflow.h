@@ -42,6 +42,14 @@ public:
     // Starts a calibration over the view window (or selection), or stops the running one.
     // ended follows a refusal, a stop and the end of a run.
     void execCalibration();
+    // The same toggle as the batch command calib_exec calls it: the call gets one report
+    // (batchDone with calib_exec's id) at the next ended, unless the interpreter gives up
+    // waiting for it first (batchMovedOn).
+    void execCalibrationFromBatch();
+    // The interpreter waits for no batch call made before (it was stopped, or it sent another
+    // command): a run such a call started ends without a report, which the interpreter would
+    // take for a later call's.
+    void batchMovedOn();
     // Calibrates the points of one slice of time and queues the next slice, or finishes. The
     // spectra are built from the stacks with in (the form read once per slice).
     void calibNextPoint(const BoxSpectrumInputs& in);
@@ -98,7 +106,11 @@ signals:
     void batchDone(int id);
 
 private:
+    // A refusal, a stop or the end of a run: ended, then the report a batch call waits for.
+    void endRun();
+
     CalibHost& host;
     StackLoading& stacks;
     std::unique_ptr<CalibCtrl> calibCtrl;
+    bool owesBatchReport = false; // a calib_exec call waits for the next endRun
 };

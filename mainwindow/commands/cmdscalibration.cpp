@@ -25,17 +25,10 @@ void addCalibrationCommands(CommandTable& t)
         (c.args.b(0) ? p->CalibTypeInnerP : p->CalibTypeDMidX)->setChecked(true);
     });
     // The run steps on through the event loop; the batch waits for its end, its stop or its
-    // refusal, each of which ends with calibEnded: one report for this call, whichever comes.
-    // A batch stopped while it waited leaves its link behind; the next call replaces it, so
-    // that call's stop of the old run is reported once.
+    // refusal: the calibration reports once for this call, whichever comes, unless the batch
+    // was stopped or moved on before.
     t.set(EX_CALIB_EXEC, [](CmdContext& c) {
-        static QMetaObject::Connection pending;
-        Body& body = c.body;
-        QObject::disconnect(pending);
-        pending = QObject::connect(
-            &body, &Body::calibEnded, &body, [&body] { emit body.finishBatchExec(EX_CALIB_EXEC); },
-            Qt::SingleShotConnection);
-        body.execCalibration();
+        c.body.calibration->execCalibrationFromBatch();
         return CmdOutcome::Later;
     });
 }

@@ -6,15 +6,18 @@
 #include "commandtable.h"
 #include "patternfiles.h"
 #include "selectdatafiles.h"
+#include "stackloading.h"
 
 namespace
 {
+// The load's completion is this call's report.
 void readFiles(CmdContext& c, const QStringList& files, bool newFile)
 {
     if (c.fileList() == c.body.SelectI0Files)
         c.body.readI0Files(files, newFile);
     else
         c.body.readI1Files(files, newFile);
+    c.body.stackLoading->lastRequestIsBatchCall(c.fileList());
 }
 
 // The first argument is always the NEW flag, whatever it says; the files follow. A line with

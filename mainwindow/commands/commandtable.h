@@ -18,7 +18,7 @@ class SelectDataFiles;
 // What the executor does once a handler has returned.
 enum class CmdOutcome {
     Report, // report by the report table now (also for "quit", whose table entry is none)
-    Later, // the workflow the handler started reports itself (loads, 2D analysis, map loading)
+    Later, // the workflow the handler started reports itself (loads, 2D analysis, calibration, map loading)
     Rejected, // "Err: " with the line in the batch log, then the report by the table
 };
 

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QSlider>
 
+#include <algorithm>
+
 StackLoading::StackLoading(LoadingHost& host, AnalyzerPort& port)
     : host(host)
     , port(port)
@@ -46,6 +48,19 @@ void StackLoading::shutdown()
     host.releaseImages(i0.imgs);
     deleteTiffDataList(i1.imgs);
     deleteTiffDataList(i0.imgs);
+}
+
+void StackLoading::lastRequestIsBatchCall(const SelectDataFiles* panel)
+{
+    Stack& s = panel == i0.panel ? i0 : i1;
+    if (!s.reports.isEmpty())
+        s.reports.last() = Report::OwedToCall;
+}
+
+void StackLoading::batchMovedOn()
+{
+    for (Stack* s : { &i1, &i0 })
+        std::replace(s->reports.begin(), s->reports.end(), Report::OwedToCall, Report::None);
 }
 
 void StackLoading::adoptImageSize(int w, int h)
@@ -94,13 +109,14 @@ void StackLoading::startLoader(Stack& s, const QString& name)
 }
 
 // Only this object stops a loader, so the number it reads back is the one every later image
-// and completion of the stack must carry.
+// and completion of the stack must carry. The requests it abandons never complete.
 void StackLoading::stopLoader(Stack& s)
 {
     if (!s.loader)
         return;
     s.loader->stop();
     s.loadNo = s.loader->loadNumber();
+    s.reports.clear();
 }
 
 // The image view and the alignment panel let go of the images before they are deleted.
@@ -135,6 +151,7 @@ void StackLoading::requestLoad(Stack& s, const QStringList& files, bool newFile)
     }
     const SelectDataFiles* p = s.panel;
     const bool live = p->ignoreLive();
+    s.reports.append(Report::Completion);
     if (&s == &i1)
         emit loadI1Files(
             files, live, p->skip(), p->cutFirst(), p->cutLast(), s.panel->errPs(), s.cmdId, s.loadNo);
@@ -221,7 +238,7 @@ void StackLoading::i1LoadFinished(EX_CMD_ID id, int loadNo)
 {
     if (!isCurrent(i1, loadNo))
         return;
-    emit finishBatchExec(id);
+    loadFinished(i1, id);
     finishedLoadI1Files();
 }
 
@@ -229,8 +246,16 @@ void StackLoading::i0LoadFinished(EX_CMD_ID id, int loadNo)
 {
     if (!isCurrent(i0, loadNo))
         return;
-    emit finishBatchExec(id);
+    loadFinished(i0, id);
     finishedLoadI0Files();
+}
+
+// The oldest request of the stack's load is the one completed.
+void StackLoading::loadFinished(Stack& s, EX_CMD_ID id)
+{
+    const Report r = s.reports.isEmpty() ? Report::Completion : s.reports.takeFirst();
+    if (r != Report::None)
+        emit finishBatchExec(id);
 }
 
 void StackLoading::checkExposure(const Stack& s)

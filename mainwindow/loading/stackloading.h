@@ -8,6 +8,11 @@
 // number. Images and completions of an older load that were already on their way are dropped
 // here, so they never join the new stack or advance a batch.
 //
+// Completion reports: every request completes on its own, in the order of the requests. A load
+// the window asked for reports its completion to the batch interpreter, as every window
+// operation does; a batch call's load reports only while the interpreter still waits for that
+// call (batchMovedOn), since it would take the report for a later load's.
+//
 // This object alone changes the two stacks and the image geometry; the window and the other
 // workflows read them through it.
 
@@ -64,6 +69,13 @@ public:
     // image replaces it. Ignored while the I1 stack holds an image, whose size stays.
     void adoptImageSize(int w, int h);
 
+    // The request just made of the panel's stack came from a batch call, not from the window:
+    // its completion is that call's report.
+    void lastRequestIsBatchCall(const SelectDataFiles* panel);
+    // The interpreter waits for no batch call made before (it was stopped, or it sent another
+    // command): the loads such calls asked for complete without a report.
+    void batchMovedOn();
+
     // The panels, null before setupDataFiles.
     SelectDataFiles* i1Panel() const { return i1.panel; }
     SelectDataFiles* i0Panel() const { return i0.panel; }
@@ -99,6 +111,13 @@ private slots:
     void i0LoadFinished(EX_CMD_ID id, int loadNo);
 
 private:
+    // What the completion of one request reports.
+    enum class Report {
+        Completion, // asked for by the window
+        OwedToCall, // asked for by a batch call that still waits for it
+        None, // asked for by a batch call no longer waited for
+    };
+
     struct Stack {
         SelectDataFiles* panel = nullptr;
         QList<TiffData*> imgs;
@@ -106,6 +125,7 @@ private:
         LoadTiff* loader = nullptr; // owned by thread
         int loadNo = 0;
         EX_CMD_ID cmdId = EX_LOAD_I1_FILES;
+        QList<Report> reports; // one per request of the current load not completed yet, oldest first
     };
 
     void startLoader(Stack& s, const QString& name);
@@ -114,6 +134,7 @@ private:
     void requestLoad(Stack& s, const QStringList& files, bool newFile);
     bool takeImage(Stack& s, TiffData* data, int fNo, int totalFiles, int loadNo);
     bool isCurrent(const Stack& s, int loadNo) const { return loadNo == s.loadNo; }
+    void loadFinished(Stack& s, EX_CMD_ID id);
     bool refreshesPerImage(const Stack& s) const;
     void checkExposure(const Stack& s);
     void refreshI1StackSize();

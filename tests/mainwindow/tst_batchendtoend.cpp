@@ -6,10 +6,14 @@
 #include "analyzed2dres.h"
 #include "batchctrl.h"
 #include "body.h"
+#include "calibworkflow.h"
 #include "cmdtables.h"
 #include "configstore.h"
 #include "empheader.h"
 #include "globals.h"
+#include "imagefixtures.h"
+#include "loadtiff.h"
+#include "stackloading.h"
 #include "tcpreceiver.h"
 #include "tiffdata.h"
 #include "tiffwriter.h"
@@ -43,10 +47,32 @@ double edgeAt(int x)
     return 8978 + 0.5 * x;
 }
 
+// A wider stack, 80 x 66: a run over all of it at bin 0 is still going when the next batch
+// comes.
+constexpr int WideW = 80;
+constexpr int WideH = 66;
+double wideEdgeAt(int x)
+{
+    return 8976 + x / 8.0;
+}
+
 double mu(double e, double edge)
 {
     return 1 + 0.5 * (1 + std::tanh((e - edge) / 2));
 }
+
+// What the batch's quit found: the number of I1 images then.
+struct QuitWatch {
+    QSignalSpy finishing;
+    qsizetype images = -1;
+    QObject links;
+
+    explicit QuitWatch(Body* body)
+        : finishing(body, &Body::finishing)
+    {
+        QObject::connect(body, &Body::finishing, &links, [this, body] { images = body->i1Imgs.size(); });
+    }
+};
 
 bool writeText(const QString& path, const QByteArray& text)
 {
@@ -86,6 +112,32 @@ class TestBatchEndToEnd final : public QObject
         QVERIFY2(log().contains(QLatin1String("quit : ")), qPrintable(log()));
     }
     QString log() const { return body->batchCtrl->BatchLogs->toPlainText(); }
+    // The load the batch waits for reads held: no quit may pass meanwhile, since no report is
+    // due. Then held goes (read as an empty file: no image), the quit follows, and the load's
+    // report is the only one since reports began.
+    void quitAfterHeldLoad(HeldFile& held, const QuitWatch& quit, const QSignalSpy& reports)
+    {
+        QTest::qWait(300);
+        QCOMPARE(quit.finishing.size(), 0);
+        held.release();
+        QTRY_COMPARE_WITH_TIMEOUT(quit.finishing.size(), 1, Timeout);
+        QVERIFY2(!log().contains(QLatin1String("Err:")), qPrintable(log()));
+        QTest::qWait(200);
+        QList<int> ids;
+        for (const QList<QVariant>& r : reports)
+            ids.append(r.at(0).toInt());
+        QCOMPARE(ids, QList<int> { EX_LOAD_I1_FILES });
+    }
+    // The I1 files of a stack folder as batch arguments, each after a blank; %1 stands for the
+    // fixture directory.
+    static QString stackFiles(const QString& sub = QStringLiteral("stack"))
+    {
+        QString files;
+        for (int i = 0; i < Energies; ++i)
+            files += QStringLiteral(" %1/") + sub
+                + QStringLiteral("/i1_%1.tif").arg(i, 2, 10, QLatin1Char('0'));
+        return files;
+    }
 
     // The I1 and I0 files of a w x h stack in the folder sub, one per energy from E0 up: the I1
     // images absorb with their edge at edge(x), the I0 images are flat.
@@ -145,6 +197,7 @@ private slots:
         QVERIFY(dir.isValid());
         setCommandTablesInit(&initExCmdTables);
         writeStack(QStringLiteral("stack"), Side, Side, edgeAt);
+        writeStack(QStringLiteral("wide"), WideW, WideH, wideEdgeAt);
         QByteArray standard;
         for (int e = 8900; e <= 9100; ++e)
             standard += QByteArray::number(e) + ' ' + QByteArray::number(mu(e, StdEdge), 'g', 12) + '\n';
@@ -240,13 +293,6 @@ private slots:
     // value in the map.
     void stoppedRunThenNewBatch()
     {
-        // 80 x 66 points at bin 0: the run is still going when the Stop and the next batch come.
-        constexpr int W = 80;
-        constexpr int H = 66;
-        const auto edge = [](int x) { return 8976 + x / 8.0; };
-        writeStack(QStringLiteral("wide"), W, H, edge);
-        if (QTest::currentTestFailed())
-            return;
         startBatch(QStringLiteral("first.bat"),
             energyLines()
                 + QStringLiteral("Use_I0 1\n"
@@ -281,7 +327,70 @@ private slots:
             runReports += r.at(0).toInt() == EX_ANALYZER_EXEC_LCF ? 1 : 0;
         QCOMPARE(runReports, 2);
 
-        checkEdgeMap(QStringLiteral("t2-0.dat"), W, H, edge);
+        checkEdgeMap(QStringLiteral("t2-0.dat"), WideW, WideH, wideEdgeAt);
+    }
+
+    // A batch stopped while its calibration goes on, then a new batch that loads a new I1 stack,
+    // which stops the calibration: the stopped batch's call gets no report, which would complete
+    // the load at once. The load's first file is held, so no image arrives before the test lets
+    // it go: the quit after the load must find the whole stack.
+    void stoppedCalibrationThenLoad()
+    {
+        body->calibration->stepBudgetNs = 0; // one point per turn: 5,280 turns in all
+        startBatch(QStringLiteral("calib.bat"),
+            energyLines()
+                + QStringLiteral("load_I1_files_of_pattern new %1/wide/ i1_*.tif\n"
+                                 "load_I0_files_of_pattern new %1/wide/ i0_*.tif\n"
+                                 "set_band_w 0\n"
+                                 "set_band_h 0\n"
+                                 "select_region 0 0 80 66\n"
+                                 "calib_load_std %1/std.dat\n"
+                                 "calib_exec\n"));
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(body->calibration->calibRun.isRunning(), Timeout);
+        QCOMPARE(body->i1Imgs.size(), Energies);
+        QSignalSpy reports(body.get(), &Body::finishBatchExec);
+        QuitWatch quit(body.get());
+        body->batchCtrl->Stop->click();
+
+        HeldFile held(path(QStringLiteral("held.tif")));
+        QVERIFY(held.isValid());
+        startBatch(QStringLiteral("load.bat"),
+            QStringLiteral("load_I1_files new %1/held.tif") + stackFiles(QStringLiteral("wide"))
+                + QStringLiteral("\nquit\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(body->stackLoading->i1Loader()->isBusy(), Timeout);
+        QVERIFY(held.waitForReader());
+        QVERIFY(!body->calibration->calibRun.isRunning());
+        quitAfterHeldLoad(held, quit, reports);
+        QCOMPARE(quit.images, qsizetype(Energies));
+    }
+
+    // A batch stopped while its load of the I1 stack goes on, then a new batch that adds files
+    // to the stack and quits: the stopped batch's load completes without a report, which the
+    // interpreter would take for the new load's, so the quit finds both loads whole. Each load
+    // begins with a held file, so the second is still going when the first completes.
+    void stoppedLoadThenAddedLoad()
+    {
+        QSignalSpy requests(body.get(), &Body::loadI1Files);
+        HeldFile first(path(QStringLiteral("held1.tif")));
+        HeldFile second(path(QStringLiteral("held2.tif")));
+        QVERIFY(first.isValid() && second.isValid());
+        startBatch(QStringLiteral("first.bat"),
+            QStringLiteral("load_I1_files new %1/held1.tif") + stackFiles() + QStringLiteral("\n"));
+        QVERIFY(requests.wait(Timeout));
+        QVERIFY(first.waitForReader());
+        body->batchCtrl->Stop->click();
+
+        QSignalSpy reports(body.get(), &Body::finishBatchExec);
+        QuitWatch quit(body.get());
+        startBatch(QStringLiteral("second.bat"),
+            QStringLiteral("load_I1_files add %1/held2.tif") + stackFiles() + QStringLiteral("\nquit\n"));
+        QVERIFY(requests.wait(Timeout));
+        first.release(); // read as an empty file: no image
+        QVERIFY(second.waitForReader()); // the first load is read whole: its completion follows
+        quitAfterHeldLoad(second, quit, reports);
+        QCOMPARE(quit.images, qsizetype(2 * Energies));
     }
 
     // The calibration runs to its end before the batch goes on: the map saved right after

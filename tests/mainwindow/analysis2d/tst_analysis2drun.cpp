@@ -1,6 +1,6 @@
 // 2D runs on a real main window with its analyzer window and analysis thread: the points of the
-// raster, the blocks they write, Progress, and exactly one completion report per batch call (and
-// none for anything else); then the statistics and the sum-up over the run's area.
+// raster, the blocks they write, Progress, exactly one completion report per batch call and one
+// for a window's run that completes; then the statistics and the sum-up over the run's area.
 
 #include "analysis2dworkflow.h"
 #include "analyzer.h"
@@ -130,7 +130,7 @@ class TestAnalysis2DRun final : public QObject
             n += args.at(0).toInt() == RunDone ? 1 : 0;
         return n;
     }
-    // A run from the window reports nothing: its end is the run flag's fall.
+    // The end of a run however it ends: the run flag's fall.
     void waitForRunEnd() { QTRY_VERIFY_WITH_TIMEOUT(!body->analysisRunning, Timeout); }
     // A finished run over the 63 x 42 area at bin 10 (six points), its edge map shown.
     void runShowingEdgeMap()
@@ -175,19 +175,16 @@ private slots:
     }
 
     // A 63 x 42 area at bin 10: six points, 21 x 21 blocks, Progress 73.81 at the second row and
-    // 100.00 at the end; one report to a batch call, none for the window's button (a batch
-    // waiting for another command would take it for that command's).
+    // 100.00 at the end, one report whoever started it, there when the run flag falls.
     void exampleRun_data()
     {
         QTest::addColumn<Caller>("caller");
-        QTest::addColumn<int>("expectedReports");
-        QTest::newRow("window") << Caller::Window << 0;
-        QTest::newRow("batch") << Caller::Batch << 1;
+        QTest::newRow("window") << Caller::Window;
+        QTest::newRow("batch") << Caller::Batch;
     }
     void exampleRun()
     {
         QFETCH(Caller, caller);
-        QFETCH(int, expectedReports);
         loadStacks();
         select(QRectF(0, 0, 63, 42), 10);
         AnalyzeCond ac;
@@ -199,9 +196,9 @@ private slots:
         QVERIFY(analyzer().inRun());
         QCOMPARE(analyzer().Progress->text(), QStringLiteral(" 0.00"));
         waitForRunEnd();
-        QCOMPARE(reports(), expectedReports);
+        QCOMPARE(reports(), 1);
         settle();
-        QCOMPARE(reports(), expectedReports);
+        QCOMPARE(reports(), 1);
         QCOMPARE(points, 6);
         QCOMPARE(progress.at(1), QStringLiteral(" 0.00"));
         QCOMPARE(progress.at(2), QStringLiteral("73.81"));
@@ -227,12 +224,12 @@ private slots:
     // A second toggle stops at once and a third starts anew: the stopped run's point in flight
     // is neither recorded nor reported, and every batch call gets one report. The stopping
     // call is the one reported: the interpreter sent it, so it no longer waits for the call
-    // that started the run.
+    // that started the run. From the window only the new run's completion is reported.
     void stopThenStart_data()
     {
         QTest::addColumn<Caller>("caller");
         QTest::addColumn<int>("expectedReports");
-        QTest::newRow("window") << Caller::Window << 0;
+        QTest::newRow("window") << Caller::Window << 1;
         QTest::newRow("batch") << Caller::Batch << 2; // the stop, the new run
     }
     void stopThenStart()
@@ -502,8 +499,8 @@ private slots:
     // interpreter gave up waiting for it first (its batch was stopped, or it sent another
     // command since): that report would complete whatever the interpreter waits for by then.
     // A batch call that stops a run gets one, also at the last point, whose answer still in
-    // flight adds nothing; a run from the window gets none; a stop when nothing runs adds
-    // nothing.
+    // flight adds nothing; a run from the window reports its completion, whatever the batch
+    // did meanwhile, and not its stop; a stop when nothing runs adds nothing.
     void reportsPerCall_data()
     {
         QTest::addColumn<Caller>("starter");
@@ -518,13 +515,18 @@ private slots:
         const QString command = QStringLiteral("command");
         const QString complete = QStringLiteral("complete");
         QTest::newRow("batch run to its end") << batch << none << complete << 0 << 1;
-        QTest::newRow("window run to its end") << window << none << complete << 0 << 0;
+        QTest::newRow("window run to its end") << window << none << complete << 0 << 1;
         QTest::newRow("batch run, window stop") << batch << none << "stop" << 1 << 1;
         QTest::newRow("batch run, window toggle") << batch << none << "window" << 1 << 1;
         QTest::newRow("batch run, batch toggle") << batch << none << "batch" << 1 << 1;
         QTest::newRow("batch run, batch toggle at the last point") << batch << none << "batch" << 5 << 1;
         QTest::newRow("window run, batch toggle") << window << none << "batch" << 1 << 1;
         QTest::newRow("window run, window toggle") << window << none << "window" << 1 << 0;
+        QTest::newRow("window run, window stop") << window << none << "stop" << 1 << 0;
+        QTest::newRow("window run, stack cleared") << window << none << "clear" << 1 << 0;
+        QTest::newRow("window run, batch stopped, run to its end") << window << stopped << complete << 0 << 1;
+        QTest::newRow("window run, another command, run to its end")
+            << window << command << complete << 0 << 1;
         QTest::newRow("batch stopped, run to its end") << batch << stopped << complete << 0 << 0;
         QTest::newRow("batch stopped, window stop") << batch << stopped << "stop" << 1 << 0;
         QTest::newRow("batch stopped, batch toggle") << batch << stopped << "batch" << 1 << 1;
@@ -631,24 +633,22 @@ private slots:
         QCOMPARE(readers(), off);
     }
 
-    // A selection wholly off the image: the run ends at once, reported to a batch call.
+    // A selection wholly off the image: the run ends at once, reported whoever started it.
     void noPointOnImage_data()
     {
         QTest::addColumn<Caller>("caller");
-        QTest::addColumn<int>("expectedReports");
-        QTest::newRow("window") << Caller::Window << 0;
-        QTest::newRow("batch") << Caller::Batch << 1;
+        QTest::newRow("window") << Caller::Window;
+        QTest::newRow("batch") << Caller::Batch;
     }
     void noPointOnImage()
     {
         QFETCH(Caller, caller);
-        QFETCH(int, expectedReports);
         loadStacks();
         select(QRectF(200, 200, 30, 30), 2);
         QTest::ignoreMessage(
             QtWarningMsg, QRegularExpression(QStringLiteral("^2D analysis: no point on the image")));
         toggle(caller);
-        QCOMPARE(reports(), expectedReports);
+        QCOMPARE(reports(), 1);
         QVERIFY(!body->analysisRunning);
         QCOMPARE(analyzer().Progress->text(), QStringLiteral("100.00"));
     }

@@ -6,9 +6,11 @@
 #include "analysis2dworkflow.h"
 #include "analyzed2dres.h"
 #include "analyzer.h"
+#include "batchctrl.h"
 #include "body.h"
 #include "calibctrl.h"
 #include "calibworkflow.h"
+#include "cmdline.h"
 #include "cmdtables.h"
 #include "configstore.h"
 #include "globals.h"
@@ -21,10 +23,12 @@
 #include "../debuglog.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -88,6 +92,8 @@ private slots:
     {
         setCommandTablesInit(&initExCmdTables);
         QVERIFY(dir.isValid());
+        // A Stop logs on the batch thread; QtTest's logger must not meet it as a row starts.
+        QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.batch.debug=false"));
     }
     void init()
     {
@@ -338,6 +344,74 @@ private slots:
         body->clearI1Files();
         QCOMPARE(ended.count(), 2);
         QVERIFY(!body->calibration->calibRun.isRunning());
+    }
+
+    // A calib_exec call gets one report (141) at the end of the run it started, however it ends,
+    // or at once when it stops a run; none once the interpreter no longer waits for it (its
+    // batch was stopped, or it sent another command since), since the interpreter would take
+    // that report for a later call's. A run from the window reports nothing.
+    void reportsPerCall_data()
+    {
+        QTest::addColumn<bool>("fromBatch"); // who starts the run
+        QTest::addColumn<QString>("meanwhile"); // the batch window's Stop, another command, or nothing
+        QTest::addColumn<QString>("end"); // the run's own end, a window or batch toggle, a stack change
+        QTest::addColumn<int>("expectedReports");
+        const QString none;
+        const QString stop = QStringLiteral("Stop");
+        const QString command = QStringLiteral("command");
+        const QString complete = QStringLiteral("complete");
+        const QString window = QStringLiteral("window");
+        const QString batch = QStringLiteral("batch");
+        const QString clear = QStringLiteral("clear");
+        const QString load = QStringLiteral("load"); // a batch load of a new I1 stack
+        QTest::newRow("batch run to its end") << true << none << complete << 1;
+        QTest::newRow("window run to its end") << false << none << complete << 0;
+        QTest::newRow("batch run, window toggle") << true << none << window << 1;
+        QTest::newRow("batch run, batch toggle") << true << none << batch << 1;
+        QTest::newRow("batch run, stack cleared") << true << none << clear << 1;
+        QTest::newRow("window run, batch toggle") << false << none << batch << 1;
+        QTest::newRow("window run, window toggle") << false << none << window << 0;
+        QTest::newRow("batch stopped, run to its end") << true << stop << complete << 0;
+        QTest::newRow("batch stopped, window toggle") << true << stop << window << 0;
+        QTest::newRow("batch stopped, batch toggle") << true << stop << batch << 1;
+        QTest::newRow("batch stopped, new stack loaded") << true << stop << load << 0;
+        QTest::newRow("another command, run to its end") << true << command << complete << 0;
+        QTest::newRow("another command, stack cleared") << true << command << clear << 0;
+    }
+    void reportsPerCall()
+    {
+        QFETCH(bool, fromBatch);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, end);
+        QFETCH(int, expectedReports);
+        setUpStepRun();
+        body->calibration->stepBudgetNs = 0; // one point per turn: the run outlasts the calls below
+        QSignalSpy done(body.get(), &Body::finishBatchExec);
+        QSignalSpy ended(body.get(), &Body::calibEnded);
+        if (fromBatch)
+            body->execCmdSlot(CmdLine(QStringLiteral("calib_exec")), false);
+        else
+            body->execCalibration();
+        QVERIFY(body->calibration->calibRun.isRunning());
+        if (meanwhile == QLatin1String("Stop"))
+            body->batchCtrl->Stop->click();
+        else if (meanwhile == QLatin1String("command"))
+            body->execCmdSlot(CmdLine(QStringLiteral("calib_type 0")), false);
+        if (end == QLatin1String("window"))
+            body->execCalibration();
+        else if (end == QLatin1String("batch"))
+            body->execCmdSlot(CmdLine(QStringLiteral("calib_exec")), false);
+        else if (end == QLatin1String("clear"))
+            body->clearI1Files();
+        else if (end == QLatin1String("load"))
+            body->execCmdSlot(
+                CmdLine(QStringLiteral("load_I1_files new ") + dir.filePath("none.tif")), false);
+        QTRY_COMPARE(ended.count(), 1);
+        QVERIFY(!body->calibration->calibRun.isRunning());
+        QTest::qWait(100); // queued steps and loads after the end
+        const int calibReports = int(std::count_if(done.cbegin(), done.cend(),
+            [](const QList<QVariant>& r) { return r.at(0).toInt() == EX_CALIB_EXEC; }));
+        QCOMPARE(calibReports, expectedReports);
     }
 
     // A calibration and a 2D analysis over the same stack and view walk the same raster: the

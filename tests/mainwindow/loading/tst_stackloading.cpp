@@ -3,9 +3,12 @@
 // a stopped load, the picture shown at the end of a load, and teardown in the middle of a load.
 
 #include "../../views/viewevents.h"
+#include "batchctrl.h"
 #include "body.h"
 #include "calibctrl.h"
 #include "calibworkflow.h"
+#include "cmdline.h"
+#include "cmdtables.h"
 #include "colorbar.h"
 #include "configstore.h"
 #include "filelistfixtures.h"
@@ -21,6 +24,7 @@
 #include "../debuglog.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,7 +99,13 @@ class TestStackLoading final : public QObject
     }
 
 private slots:
-    void initTestCase() { QVERIFY(dir.isValid()); }
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        // A Stop logs on the batch thread; QtTest's logger must not meet it as a row starts.
+        QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.batch.debug=false"));
+        setCommandTablesInit(&initExCmdTables); // the batch lines some tests send
+    }
     void init() { body = bodyWithNumberedEnergies(); }
     void cleanup() { body.reset(); }
 
@@ -273,6 +283,69 @@ private slots:
         QCOMPARE(names(body->i1Imgs), fresh);
         QCOMPARE(energies(body->i1Imgs), (QList<double> { 8000, 8001 }));
         QCOMPARE(body->SelectI1Files->Count->text(), QStringLiteral("2"));
+    }
+
+    // Each request completes on its own, in order, and reports it unless it was a batch call the
+    // interpreter no longer waits for (its batch was stopped, or it sent another command since):
+    // the interpreter would take that report for a later load's. A load from the window always
+    // reports. The first load waits on a held file, so it is still going when the batch moves on.
+    void reportsPerCall_data()
+    {
+        QTest::addColumn<bool>("fromBatch"); // who asks for the held I1 load
+        QTest::addColumn<QString>("meanwhile"); // the batch window's Stop, another command, or nothing
+        QTest::addColumn<QString>("then"); // a batch load sent next (%1: a fresh file), or nothing
+        QTest::addColumn<QList<int>>("expectedReports");
+        const QString none;
+        const QString stop = QStringLiteral("Stop");
+        const QString command = QStringLiteral("command");
+        const QString addI1 = QStringLiteral("load_I1_files x %1");
+        const QString newI0 = QStringLiteral("load_I0_files new %1");
+        const QList<int> i1 { EX_LOAD_I1_FILES };
+        QTest::newRow("window load") << false << none << none << i1;
+        QTest::newRow("batch load") << true << none << none << i1;
+        QTest::newRow("window load, batch stopped") << false << stop << none << i1;
+        QTest::newRow("window load, another command") << false << command << none << i1;
+        QTest::newRow("batch stopped") << true << stop << none << QList<int>();
+        QTest::newRow("another command") << true << command << none << QList<int>();
+        QTest::newRow("another load behind it") << true << none << addI1 << i1;
+        QTest::newRow("batch stopped, an I0 load")
+            << true << stop << newI0 << QList<int> { EX_LOAD_I0_FILES };
+        QTest::newRow("window load, a batch load behind it") << false << none << addI1 << (i1 + i1);
+    }
+    void reportsPerCall()
+    {
+        QFETCH(bool, fromBatch);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, then);
+        QFETCH(QList<int>, expectedReports);
+        const QString heldName = dir.filePath(QStringLiteral("held%1.tif").arg(++serial));
+        HeldFile held(heldName);
+        QVERIFY(held.isValid());
+        const QStringList files = QStringList { heldName } + tiffs(1);
+        QSignalSpy done(body.get(), &Body::finishBatchExec);
+        if (fromBatch)
+            body->execCmdSlot(CmdLine(QStringLiteral("load_I1_files new ") + files.join(u' ')), false);
+        else
+            body->readI1Files(files, true);
+        QVERIFY(held.waitForReader());
+        if (meanwhile == QLatin1String("Stop"))
+            body->batchCtrl->Stop->click();
+        else if (meanwhile == QLatin1String("command"))
+            body->execCmdSlot(CmdLine(QStringLiteral("seek_image 0")), false);
+        if (!then.isEmpty())
+            body->execCmdSlot(CmdLine(then.arg(tiffs(1).constFirst())), false);
+        held.release();
+        // The held file reads as empty: one image of the first load, one of the next.
+        const qsizetype images = then.isEmpty() ? 1 : 2;
+        QTRY_COMPARE_WITH_TIMEOUT(body->i1Imgs.size() + body->i0Imgs.size(), images, 20000);
+        QTest::qWait(300); // the completions after the last image
+        QList<int> loadReports;
+        for (const QList<QVariant>& r : std::as_const(done)) {
+            const int id = r.at(0).toInt();
+            if (id == EX_LOAD_I1_FILES || id == EX_LOAD_I0_FILES)
+                loadReports.append(id);
+        }
+        QCOMPARE(loadReports, expectedReports);
     }
 
     // With ShowLatest the view skips pictures replaced before a screen refresh, yet the window
