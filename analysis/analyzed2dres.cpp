@@ -141,7 +141,7 @@ void Analyzed2DRes::setAnalyzeCond(const AnalyzeCond& ac)
     remakeGrids();
 }
 
-void Analyzed2DRes::setData(int ix, int iy, int xw, int yw, double t)
+void Analyzed2DRes::recordRange(int ix, int iy, double t)
 {
     if (t > dataMax) {
         dataMax = t;
@@ -153,6 +153,11 @@ void Analyzed2DRes::setData(int ix, int iy, int xw, int yw, double t)
         minX = ix;
         minY = iy;
     }
+}
+
+void Analyzed2DRes::setData(int ix, int iy, int xw, int yw, double t)
+{
+    recordRange(ix, iy, t);
     // Without grids (an empty area, or a copy of a map never rendered) only the range counts.
     if (values) {
         GridBlock(area.w, area.h, ix, iy, xw, yw).fill(values.get(), area.w, t);

@@ -58,6 +58,8 @@ public:
     QuadSurfaceFit surface;
 
     void setAnalyzeCond(const AnalyzeCond& ac);
+    // The range part of setData: t widens (dataMin, dataMax), strictly, noting the point (ix, iy).
+    void recordRange(int ix, int iy, double t);
     // Sum of `values` over the block centred on (ix, iy); cells outside the grid count 0.
     double blockSum(int ix, int iy, int a, int b) const;
     void copyFrom(const Analyzed2DRes* other);
