@@ -250,12 +250,16 @@ std::unique_ptr<quint16[]> Analyzed2DRes::tiffDataForSave(
     if (!buf)
         return nullptr;
     if (asAnalyzed) {
-        sampleCount = 0;
-        AnalyzeCond a = area;
-        a.rewind();
-        do {
-            buf[sampleCount++] = a.inGrid() ? sampleOf(cell(grid, a.curX, a.curY), lo, hi) : 0;
-        } while (a.next());
+        // The buffer starts zeroed, which is what every point off the image gives: only the
+        // points on it are visited, each into its place in raster order.
+        const RasterAxis cols = rasterColumns(area);
+        const RasterAxis rows = rasterRows(area);
+        forEachPointIn(area, imageBox(area), [&](const AnalyzeCond& a, bool) {
+            const qint64 i
+                = (a.curY - rows.first) / rows.step * cols.count + (a.curX - cols.first) / cols.step;
+            buf[i] = sampleOf(cell(grid, a.curX, a.curY), lo, hi);
+        });
+        sampleCount = static_cast<int>(points);
     } else {
         for (qint64 i = 0; i < n; ++i)
             buf[i] = sampleOf(grid[i], lo, hi);
@@ -265,17 +269,15 @@ std::unique_ptr<quint16[]> Analyzed2DRes::tiffDataForSave(
 }
 
 // Visits every point of a copy of `area` that lies inside the grid, in raster order, writing
-// the debug line `label` with the row at the first point of every row.
+// the debug line `label` with the row at the first point of every row that has one; the points
+// outside are passed over, so rows wholly off the grid are never visited.
 template <typename Visit> void Analyzed2DRes::walkGridPoints(const char* label, Visit visit) const
 {
-    AnalyzeCond a = area;
-    a.rewind();
-    do {
-        if (a.rowStart)
+    forEachPointIn(area, imageBox(area), [&](const AnalyzeCond& a, bool firstInRow) {
+        if (firstInRow)
             qCDebug(lcAnalysis) << label << a.curY;
-        if (a.inGrid())
-            visit(a);
-    } while (a.next());
+        visit(a);
+    });
 }
 
 // Pass 2 of both deglitch operations: every point's replacement (or own value) widens the

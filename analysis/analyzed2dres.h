@@ -5,7 +5,8 @@
 //
 // The grids span the whole image (w x h of `area`) so that a point's block is plain indexing.
 // Points of `area` that fall outside the grid (an area reaching past the image, negative
-// coordinates) are never read or written: exports give them 0.
+// coordinates) are never read or written, nor visited: exports give them 0, and the walks that
+// process a map pass over them, so their cost follows the points on the image.
 
 #include "analyzecond.h"
 #include "quadsurfacefit.h"
