@@ -251,14 +251,18 @@ std::unique_ptr<quint16[]> Analyzed2DRes::tiffDataForSave(
         return nullptr;
     if (asAnalyzed) {
         // The buffer starts zeroed, which is what every point off the image gives: only the
-        // points on it are visited, each into its place in raster order.
+        // rows and columns of the points on it are visited, each point into its place in
+        // raster order.
         const RasterAxis cols = rasterColumns(area);
         const RasterAxis rows = rasterRows(area);
-        forEachPointIn(area, imageBox(area), [&](const AnalyzeCond& a, bool) {
-            const qint64 i
-                = (a.curY - rows.first) / rows.step * cols.count + (a.curX - cols.first) / cols.step;
-            buf[i] = sampleOf(cell(grid, a.curX, a.curY), lo, hi);
-        });
+        const auto [k0, k1] = cols.within(0, area.w);
+        const auto [j0, j1] = rows.within(0, area.h);
+        for (qint64 j = j0; k0 < k1 && j < j1; ++j) {
+            const qint64 y = rows.at(j);
+            quint16* row = buf.get() + j * cols.count;
+            for (qint64 k = k0; k < k1; ++k)
+                row[k] = sampleOf(cell(grid, cols.at(k), y), lo, hi);
+        }
         sampleCount = static_cast<int>(points);
     } else {
         for (qint64 i = 0; i < n; ++i)
