@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -409,6 +410,8 @@ private slots:
     // A view window zoomed far out gives an area of up to 2^32 points a row and as many rows:
     // more points than an image holds is refused (the product of the two counts would overflow
     // 64 bits, and a buffer sized to the grid would be overrun); the grid itself still exports.
+    // The text file, which lists every point of the area, is refused at once as well: it would
+    // fill any disk.
     void exportOfHugeArea_data()
     {
         QTest::addColumn<QRectF>("area");
@@ -433,6 +436,13 @@ private slots:
         QVERIFY(grid);
         QCOMPARE(m.sampleCount, 100);
         QCOMPARE(grid[4 * 10 + 4], quint16(65535));
+
+        const QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("huge.dat"));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^saveAsText: too many points")));
+        QCOMPARE(m.saveAsText(QFileInfo(path), true, true, true), QString());
+        QVERIFY(!QFileInfo::exists(path));
     }
 
     // Areas whose points lie outside the grid: nothing outside is read or written.

@@ -6,8 +6,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <climits>
-
 namespace
 {
 
@@ -110,29 +108,6 @@ private slots:
             QVERIFY(ok);
         }
         QCOMPARE(items.mid(vals.size()), QStringList({ "0", "0" }));
-    }
-
-    // Every point of the area has its line, those off the image too: an area of more points than
-    // an image holds (a view window zoomed out to the whole int range has 2^64) would make a file
-    // no disk holds, and is refused at once, as the TIFF export refuses it.
-    void areaOfTooManyPointsIsRefused_data()
-    {
-        QTest::addColumn<QRectF>("area");
-        QTest::addRow("the whole int range") << QRectF(INT_MIN, INT_MIN, 4294967295.0, 4294967295.0);
-        QTest::addRow("past the int range of points") << QRectF(-5, -5, 50000, 50000);
-    }
-    void areaOfTooManyPointsIsRefused()
-    {
-        QFETCH(QRectF, area);
-        Analyzed2DRes m(QStringLiteral("m"));
-        AnalyzeCond a;
-        a.set(10, 10, 0, 0, area, -1, -1);
-        m.setAnalyzeCond(a);
-        const QString path = dir.filePath(QStringLiteral("huge.dat"));
-        QTest::ignoreMessage(
-            QtWarningMsg, QRegularExpression(QStringLiteral("^saveAsText: too many points")));
-        QCOMPARE(m.saveAsText(QFileInfo(path), true, true, true), QString());
-        QVERIFY(!QFileInfo::exists(path));
     }
 
     // An area wider than the int range with few points (a bin of 10^9 pixels): the counts of the
