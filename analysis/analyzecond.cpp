@@ -106,31 +106,53 @@ qint64 AnalyzeCond::rowCount() const
     return countFrom(static_cast<qint64>(y0) + halfY, y1, stepY);
 }
 
-bool toPointOnImage(AnalyzeCond& ac)
+CentreBox imageBox(const AnalyzeCond& ac)
 {
-    if (ac.w <= 0 || ac.h <= 0)
+    return { 0, std::max(ac.w, 0), 0, std::max(ac.h, 0) };
+}
+
+CentreBox blockReach(const CentreBox& box, qint64 hx, qint64 hy)
+{
+    if (box.isEmpty())
+        return {};
+    return { box.left - hx, box.right + hx, box.top - hy, box.bottom + hy };
+}
+
+CentreBox unite(const CentreBox& a, const CentreBox& b)
+{
+    if (a.isEmpty())
+        return b;
+    if (b.isEmpty())
+        return a;
+    return { std::min(a.left, b.left), std::max(a.right, b.right), std::min(a.top, b.top),
+        std::max(a.bottom, b.bottom) };
+}
+
+bool toPointIn(AnalyzeCond& ac, const CentreBox& box)
+{
+    if (box.isEmpty())
         return false;
     for (;;) {
-        if (ac.inGrid())
+        if (box.contains(ac.curX, ac.curY))
             return true;
         const qint64 y = ac.curY;
-        if (y >= ac.h) // rows only go down
+        if (y >= box.bottom) // rows only go down
             return false;
-        if (y >= 0 && ac.curX < 0) {
-            // The first point of this row at column 0 or right of it.
-            const qint64 k = (-static_cast<qint64>(ac.curX) + ac.stepX - 1) / ac.stepX;
+        if (y >= box.top && ac.curX < box.left) {
+            // The first point of this row at the box's left edge or right of it.
+            const qint64 k = (box.left - ac.curX + ac.stepX - 1) / ac.stepX;
             const qint64 x = ac.curX + k * ac.stepX;
-            if (x < ac.x1 && x < ac.w) {
+            if (x < ac.x1 && x < box.right) {
                 ac.curX = static_cast<int>(x);
                 ac.rowStart = false;
                 return true;
             }
         }
-        // Nothing on the image in the rest of this row: the next row, the first one on the
-        // image when this one lies above it.
+        // Nothing in the box in the rest of this row: the next row, the first one in the box
+        // when this one lies above it.
         qint64 ny = y + ac.stepY;
-        if (y < 0)
-            ny = y + (-y + ac.stepY - 1) / ac.stepY * ac.stepY;
+        if (y < box.top)
+            ny = y + (box.top - y + ac.stepY - 1) / ac.stepY * ac.stepY;
         if (ny >= ac.y1)
             return false;
         ac.curY = static_cast<int>(ny);
@@ -139,9 +161,45 @@ bool toPointOnImage(AnalyzeCond& ac)
     }
 }
 
+bool toNextPointIn(AnalyzeCond& ac, const CentreBox& box)
+{
+    return ac.next() && toPointIn(ac, box);
+}
+
+bool toPointOnImage(AnalyzeCond& ac)
+{
+    return toPointIn(ac, imageBox(ac));
+}
+
 bool toNextPointOnImage(AnalyzeCond& ac)
 {
-    return ac.next() && toPointOnImage(ac);
+    return toNextPointIn(ac, imageBox(ac));
+}
+
+std::pair<qint64, qint64> RasterAxis::within(qint64 lo, qint64 hi) const
+{
+    if (count <= 0 || hi <= lo)
+        return { 0, 0 };
+    // The first index whose position is at or above v.
+    const auto from = [this](qint64 v) {
+        if (v <= first)
+            return qint64(0);
+        // The distance in unsigned arithmetic: it reaches past qint64 for the widest bounds.
+        const quint64 d = static_cast<quint64>(v) - static_cast<quint64>(first);
+        return static_cast<qint64>(std::min<quint64>((d - 1) / static_cast<quint64>(step) + 1, count));
+    };
+    const qint64 k0 = from(lo);
+    return { k0, std::max(k0, from(hi)) };
+}
+
+RasterAxis rasterColumns(const AnalyzeCond& ac)
+{
+    return { clampToInt(static_cast<qint64>(ac.x0) + ac.halfX), ac.stepX, ac.pointsPerRow() };
+}
+
+RasterAxis rasterRows(const AnalyzeCond& ac)
+{
+    return { clampToInt(static_cast<qint64>(ac.y0) + ac.halfY), ac.stepY, ac.rowCount() };
 }
 
 GridBlock::GridBlock(int w, int h, int cx, int cy, int hx, int hy)

@@ -10,6 +10,8 @@
 #include <QMetaType>
 #include <QRectF>
 
+#include <utility>
+
 class AnalyzeCond
 {
 public:
@@ -43,13 +45,62 @@ public:
     qint64 rowCount() const;
 };
 
+// A rectangle of raster centres, half-open: left <= x < right, top <= y < bottom. 64-bit, so an
+// image edge moved by a bin half-width never wraps.
+struct CentreBox {
+    qint64 left = 0, right = 0, top = 0, bottom = 0;
+
+    bool isEmpty() const { return left >= right || top >= bottom; }
+    bool contains(qint64 x, qint64 y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+// The centres on the w x h image of ac: [0, w) x [0, h).
+CentreBox imageBox(const AnalyzeCond& ac);
+// The centres whose block of columns x - hx ... x + hx and rows y - hy ... y + hy reaches into
+// the cells [left, right) x [top, bottom) of box (hx, hy >= 0).
+CentreBox blockReach(const CentreBox& box, qint64 hx, qint64 hy);
+// The smallest box holding both (an empty box holds nothing).
+CentreBox unite(const CentreBox& a, const CentreBox& b);
+
 // Moves ac from its current point (included) to the first point of its raster, in raster order,
-// whose centre lies on the w x h image, skipping the others without changing the raster's
-// positions: rows above the image and columns left of it are passed in one step, so the cost
-// follows the points on the image, not the area. False when no such point is left.
+// whose centre lies in box, skipping the others without changing the raster's positions: rows
+// above the box and columns left of it are passed in one step, so the cost follows the points in
+// the box, not the area. False when no such point is left.
+bool toPointIn(AnalyzeCond& ac, const CentreBox& box);
+// The raster's next point in box: next(), then toPointIn().
+bool toNextPointIn(AnalyzeCond& ac, const CentreBox& box);
+// toPointIn() and toNextPointIn() with the image's box.
 bool toPointOnImage(AnalyzeCond& ac);
-// The raster's next point on the image: next(), then toPointOnImage().
 bool toNextPointOnImage(AnalyzeCond& ac);
+
+// Visits, in raster order from the first point of a copy of ac, the points whose centre lies in
+// box: f(const AnalyzeCond& at, bool firstInRow), firstInRow for the first point visited in
+// each row. Rows without such a point are not visited.
+template <typename F> void forEachPointIn(AnalyzeCond ac, const CentreBox& box, F&& f)
+{
+    ac.rewind();
+    int row = 0;
+    for (bool more = toPointIn(ac, box), first = true; more; more = toNextPointIn(ac, box)) {
+        const bool newRow = first || ac.curY != row;
+        first = false;
+        row = ac.curY;
+        f(static_cast<const AnalyzeCond&>(ac), newRow);
+    }
+}
+
+// One axis of a raster: the positions first + k * step for k = 0 ... count - 1, as a full walk
+// meets them (the first one clamped into the int range like the cursor).
+struct RasterAxis {
+    qint64 first = 0;
+    qint64 step = 1;
+    qint64 count = 0;
+
+    qint64 at(qint64 k) const { return first + k * step; }
+    // The indices [k0, k1) whose positions lie in [lo, hi); k0 == k1 when there are none.
+    std::pair<qint64, qint64> within(qint64 lo, qint64 hi) const;
+};
+RasterAxis rasterColumns(const AnalyzeCond& ac);
+RasterAxis rasterRows(const AnalyzeCond& ac);
 
 // The cells of a w x h grid covered by the block of columns cx - |hx| ... cx + |hx| and rows
 // cy - |hy| ... cy + |hy|; empty when the block misses the grid.

@@ -141,7 +141,7 @@ void Analyzed2DRes::setAnalyzeCond(const AnalyzeCond& ac)
     remakeGrids();
 }
 
-void Analyzed2DRes::setData(int ix, int iy, int xw, int yw, double t)
+void Analyzed2DRes::recordRange(int ix, int iy, double t)
 {
     if (t > dataMax) {
         dataMax = t;
@@ -153,6 +153,11 @@ void Analyzed2DRes::setData(int ix, int iy, int xw, int yw, double t)
         minX = ix;
         minY = iy;
     }
+}
+
+void Analyzed2DRes::setData(int ix, int iy, int xw, int yw, double t)
+{
+    recordRange(ix, iy, t);
     // Without grids (an empty area, or a copy of a map never rendered) only the range counts.
     if (values) {
         GridBlock(area.w, area.h, ix, iy, xw, yw).fill(values.get(), area.w, t);
@@ -245,12 +250,20 @@ std::unique_ptr<quint16[]> Analyzed2DRes::tiffDataForSave(
     if (!buf)
         return nullptr;
     if (asAnalyzed) {
-        sampleCount = 0;
-        AnalyzeCond a = area;
-        a.rewind();
-        do {
-            buf[sampleCount++] = a.inGrid() ? sampleOf(cell(grid, a.curX, a.curY), lo, hi) : 0;
-        } while (a.next());
+        // The buffer starts zeroed, which is what every point off the image gives: only the
+        // rows and columns of the points on it are visited, each point into its place in
+        // raster order.
+        const RasterAxis cols = rasterColumns(area);
+        const RasterAxis rows = rasterRows(area);
+        const auto [k0, k1] = cols.within(0, area.w);
+        const auto [j0, j1] = rows.within(0, area.h);
+        for (qint64 j = j0; k0 < k1 && j < j1; ++j) {
+            const qint64 y = rows.at(j);
+            quint16* row = buf.get() + j * cols.count;
+            for (qint64 k = k0; k < k1; ++k)
+                row[k] = sampleOf(cell(grid, cols.at(k), y), lo, hi);
+        }
+        sampleCount = static_cast<int>(points);
     } else {
         for (qint64 i = 0; i < n; ++i)
             buf[i] = sampleOf(grid[i], lo, hi);
@@ -260,17 +273,15 @@ std::unique_ptr<quint16[]> Analyzed2DRes::tiffDataForSave(
 }
 
 // Visits every point of a copy of `area` that lies inside the grid, in raster order, writing
-// the debug line `label` with the row at the first point of every row.
+// the debug line `label` with the row at the first point of every row that has one; the points
+// outside are passed over, so rows wholly off the grid are never visited.
 template <typename Visit> void Analyzed2DRes::walkGridPoints(const char* label, Visit visit) const
 {
-    AnalyzeCond a = area;
-    a.rewind();
-    do {
-        if (a.rowStart)
+    forEachPointIn(area, imageBox(area), [&](const AnalyzeCond& a, bool firstInRow) {
+        if (firstInRow)
             qCDebug(lcAnalysis) << label << a.curY;
-        if (a.inGrid())
-            visit(a);
-    } while (a.next());
+        visit(a);
+    });
 }
 
 // Pass 2 of both deglitch operations: every point's replacement (or own value) widens the

@@ -5,7 +5,8 @@
 //
 // The grids span the whole image (w x h of `area`) so that a point's block is plain indexing.
 // Points of `area` that fall outside the grid (an area reaching past the image, negative
-// coordinates) are never read or written: exports give them 0.
+// coordinates) are never read or written, nor visited: exports give them 0, and the walks that
+// process a map pass over them, so their cost follows the points on the image.
 
 #include "analyzecond.h"
 #include "quadsurfacefit.h"
@@ -58,6 +59,8 @@ public:
     QuadSurfaceFit surface;
 
     void setAnalyzeCond(const AnalyzeCond& ac);
+    // The range part of setData: t widens (dataMin, dataMax), strictly, noting the point (ix, iy).
+    void recordRange(int ix, int iy, double t);
     // Sum of `values` over the block centred on (ix, iy); cells outside the grid count 0.
     double blockSum(int ix, int iy, int a, int b) const;
     void copyFrom(const Analyzed2DRes* other);

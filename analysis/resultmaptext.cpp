@@ -1,6 +1,7 @@
 // The text file of a result map: a fixed header, then the analysed points of the map's area,
 // one line per point (x, y, value) or one line per row of the area (values only).
 
+#include "analysislog.h"
 #include "analyzed2dres.h"
 #include "numbertext.h"
 #include "savefile.h"
@@ -9,6 +10,7 @@
 #include <QDateTime>
 
 #include <charconv>
+#include <climits>
 #include <memory>
 #include <new>
 
@@ -32,6 +34,15 @@ QString Analyzed2DRes::saveAsText(const QFileInfo& fi, bool asAnalyzed, bool csv
 {
     Q_UNUSED(asAnalyzed); // the file always lists the analysed points of `area`
     const QString path = fi.filePath();
+    // Every point of the area has its line or value, those off the image too (0), so the file
+    // grows with the area: one of more points than an image holds (a view window zoomed far out,
+    // up to 2^64 points) is refused, as the TIFF export refuses it.
+    const qint64 perRow = area.pointsPerRow(), rows = area.rowCount();
+    if (perRow > INT_MAX / rows) {
+        qCWarning(lcAnalysis).noquote()
+            << "saveAsText: too many points" << perRow << "x" << rows << "for" << path;
+        return QString();
+    }
 
     QByteArray header;
     header += "## 240301\n";
@@ -41,8 +52,9 @@ QString Analyzed2DRes::saveAsText(const QFileInfo& fi, bool asAnalyzed, bool csv
     header += "## Energy : \n";
     header += xyz ? "# Format1 : XYZ\n" : "# Format1 : VVV\n";
     header += csv ? "# Format2 : CSV\n" : "# Format2 : SPACE-Separated\n";
-    header += "# X-NUM " + QByteArray::number((area.x1 - area.x0) / area.stepX + 1) + '\n';
-    header += "# Y-NUM " + QByteArray::number((area.y1 - area.y0) / area.stepY + 1) + '\n';
+    // 64-bit: the distance across an area can pass the int range.
+    header += "# X-NUM " + QByteArray::number((qint64(area.x1) - area.x0) / area.stepX + 1) + '\n';
+    header += "# Y-NUM " + QByteArray::number((qint64(area.y1) - area.y0) / area.stepY + 1) + '\n';
     header += "## End of Header ##\n";
 
     const auto writeBody = [&](QIODevice& file) {

@@ -1,6 +1,7 @@
 #include "correlation.h"
 
 #include "analyzed2dres.h"
+#include "outsidepoints.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -190,30 +191,38 @@ void fillCorrelationMaps(const AnalyzeCond& area, const QList<CorrelationRow>& u
     double dd[ChunkPoints], ds[ChunkPoints], c[ChunkPoints];
     std::vector<double> d(n);
 
-    // The walk of AnalyzeCond, a row at a time: the row's points are its first one and then
-    // every stepX while below x1 (pointsPerRow of them), and next() from the row's last point
-    // moves to the next row.
-    AnalyzeCond ac = area;
-    ac.rewind();
-    const qint64 perRow = ac.pointsPerRow();
-    do {
-        const int y = ac.curY;
-        const qint64 first = ac.curX;
+    // A point whose centre lies on no used ratio map's grid reads only zeros and gets the
+    // correlation 0; when its block also reaches neither map's grid it writes no cell. Those points
+    // (an area far past the image) are taken together: only the rows and columns of the points
+    // near the grids are walked, a row at a time, in the order AnalyzeCond walks them.
+    CentreBox grids = unite(imageBox(cor.area), imageBox(corTh.area));
+    for (const RatioSource& src : sources)
+        grids = unite(grids, src.values ? CentreBox { 0, src.w, 0, src.h } : CentreBox());
+    const CentreBox box = blockReach(grids, area.halfX, area.halfY);
+    const RasterAxis cols = rasterColumns(area);
+    const RasterAxis rows = rasterRows(area);
+    const auto [k0, k1] = cols.within(box.left, box.right);
+    const auto [j0, j1] = rows.within(box.top, box.bottom);
+    OutsidePoints outside(area, box, 0.0, { &cor, &corTh });
+    for (qint64 row = j0; k0 < k1 && row < j1; row++) {
+        const int y = int(rows.at(row));
         if (progress)
-            progress(progressText(y, ac.y0, ac.y1));
-        for (qint64 start = 0; anyRows && start < perRow; start += ChunkPoints) {
-            const int k = int(std::min<qint64>(ChunkPoints, perRow - start));
+            progress(progressText(y, area.y0, area.y1));
+        if (anyRows)
+            outside.before(cols.at(k0), y);
+        for (qint64 start = k0; anyRows && start < k1; start += ChunkPoints) {
+            const int k = int(std::min<qint64>(ChunkPoints, k1 - start));
             for (int j = 0; j < k; j++)
-                xs[j] = int(first + (start + j) * ac.stepX);
+                xs[j] = int(cols.at(start + j));
             std::fill(dd, dd + k, 0.0);
             std::fill(ds, ds + k, 0.0);
             for (const RatioSource& src : sources)
-                src.addTerms(y, xs, k, ac.stepX == 1, dd, ds);
+                src.addTerms(y, xs, k, area.stepX == 1, dd, ds);
             quotients(ds, dd, ss, c, k);
             for (int j = 0; j < k; j++) {
                 // The writes keep memory idle: meanwhile the next chunk's cells are fetched, so
                 // its reads need not wait for them. Adjacent points only, a line at a time.
-                if (ac.stepX == 1 && j % CellsPerLine == 0) {
+                if (area.stepX == 1 && j % CellsPerLine == 0) {
                     for (const RatioSource& src : sources)
                         src.prefetch(y, xs[j] + qint64(ChunkPoints));
                 }
@@ -223,10 +232,11 @@ void fillCorrelationMaps(const AnalyzeCond& area, const QList<CorrelationRow>& u
                         d[i] = sources[i].at(xs[j], y);
                     c[j] = cosineCorrelation(d.data(), s.data(), n).value_or(0.0);
                 }
-                cor.setData(xs[j], y, ac.halfX, ac.halfY, c[j]);
-                corTh.setData(xs[j], y, ac.halfX, ac.halfY, c[j] < th ? 0.0 : c[j]);
+                cor.setData(xs[j], y, area.halfX, area.halfY, c[j]);
+                corTh.setData(xs[j], y, area.halfX, area.halfY, c[j] < th ? 0.0 : c[j]);
             }
         }
-        ac.curX = int(first + (perRow - 1) * ac.stepX);
-    } while (ac.next());
+    }
+    if (anyRows)
+        outside.finish();
 }

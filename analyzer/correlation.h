@@ -35,6 +35,8 @@ struct CorrelationRow {
 // element rows exist (anyRows) every point gets, in both maps, the correlation of the used rows'
 // ratio-map cells (0 outside a map's grid) with their standard ratios, 0 where none is defined;
 // in corTh 0 where the correlation lies below th. Each point is written once, with the area's
-// half-widths; the maps keep their own grids, ranges and surface sums.
+// half-widths; the maps keep their own grids, ranges and surface sums. Points whose blocks reach
+// no grid all get 0 and write no cell: they are not visited (nor are rows holding only such
+// points, which report no progress), and enter the ranges and surfaces as setData would.
 void fillCorrelationMaps(const AnalyzeCond& area, const QList<CorrelationRow>& used, bool anyRows, double th,
     Analyzed2DRes& cor, Analyzed2DRes& corTh, const std::function<void(const QString&)>& progress);

@@ -2,6 +2,7 @@
 
 #include "analyzed2dres.h"
 #include "analyzerlog.h"
+#include "outsidepoints.h"
 
 namespace
 {
@@ -13,6 +14,12 @@ double cellOf(const Analyzed2DRes& map, int x, int y)
     if (!map.values || x < 0 || y < 0 || x >= a.w || y >= a.h)
         return 0.0;
     return map.values[static_cast<qint64>(y) * a.w + x];
+}
+
+// The cells a map's block sums read: none without a grid.
+CentreBox gridOf(const Analyzed2DRes& map)
+{
+    return map.values ? imageBox(map.area) : CentreBox();
 }
 
 } // namespace
@@ -34,16 +41,24 @@ void combineMaps(const Analyzed2DRes& map1, const Analyzed2DRes& map2, Analyzed2
     MapProcType type)
 {
     out.setAnalyzeCond(ac);
-    ac.rewind();
-    do {
-        const int x = ac.curX;
-        const int y = ac.curY;
-        const double a = map1.blockSum(x, y, ac.halfX, ac.halfY);
-        const double b = map2.blockSum(x, y, ac.halfX, ac.halfY);
+    // A point whose block reaches no operand's grid and none of out's combines two empty sums
+    // into one value and writes no cell: those points (an area far past the image) are taken
+    // together, so the walk costs the points near the grids.
+    const CentreBox box
+        = blockReach(unite(unite(gridOf(map1), gridOf(map2)), imageBox(ac)), ac.halfX, ac.halfY);
+    OutsidePoints outside(ac, box, processedValue(type, 0.0, 0.0), { &out });
+    forEachPointIn(ac, box, [&](const AnalyzeCond& p, bool firstInRow) {
+        const int x = p.curX;
+        const int y = p.curY;
+        if (firstInRow)
+            outside.before(x, y);
+        const double a = map1.blockSum(x, y, p.halfX, p.halfY);
+        const double b = map2.blockSum(x, y, p.halfX, p.halfY);
         const double v = processedValue(type, a, b);
-        out.setData(x, y, ac.halfX, ac.halfY, v);
+        out.setData(x, y, p.halfX, p.halfY, v);
         qCDebug(lcAnalyzer).noquote().nospace()
-            << x << ' ' << y << ' ' << v << ' ' << cellOf(out, x, y) << ' ' << ac.halfX << ' ' << ac.halfY
+            << x << ' ' << y << ' ' << v << ' ' << cellOf(out, x, y) << ' ' << p.halfX << ' ' << p.halfY
             << ' ' << out.area.w << ' ' << out.area.h;
-    } while (ac.next());
+    });
+    outside.finish();
 }

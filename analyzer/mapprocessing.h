@@ -18,7 +18,8 @@ double processedValue(MapProcType type, double a, double b);
 
 // out takes the area of ac (new zeroed grids); then for every point of ac, from its first one,
 // out's block at the point := processedValue of the two operands' block sums at the point's
-// half-widths (cells outside an operand's grid count 0). One debug line per point. The image is
-// not regenerated.
+// half-widths (cells outside an operand's grid count 0). The points whose blocks reach no grid
+// are not visited: their common value enters out's range and surface as setData would have
+// entered it. One debug line per visited point. The image is not regenerated.
 void combineMaps(const Analyzed2DRes& map1, const Analyzed2DRes& map2, Analyzed2DRes& out, AnalyzeCond ac,
     MapProcType type);

@@ -33,6 +33,33 @@ void QuadSurfaceFit::add(double x, double y, double z)
     sz += z;
 }
 
+void QuadSurfaceFit::addGrid(const double xs[5], const double ys[5], double z)
+{
+    // Σ over the grid of x^a·y^b is Σx^a · Σy^b.
+    const auto sum = [&](int a, int b) { return xs[a] * ys[b]; };
+    x4 += sum(4, 0);
+    x3y += sum(3, 1);
+    x2y2 += sum(2, 2);
+    xy3 += sum(1, 3);
+    y4 += sum(0, 4);
+    x3 += sum(3, 0);
+    x2y += sum(2, 1);
+    xy2 += sum(1, 2);
+    y3 += sum(0, 3);
+    x2 += sum(2, 0);
+    xy += sum(1, 1);
+    y2 += sum(0, 2);
+    sx += sum(1, 0);
+    sy += sum(0, 1);
+    count += sum(0, 0);
+    zx2 += z * sum(2, 0);
+    zy2 += z * sum(0, 2);
+    zxy += z * sum(1, 1);
+    zx += z * sum(1, 0);
+    zy += z * sum(0, 1);
+    sz += z * sum(0, 0);
+}
+
 bool QuadSurfaceFit::solve()
 {
     const double rows[6][6] = {

@@ -10,6 +10,9 @@ public:
 
     void clear();
     void add(double x, double y, double z);
+    // Adds (x, y, z) for every x of one set and every y of another, in one step, from the sums of
+    // their powers 0 to 4 (xs[k] = Σx^k, ys[k] = Σy^k).
+    void addGrid(const double xs[5], const double ys[5], double z);
     // Solves into coef; false (and coef all 0) when the system is singular.
     bool solve();
     // The surface of the last solve at (x, y).

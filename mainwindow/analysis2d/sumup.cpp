@@ -2,6 +2,7 @@
 
 #include "analyzed2dres.h"
 #include "mainwindowlog.h"
+#include "outsidepoints.h"
 #include "savefile.h"
 #include "tiffdata.h"
 
@@ -38,16 +39,28 @@ void sumUpMap(const QList<TiffData*>& images, const QList<SumUpRange>& ranges, c
     map.setAnalyzeCond(area);
     if (images.isEmpty())
         return;
-    AnalyzeCond a = area;
-    do {
-        if (a.rowStart) {
+    // A point whose block reaches no image and not the map's grid sums to 0 and writes no cell:
+    // those points (an area far past the image) are taken together, so the walk costs the points
+    // near the images.
+    CentreBox stored = imageBox(area);
+    for (const TiffData* img : images) {
+        if (img)
+            stored = unite(stored,
+                CentreBox { img->dx, qint64(img->dx) + img->width, img->dy, qint64(img->dy) + img->height });
+    }
+    const CentreBox box = blockReach(stored, area.halfX, area.halfY);
+    OutsidePoints outside(area, box, 0.0, { &map });
+    forEachPointIn(area, box, [&](const AnalyzeCond& a, bool firstInRow) {
+        if (firstInRow) {
+            outside.before(a.curX, a.curY);
             const double lo = map.useProcImg ? map.procMin : map.dataMin;
             const double hi = map.useProcImg ? map.procMax : map.dataMax;
             qCDebug(lcMainWindow) << "sum up row" << a.curY << lo << hi;
         }
         map.setData(
             a.curX, a.curY, a.halfX, a.halfY, sumUpAt(images, ranges, a.curX, a.curY, a.halfX, a.halfY));
-    } while (a.next());
+    });
+    outside.finish();
 }
 
 bool saveSumUpImage(Analyzed2DRes& map, const QString& path)

@@ -24,8 +24,10 @@ QString sumUpImageName();
 // range visiting only the numbers of images that exist; an image in two ranges counts twice.
 double sumUpAt(const QList<TiffData*>& images, const QList<SumUpRange>& ranges, int x, int y, int hx, int hy);
 
-// map := cleared and re-created over area, then every point of the area gets sumUpAt with the
-// area's half-widths. Without images the map stays empty (no grids, no values).
+// map := cleared and re-created over area, then every point of the area, from its first one, gets
+// sumUpAt with the area's half-widths. The points whose blocks reach no image and not the map's
+// grid (all 0, writing no cell) are not visited but enter the range and the surface as setData
+// would. Without images the map stays empty (no grids, no values).
 void sumUpMap(const QList<TiffData*>& images, const QList<SumUpRange>& ranges, const AnalyzeCond& area,
     Analyzed2DRes& map);
 

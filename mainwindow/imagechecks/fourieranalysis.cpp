@@ -23,13 +23,23 @@ std::vector<double> rawBoxSums(
 namespace
 {
 
-// Walks every point of the area from its start: f(x, y).
-template <typename F> void forEachPoint(AnalyzeCond area, F&& f)
+// Walks the points of the area, from its start, whose centre lies on the image or whose block
+// reaches the first image: f(x, y). Every other point has g = 0 and a zero spectrum, adding +0 to
+// each sum, so it is not visited (an area far past the image costs the points near it); true
+// when there is such a point.
+template <typename F> bool forEachPoint(const QList<TiffData*>& stack, const AnalyzeCond& area, F&& f)
 {
-    area.rewind();
-    do {
-        f(area.curX, area.curY);
-    } while (area.next());
+    CentreBox box = imageBox(area);
+    if (const TiffData* first = stack.first()) {
+        const CentreBox stored { first->dx, qint64(first->dx) + first->width, first->dy,
+            qint64(first->dy) + first->height };
+        box = unite(box, blockReach(stored, area.halfX, area.halfY));
+    }
+    forEachPointIn(area, box, [&](const AnalyzeCond& p, bool) { f(p.curX, p.curY); });
+    const RasterAxis cols = rasterColumns(area), rows = rasterRows(area);
+    const auto [k0, k1] = cols.within(box.left, box.right);
+    const auto [j0, j1] = rows.within(box.top, box.bottom);
+    return k1 - k0 < cols.count || j1 - j0 < rows.count;
 }
 
 // g of the point: its box sum in the first image.
@@ -58,6 +68,13 @@ void addPoint(FourierSums& sums, double g, double h)
     sums.shh += h * h;
 }
 
+// What the points left out would add: +0 (a sum of zeros only stays -0 when every term is -0).
+void addZeros(std::vector<FourierSums>& sums)
+{
+    for (FourierSums& s : sums)
+        addPoint(s, 0.0, 0.0);
+}
+
 } // namespace
 
 std::vector<FourierSums> fourierSums(const QList<TiffData*>& stack, const AnalyzeCond& area, FFTHelper& fft)
@@ -67,12 +84,14 @@ std::vector<FourierSums> fourierSums(const QList<TiffData*>& stack, const Analyz
     if (n == 0)
         return sums;
     fft.setSize(n);
-    forEachPoint(area, [&](int x, int y) {
+    const bool leftOut = forEachPoint(stack, area, [&](int x, int y) {
         const double g = firstImageSum(stack, area, x, y);
         const double* h = pointMagnitudes(stack, area, x, y, fft);
         for (int i = 0; i < n; ++i)
             addPoint(sums[size_t(i)], g, h ? h[i] : 0.0);
     });
+    if (leftOut)
+        addZeros(sums);
     return sums;
 }
 
@@ -81,14 +100,17 @@ std::vector<FourierSums> fourierSumsPerComponent(
 {
     const int n = int(stack.size());
     std::vector<FourierSums> sums(static_cast<size_t>(n));
+    bool leftOut = false;
     for (int i = 0; i < n; ++i) {
-        forEachPoint(area, [&](int x, int y) {
+        leftOut = forEachPoint(stack, area, [&](int x, int y) {
             const double g = firstImageSum(stack, area, x, y);
             fft.setSize(n);
             const double* h = pointMagnitudes(stack, area, x, y, fft);
             addPoint(sums[size_t(i)], g, h ? h[i] : 0.0);
         });
     }
+    if (leftOut)
+        addZeros(sums);
     return sums;
 }
 

@@ -1,14 +1,21 @@
 #include "analyzed2dres.h"
 #include "colormapping.h"
 #include "colortables.h"
+#include "mapsame.h"
+
+#include "../debuglog.h"
 
 #include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -403,6 +410,8 @@ private slots:
     // A view window zoomed far out gives an area of up to 2^32 points a row and as many rows:
     // more points than an image holds is refused (the product of the two counts would overflow
     // 64 bits, and a buffer sized to the grid would be overrun); the grid itself still exports.
+    // The text file, which lists every point of the area, is refused at once as well: it would
+    // fill any disk.
     void exportOfHugeArea_data()
     {
         QTest::addColumn<QRectF>("area");
@@ -427,6 +436,13 @@ private slots:
         QVERIFY(grid);
         QCOMPARE(m.sampleCount, 100);
         QCOMPARE(grid[4 * 10 + 4], quint16(65535));
+
+        const QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("huge.dat"));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^saveAsText: too many points")));
+        QCOMPARE(m.saveAsText(QFileInfo(path), true, true, true), QString());
+        QVERIFY(!QFileInfo::exists(path));
     }
 
     // Areas whose points lie outside the grid: nothing outside is read or written.
@@ -457,6 +473,118 @@ private slots:
         std::unique_ptr<quint16[]> buf(m.tiffDataForSave(false, 0, 0, true));
         QVERIFY(buf);
         QCOMPARE(qint64(m.sampleCount), a.pointsPerRow() * a.rowCount());
+    }
+
+    // Processing and exporting a map whose area reaches past the image (a selection far out, or a
+    // view window zoomed out to the whole int range) gives what the area holding just the points
+    // on the image gives: those are the only points read or written. The points off the image
+    // are passed over, so rows without a point on it are not visited and write no debug line.
+    void processingPastTheImage_data()
+    {
+        QTest::addColumn<QRectF>("area");
+        QTest::addColumn<int>("half");
+        QTest::addColumn<int>("step"); // -1: the default 2 * half + 1
+        QTest::addRow("inside") << QRectF(1, 1, 7, 5) << 0 << -1;
+        QTest::addRow("partly off") << QRectF(-6, -4, 12, 9) << 1 << -1;
+        QTest::addRow("wholly off") << QRectF(20, -30, 10, 10) << 0 << -1;
+        QTest::addRow("enclosing") << QRectF(-2000, -2000, 4000, 4000) << 0 << -1;
+        QTest::addRow("enclosing, overlapping blocks") << QRectF(-300, -301, 620, 611) << 2 << 2;
+        QTest::addRow("reversed") << QRectF(30, 25, -47, -44) << 1 << -1;
+        QTest::addRow("the whole int range")
+            << QRectF(INT_MIN, INT_MIN, 4294967295.0, 4294967295.0) << 0 << -1;
+        QTest::addRow("the whole int range, bin 1")
+            << QRectF(INT_MIN, INT_MIN, 4294967295.0, 4294967295.0) << 1 << -1;
+    }
+    void processingPastTheImage()
+    {
+        QFETCH(QRectF, area);
+        QFETCH(int, half);
+        QFETCH(int, step);
+        AnalyzeCond far;
+        far.set(10, 8, half, half, area, step, step);
+        AnalyzeCond own;
+        const bool anyOnImage = areaOfPointsIn(far, imageBox(far), own);
+        Analyzed2DRes farMap(QStringLiteral("far"));
+        Analyzed2DRes ownMap(QStringLiteral("own"));
+        farMap.setAnalyzeCond(far);
+        ownMap.setAnalyzeCond(own);
+        // Values with spikes, so that both deglitch operations replace some.
+        int i = 0;
+        QSet<int> rowsWithPoints;
+        forEachPointIn(far, imageBox(far), [&](const AnalyzeCond& p, bool) {
+            const double v = (i % 11 == 5) ? 400.0 + i : (i * 7 % 13) * 0.5;
+            ++i;
+            farMap.setData(p.curX, p.curY, half, half, v);
+            ownMap.setData(p.curX, p.curY, half, half, v);
+            rowsWithPoints.insert(p.curY);
+        });
+        QCOMPARE(anyOnImage, i > 0);
+        const size_t cells = 10 * 8 * sizeof(double);
+
+        farMap.setDeglitchConds(1.5, 0.3);
+        ownMap.setDeglitchConds(1.5, 0.3);
+        {
+            const TestLog::Capture log;
+            farMap.deglitch();
+            const QStringList lines = log.messages(QtDebugMsg);
+            QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^deglitch -?\\d+$"))).size(),
+                rowsWithPoints.size());
+            QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^deglitch 2 -?\\d+$"))).size(),
+                rowsWithPoints.size());
+        }
+        if (anyOnImage) {
+            ownMap.deglitch();
+            QVERIFY(std::memcmp(farMap.procValues.get(), ownMap.procValues.get(), cells) == 0);
+            QVERIFY(farMap.procMin == ownMap.procMin);
+            QVERIFY(farMap.procMax == ownMap.procMax);
+        } else {
+            QCOMPARE(farMap.procMin, 1e300);
+            QCOMPARE(farMap.procMax, -1e300);
+        }
+
+        {
+            const TestLog::Capture log;
+            farMap.deglitch2(40);
+            QCOMPARE(log.messages(QtDebugMsg)
+                         .filter(QRegularExpression(QStringLiteral("^deglitch2 -?\\d+$")))
+                         .size(),
+                rowsWithPoints.size());
+        }
+        if (anyOnImage) {
+            ownMap.deglitch2(40);
+            QVERIFY(std::memcmp(farMap.procValues.get(), ownMap.procValues.get(), cells) == 0);
+            QVERIFY(farMap.procMin == ownMap.procMin);
+            QVERIFY(farMap.procMax == ownMap.procMax);
+            farMap.copyProc2Data();
+            ownMap.copyProc2Data();
+            QVERIFY(std::memcmp(farMap.values.get(), ownMap.values.get(), cells) == 0);
+        }
+
+        // The TIFF of the analysed points: every point of the area in raster order, 0 off the
+        // image; an area of more points than an image holds is refused.
+        const qint64 perRow = far.pointsPerRow(), rows = far.rowCount();
+        if (perRow > INT_MAX / rows) {
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression(QStringLiteral("^tiffDataForSave: too many")));
+            QVERIFY(!farMap.tiffDataForSave(true, 0, 10, true));
+            return;
+        }
+        const std::unique_ptr<quint16[]> farTiff = farMap.tiffDataForSave(true, 0, 10, true);
+        QCOMPARE(qint64(farMap.sampleCount), perRow * rows);
+        std::vector<quint16> expected(size_t(perRow * rows), 0);
+        if (anyOnImage) {
+            const std::unique_ptr<quint16[]> ownTiff = ownMap.tiffDataForSave(true, 0, 10, true);
+            const RasterAxis cols = rasterColumns(far);
+            const RasterAxis rowAxis = rasterRows(far);
+            const auto [k0, k1] = cols.within(0, 10);
+            const auto [j0, j1] = rowAxis.within(0, 8);
+            int n = 0;
+            for (qint64 j = j0; j < j1; ++j)
+                for (qint64 k = k0; k < k1; ++k)
+                    expected[size_t(j * perRow + k)] = ownTiff[n++];
+            QCOMPARE(n, ownMap.sampleCount);
+        }
+        QVERIFY(std::equal(expected.begin(), expected.end(), farTiff.get()));
     }
 
     void deglitch2ReplacesOutliers()

@@ -110,6 +110,22 @@ private slots:
         QCOMPARE(items.mid(vals.size()), QStringList({ "0", "0" }));
     }
 
+    // An area wider than the int range with few points (a bin of 10^9 pixels): the counts of the
+    // header are taken without overflow, and the points off the image write 0.
+    void countsAcrossTheIntRange()
+    {
+        Analyzed2DRes m(QStringLiteral("m"));
+        AnalyzeCond a;
+        a.set(4, 4, 1000000000, 0, QRectF(-2e9, 0, 4e9, 2), -1, -1);
+        m.setAnalyzeCond(a);
+        const QString path = dir.filePath(QStringLiteral("wide.dat"));
+        QCOMPARE(m.saveAsText(QFileInfo(path), true, true, true), path);
+        const QStringList lines = linesOf(path);
+        QCOMPARE(lines.mid(6, 2), QStringList({ "# X-NUM 2", "# Y-NUM 3" }));
+        QCOMPARE(lines.mid(9),
+            QStringList({ "-1000000000,0,0", "1000000001,0,0", "-1000000000,1,0", "1000000001,1,0", "" }));
+    }
+
     void unwritablePathGivesEmptyResult_data()
     {
         QTest::addColumn<QString>("path");

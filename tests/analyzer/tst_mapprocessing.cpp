@@ -4,6 +4,7 @@
 #include "correlation.h"
 #include "elemrowlookup.h"
 #include "mapprocessing.h"
+#include "mapsame.h"
 
 #include "../debuglog.h"
 
@@ -11,6 +12,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -163,6 +165,91 @@ private slots:
         QCOMPARE(out.dataMax, 3.0); // the point at (0, 0) entered the range
         out.genImg();
         QVERIFY(!out.imgValid);
+    }
+
+    // An area reaching past the grids (a selection far out, a view window zoomed out): the
+    // processed map holds what processing every point of the area one by one gives (its grid,
+    // its range and where the ends were reached, its surface to the bit), but only the points
+    // whose blocks reach a grid are visited, each with its debug line. The operands' values are
+    // small integers and powers of two, so every sum the surface forms is exact, and the
+    // surfaces agree to the bit, except for quotients of block sums (Div at a bin): the points
+    // left out, each 1, are added to the surface's sums together, so those sums round elsewhere.
+    void processMapsPastTheGrids_data()
+    {
+        QTest::addColumn<MapProcType>("type");
+        QTest::addColumn<QRectF>("rect");
+        QTest::addColumn<int>("half");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<double>("surfaceTolerance");
+        const QList<std::pair<const char*, MapProcType>> types { { "sub", MapProcType::Sub },
+            { "div", MapProcType::Div }, { "mask", MapProcType::Mask } };
+        for (const auto& [name, type] : types) {
+            const double binned = type == MapProcType::Div ? 1e-12 : 0.0;
+            QTest::addRow("%s, inside", name) << type << QRectF(1, 1, 6, 4) << 1 << 1 << 0.0;
+            QTest::addRow("%s, partly off", name) << type << QRectF(-6, -3, 11, 12) << 0 << -1 << 0.0;
+            QTest::addRow("%s, wholly off", name) << type << QRectF(40, -20, 9, 9) << 0 << -1 << 0.0;
+            QTest::addRow("%s, enclosing", name) << type << QRectF(-130, -110, 260, 240) << 0 << -1 << 0.0;
+            QTest::addRow("%s, enclosing, bin 2", name)
+                << type << QRectF(-131, -112, 263, 239) << 2 << -1 << binned;
+            QTest::addRow("%s, reversed, overlapping blocks", name)
+                << type << QRectF(40, 30, -73, -61) << 1 << 2 << binned;
+        }
+    }
+    void processMapsPastTheGrids()
+    {
+        QFETCH(MapProcType, type);
+        QFETCH(QRectF, rect);
+        QFETCH(int, half);
+        QFETCH(int, step);
+        QFETCH(double, surfaceTolerance);
+        Analyzed2DRes m1(QStringLiteral("1")), m2(QStringLiteral("2")), out(QStringLiteral("out")),
+            expected(QStringLiteral("expected"));
+        m1.setAnalyzeCond(areaOf(8, 6, 0, QRectF(0, 0, 8, 6)));
+        m2.setAnalyzeCond(areaOf(6, 7, 0, QRectF(0, 0, 6, 7)));
+        for (int y = 0; y < 7; y++) {
+            for (int x = 0; x < 8; x++) {
+                m1.setData(x, y, 0, 0, (x * 5 + y * 3) % 7 - 2);
+                m2.setData(x, y, 0, 0, 1 << ((x + y) % 3));
+            }
+        }
+        AnalyzeCond ac;
+        ac.set(8, 6, half, half, rect, step, step);
+        const auto value = [&](int x, int y) {
+            return processedValue(
+                type, m1.blockSum(x, y, ac.halfX, ac.halfY), m2.blockSum(x, y, ac.halfX, ac.halfY));
+        };
+        expected.setAnalyzeCond(ac);
+        fillEveryPoint(expected, ac, value);
+
+        const TestLog::Capture log;
+        combineMaps(m1, m2, out, ac, type);
+        const QString difference = mapDifference(out, expected, surfaceTolerance);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        // The points visited: those whose blocks reach the 8 x 7 cells of the three grids.
+        const CentreBox box = blockReach(CentreBox { 0, 8, 0, 7 }, ac.halfX, ac.halfY);
+        const auto [k0, k1] = rasterColumns(ac).within(box.left, box.right);
+        const auto [j0, j1] = rasterRows(ac).within(box.top, box.bottom);
+        QCOMPARE(log.messages(QtDebugMsg).size(), (k1 - k0) * (j1 - j0));
+    }
+
+    // The whole int range at bin 1: 2^64 / 9 points, of which the walk visits those near the
+    // grids; the rest enter the range at the area's first point, with the value of two empty sums.
+    void processMapsOverTheIntRange()
+    {
+        Analyzed2DRes m1(QStringLiteral("1")), m2(QStringLiteral("2")), out(QStringLiteral("out")),
+            near(QStringLiteral("near"));
+        fillMap(m1, 8, 6, 5);
+        fillMap(m2, 8, 6, 2);
+        AnalyzeCond ac;
+        ac.set(8, 6, 1, 1, QRectF(INT_MIN, INT_MIN, 4294967295.0, 4294967295.0), -1, -1);
+        combineMaps(m1, m2, out, ac, MapProcType::Div);
+        AnalyzeCond nearArea;
+        QVERIFY(areaOfPointsIn(ac, blockReach(imageBox(ac), 1, 1), nearArea));
+        combineMaps(m1, m2, near, nearArea, MapProcType::Div);
+        QVERIFY(std::memcmp(out.values.get(), near.values.get(), 8 * 6 * sizeof(double)) == 0);
+        QVERIFY(out.dataMax == near.dataMax);
+        QCOMPARE(out.dataMin, 1.0); // 0 / 0
+        QCOMPARE(QPoint(out.minX, out.minY), QPoint(INT_MIN + 1, INT_MIN + 1));
     }
 
     // Not-a-number and infinite operands are stored as they come; the map still renders.
@@ -444,6 +531,91 @@ private slots:
             points++;
         } while (ac.next());
         QVERIFY(points > 200);
+    }
+
+    // An area reaching past every grid: the maps hold what correlating every point of the area
+    // one by one gives them (grids, ranges and where their ends were reached, surfaces to the
+    // bit), the maps' own earlier range and surface included; the points left out correlate only
+    // zeros and add 0, and only rows with a point near a grid report progress.
+    void correlationPastTheGrids_data()
+    {
+        QTest::addColumn<QRectF>("rect");
+        QTest::addColumn<int>("half");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("earlierRun");
+        QTest::newRow("partly off") << QRectF(-4, -3, 9, 14) << 0 << -1 << false;
+        QTest::newRow("wholly off") << QRectF(-60, 20, 30, 10) << 0 << -1 << true;
+        QTest::newRow("enclosing") << QRectF(-150, -140, 300, 290) << 0 << -1 << false;
+        QTest::newRow("enclosing, bin 1, after a run") << QRectF(-151, -142, 302, 291) << 1 << -1 << true;
+        QTest::newRow("reversed, step 2") << QRectF(70, 50, -130, -110) << 0 << 2 << true;
+    }
+    void correlationPastTheGrids()
+    {
+        QFETCH(QRectF, rect);
+        QFETCH(int, half);
+        QFETCH(int, step);
+        QFETCH(bool, earlierRun);
+        Analyzed2DRes r0(QStringLiteral("r0")), r1(QStringLiteral("r1"));
+        r0.setAnalyzeCond(areaOf(8, 6, 0, QRectF(0, 0, 8, 6)));
+        r1.setAnalyzeCond(areaOf(5, 7, 0, QRectF(0, 0, 5, 7)));
+        for (int y = 0; y < 7; y++) {
+            for (int x = 0; x < 8; x++) {
+                r0.setData(x, y, 0, 0, ((x * 3 + y) % 5) * 0.5 - 0.5);
+                r1.setData(x, y, 0, 0, (x + y * 2) % 4 + 0.25);
+            }
+        }
+        const QList<CorrelationRow> used { { &r0, 1.5 }, { &r1, -0.5 } };
+        AnalyzeCond area;
+        area.set(8, 6, half, half, rect, step, step);
+        Analyzed2DRes cor(QStringLiteral("cor")), corTh(QStringLiteral("corTh")),
+            expCor(QStringLiteral("ec")), expTh(QStringLiteral("et"));
+        for (Analyzed2DRes* m : { &cor, &corTh, &expCor, &expTh }) {
+            m->setAnalyzeCond(area);
+            if (earlierRun) {
+                m->setData(2, 3, half, half, 0.75);
+                m->setData(5, 1, half, half, -0.5);
+            }
+        }
+        QStringList progress;
+        fillCorrelationMaps(area, used, true, 0.2, cor, corTh, [&](const QString& t) { progress.append(t); });
+
+        const double s[2] = { 1.5, -0.5 };
+        const auto correlation = [&](int x, int y) {
+            const double d[2] = { r0.area.w > x && x >= 0 && y >= 0 && y < r0.area.h ? cellAt(r0, x, y) : 0.0,
+                r1.area.w > x && x >= 0 && y >= 0 && y < r1.area.h ? cellAt(r1, x, y) : 0.0 };
+            return cosineCorrelation(d, s, 2).value_or(0.0);
+        };
+        fillEveryPoint(expCor, area, correlation);
+        fillEveryPoint(expTh, area, [&](int x, int y) {
+            const double c = correlation(x, y);
+            return c < 0.2 ? 0.0 : c;
+        });
+        QString difference = mapDifference(cor, expCor);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        difference = mapDifference(corTh, expTh);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        const CentreBox box = blockReach(CentreBox { 0, 8, 0, 7 }, half, half);
+        const auto [k0, k1] = rasterColumns(area).within(box.left, box.right);
+        const auto [j0, j1] = rasterRows(area).within(box.top, box.bottom);
+        QCOMPARE(progress.size(), k0 < k1 ? j1 - j0 : 0);
+    }
+
+    // The whole int range: the walk ends with the rows near the grids.
+    void correlationOverTheIntRange()
+    {
+        Analyzed2DRes r(QStringLiteral("r")), cor(QStringLiteral("cor")), corTh(QStringLiteral("corTh"));
+        fillMap(r, 8, 6, 2);
+        AnalyzeCond area;
+        area.set(8, 6, 0, 0, QRectF(INT_MIN, INT_MIN, 4294967295.0, 4294967295.0), -1, -1);
+        cor.setAnalyzeCond(area);
+        corTh.setAnalyzeCond(area);
+        int rows = 0;
+        fillCorrelationMaps(area, { { &r, 1 } }, true, 0.5, cor, corTh, [&](const QString&) { rows++; });
+        QCOMPARE(rows, 6);
+        QCOMPARE(cellAt(cor, 7, 5), 1.0);
+        QCOMPARE(cor.dataMin, 0.0);
+        QCOMPARE(QPoint(cor.minX, cor.minY), QPoint(INT_MIN, INT_MIN));
     }
 
     void rowLookup_data()

@@ -4,6 +4,7 @@
 #include "analyzer.h"
 #include "colormapping.h"
 #include "mapfixtures.h"
+#include "mapsame.h"
 #include "memoryimages.h"
 #include "sumup.h"
 #include "sumupctrl.h"
@@ -19,6 +20,8 @@
 #include <QTest>
 
 #include <climits>
+
+#include "../debuglog.h"
 
 namespace
 {
@@ -140,6 +143,62 @@ private slots:
         QCOMPARE(map.values[2 * 6 + 4], 36.0);
         QCOMPARE(map.dataMin, 9.0);
         QCOMPARE(map.dataMax, 36.0);
+        deleteTiffDataList(stack);
+    }
+
+    // An area reaching past the images (a selection far out, a view window zoomed out): the map
+    // holds what summing every point of the area one by one gives it (grid, range and where its
+    // ends were reached, surface to the bit), while only the points whose blocks reach an image
+    // or the map's grid are visited, and only their rows write the debug line. One image lies
+    // shifted past the others, so that points off the map's grid still sum something.
+    void areaPastTheImages_data()
+    {
+        QTest::addColumn<QRectF>("rect");
+        QTest::addColumn<int>("half");
+        QTest::newRow("inside") << QRectF(0, 0, 6, 5) << 0;
+        QTest::newRow("partly off") << QRectF(-3, -2, 8, 9) << 1;
+        QTest::newRow("wholly off") << QRectF(-40, -40, 9, 9) << 0;
+        QTest::newRow("enclosing") << QRectF(-120, -100, 250, 230) << 0;
+        QTest::newRow("enclosing, bin 2") << QRectF(-122, -103, 251, 233) << 2;
+        QTest::newRow("reversed") << QRectF(60, 45, -100, -90) << 1;
+    }
+    void areaPastTheImages()
+    {
+        QFETCH(QRectF, rect);
+        QFETCH(int, half);
+        QList<TiffData*> stack;
+        for (int j = 0; j < 3; j++)
+            stack.append(newMemoryImage(6, 5, [j](int x, int y) { return (x * 3 + y * 7 + j) % 5 + 1.0; }));
+        stack[2]->dx = 4; // its pixels lie at x = 4 ... 9
+        stack[2]->dy = -2;
+        const Ranges ranges { { 0, 3, 0 } };
+        const AnalyzeCond area = areaOf(6, 5, half, half, rect);
+        Analyzed2DRes map(QStringLiteral("Sum Up Img")), expected(QStringLiteral("expected"));
+        expected.setAnalyzeCond(area);
+        fillEveryPoint(
+            expected, area, [&](int x, int y) { return sumUpAt(stack, ranges, x, y, half, half); });
+        const TestLog::Capture log;
+        sumUpMap(stack, ranges, area, map);
+        const QString difference = mapDifference(map, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        const CentreBox box = blockReach(CentreBox { 0, 10, -2, 5 }, half, half);
+        const auto [k0, k1] = rasterColumns(area).within(box.left, box.right);
+        const auto [j0, j1] = rasterRows(area).within(box.top, box.bottom);
+        QCOMPARE(log.count(QStringLiteral("sum up row")), k0 < k1 ? j1 - j0 : 0);
+        deleteTiffDataList(stack);
+    }
+
+    // The whole int range: 2^64 points, of which the 12 on the image are visited.
+    void areaOverTheIntRange()
+    {
+        QList<TiffData*> stack = powerStack(2);
+        Analyzed2DRes map(QStringLiteral("Sum Up Img"));
+        sumUpMap(stack, { { 0, 2, 0 } },
+            areaOf(4, 3, 0, 0, QRectF(INT_MIN, INT_MIN, 4294967295.0, 4294967295.0)), map);
+        for (int i = 0; i < 12; i++)
+            QCOMPARE(map.values[i], 3.0);
+        QCOMPARE(map.dataMin, 0.0);
+        QCOMPARE(map.dataMax, 3.0);
         deleteTiffDataList(stack);
     }
 

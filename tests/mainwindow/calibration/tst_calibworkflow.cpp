@@ -474,7 +474,7 @@ private slots:
 
     // A selection reaching far past the image calibrates the map the image's own area gives,
     // point for point, and ends as promptly: the points off the image cost nothing. Its map
-    // file differs only in the area it names.
+    // file differs only in the area it names. NES after it gives the same map as well.
     void farSelection_data()
     {
         QTest::addColumn<QRectF>("area");
@@ -512,6 +512,9 @@ private slots:
             for (QLineEdit* e : { panel->DEMin, panel->DEMax, panel->DEAvr, panel->DESigma, panel->Width,
                      panel->Height, panel->XOffset, panel->YOffset })
                 shown << e->text().toDouble();
+            // NES deglitches the map over its area: the points on the image, however far it reaches.
+            body->NormalizeEShift->click();
+            shown += QList<double>(m.values.get(), m.values.get() + 8 * 6) << m.dataMin << m.dataMax;
             return shown;
         };
         // The map file's lines but for its date and the area it names.
@@ -526,7 +529,7 @@ private slots:
         };
 
         const QList<double> expected = calibrate(QRectF(0, 0, 8, 6), QStringLiteral("own.emp"));
-        QCOMPARE(expected.size(), 8 * 6 + 10);
+        QCOMPARE(expected.size(), 2 * 8 * 6 + 12);
         QCOMPARE(calibrate(area, QStringLiteral("far.emp")), expected);
         QCOMPARE(fileLines(QStringLiteral("far.emp")), fileLines(QStringLiteral("own.emp")));
         QVERIFY(fileLines(QStringLiteral("own.emp")).size() > 20);

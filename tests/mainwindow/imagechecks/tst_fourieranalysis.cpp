@@ -4,11 +4,13 @@
 #include "analyzecond.h"
 #include "ffthelper.h"
 #include "fourieranalysis.h"
+#include "mapsame.h"
 #include "memoryimages.h"
 #include "tiffdata.h"
 
 #include <QTest>
 
+#include <climits>
 #include <cmath>
 
 namespace
@@ -116,6 +118,39 @@ private slots:
         // 0 / 0 stays in the line as it comes out.
         QCOMPARE(fourierResLine(0, FourierSums { 0, 0, 0 }), QStringLiteral("Res 0 0 0 0 nan"));
         QCOMPARE(fourierResLine(3, FourierSums { 4, 9, 6 }), QStringLiteral("Res 3 4 9 6 1"));
+    }
+
+    // An area reaching past the image (a selection far out, a view window zoomed out to the whole
+    // int range): the points whose blocks miss the image add +0 to every sum, so the sums are
+    // those of the area holding just the points near the image, and only those are visited.
+    void areaPastTheImage_data()
+    {
+        QTest::addColumn<QRectF>("rect");
+        QTest::addColumn<int>("half");
+        QTest::newRow("partly off") << QRectF(-4, -3, 9, 8) << 1;
+        QTest::newRow("enclosing") << QRectF(-300, -200, 600, 400) << 0;
+        QTest::newRow("reversed") << QRectF(40, 30, -75, -62) << 2;
+        QTest::newRow("the whole int range") << QRectF(INT_MIN, INT_MIN, 4294967295.0, 4294967295.0) << 1;
+    }
+    void areaPastTheImage()
+    {
+        QFETCH(QRectF, rect);
+        QFETCH(int, half);
+        MemoryStack stack;
+        addStack(stack, 4, 7, 5);
+        AnalyzeCond far, near;
+        far.set(7, 5, half, half, rect, -1, -1);
+        QVERIFY(areaOfPointsIn(far, blockReach(imageBox(far), half, half), near));
+        FFTHelper fft;
+        const std::vector<FourierSums> sums = fourierSums(stack.images, far, fft);
+        const std::vector<FourierSums> nearSums = fourierSums(stack.images, near, fft);
+        QCOMPARE(sums.size(), size_t(4));
+        for (size_t i = 0; i < sums.size(); ++i) {
+            QVERIFY(sums[i].sgg == nearSums[i].sgg);
+            QVERIFY(sums[i].shh == nearSums[i].shh);
+            QVERIFY(sums[i].sgh == nearSums[i].sgh);
+        }
+        QCOMPARE(fourierResLines(fourierSumsPerComponent(stack.images, far, fft)), fourierResLines(sums));
     }
 
     void noImageNothingHappens()
