@@ -1,8 +1,11 @@
 #include "analyzecond.h"
 
+#include "tiffdata.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <tuple>
 
 namespace
 {
@@ -200,6 +203,19 @@ RasterAxis rasterColumns(const AnalyzeCond& ac)
 RasterAxis rasterRows(const AnalyzeCond& ac)
 {
     return { clampToInt(static_cast<qint64>(ac.y0) + ac.halfY), ac.stepY, ac.rowCount() };
+}
+
+RasterPart rasterPartIn(const AnalyzeCond& ac, const CentreBox& box)
+{
+    RasterPart p { rasterColumns(ac), rasterRows(ac) };
+    std::tie(p.k0, p.k1) = p.cols.within(box.left, box.right);
+    std::tie(p.j0, p.j1) = p.rows.within(box.top, box.bottom);
+    return p;
+}
+
+CentreBox storedCells(const TiffData& img)
+{
+    return { img.dx, qint64(img.dx) + img.width, img.dy, qint64(img.dy) + img.height };
 }
 
 GridBlock::GridBlock(int w, int h, int cx, int cy, int hx, int hy)

@@ -12,6 +12,8 @@
 
 #include <utility>
 
+class TiffData;
+
 class AnalyzeCond
 {
 public:
@@ -101,6 +103,22 @@ struct RasterAxis {
 };
 RasterAxis rasterColumns(const AnalyzeCond& ac);
 RasterAxis rasterRows(const AnalyzeCond& ac);
+
+// The points of a raster whose centres lie in a box, by index: columns [k0, k1) of cols at rows
+// [j0, j1) of rows, so a walk can take them a whole row at a time.
+struct RasterPart {
+    RasterAxis cols;
+    RasterAxis rows;
+    qint64 k0 = 0, k1 = 0, j0 = 0, j1 = 0;
+
+    bool isEmpty() const { return k0 >= k1 || j0 >= j1; }
+    // Whether some point of the raster lies outside the box.
+    bool leavesOut() const { return k1 - k0 < cols.count || j1 - j0 < rows.count; }
+};
+RasterPart rasterPartIn(const AnalyzeCond& ac, const CentreBox& box);
+
+// The cells an image holds where it is stored, its offset applied.
+CentreBox storedCells(const TiffData& img);
 
 // The cells of a w x h grid covered by the block of columns cx - |hx| ... cx + |hx| and rows
 // cy - |hy| ... cy + |hy|; empty when the block misses the grid.

@@ -253,10 +253,7 @@ std::unique_ptr<quint16[]> Analyzed2DRes::tiffDataForSave(
         // The buffer starts zeroed, which is what every point off the image gives: only the
         // rows and columns of the points on it are visited, each point into its place in
         // raster order.
-        const RasterAxis cols = rasterColumns(area);
-        const RasterAxis rows = rasterRows(area);
-        const auto [k0, k1] = cols.within(0, area.w);
-        const auto [j0, j1] = rows.within(0, area.h);
+        const auto [cols, rows, k0, k1, j0, j1] = rasterPartIn(area, imageBox(area));
         for (qint64 j = j0; k0 < k1 && j < j1; ++j) {
             const qint64 y = rows.at(j);
             quint16* row = buf.get() + j * cols.count;

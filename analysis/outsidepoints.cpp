@@ -91,29 +91,24 @@ void rasterPowerSums(qint64 first, qint64 step, qint64 count, double sums[5])
 }
 
 OutsidePoints::OutsidePoints(
-    const AnalyzeCond& raster_, const CentreBox& box_, double z_, QList<Analyzed2DRes*> maps_)
-    : raster(raster_)
-    , box(box_)
+    const AnalyzeCond& raster, const CentreBox& box, double z_, QList<Analyzed2DRes*> maps_)
+    : in(rasterPartIn(raster, box))
     , z(z_)
     , maps(std::move(maps_))
 {
-    const RasterAxis cols = rasterColumns(raster);
-    const RasterAxis rows = rasterRows(raster);
-    auto [k0, k1] = cols.within(box.left, box.right);
-    auto [j0, j1] = rows.within(box.top, box.bottom);
     // The first point outside the box in raster order.
     qint64 fk = 0, fj = 0;
-    if (k0 < k1 && j0 < j1 && k0 == 0 && j0 == 0) {
-        if (k1 < cols.count)
-            fk = k1; // right of the box in the first row
-        else if (j1 < rows.count)
-            fj = j1; // the first row below the box
+    if (!in.isEmpty() && in.k0 == 0 && in.j0 == 0) {
+        if (in.k1 < in.cols.count)
+            fk = in.k1; // right of the box in the first row
+        else if (in.j1 < in.rows.count)
+            fj = in.j1; // the first row below the box
         else
             return; // every point lies in the box
     }
-    anyOutside = rangePending = cols.count > 0 && rows.count > 0;
-    firstX = cols.at(fk);
-    firstY = rows.at(fj);
+    anyOutside = rangePending = in.cols.count > 0 && in.rows.count > 0;
+    firstX = in.cols.at(fk);
+    firstY = in.rows.at(fj);
 }
 
 void OutsidePoints::widenRanges()
@@ -136,11 +131,8 @@ void OutsidePoints::finish()
     anyOutside = false;
     if (rangePending)
         widenRanges();
-    const RasterAxis cols = rasterColumns(raster);
-    const RasterAxis rows = rasterRows(raster);
-    auto [k0, k1] = cols.within(box.left, box.right);
-    auto [j0, j1] = rows.within(box.top, box.bottom);
-    if (k0 >= k1 || j0 >= j1)
+    auto [cols, rows, k0, k1, j0, j1] = in;
+    if (in.isEmpty())
         k0 = k1 = j0 = j1 = 0;
     // The outside points as four rectangles: whole columns left and right of the box, and the
     // box's columns above and below it.

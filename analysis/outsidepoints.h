@@ -30,8 +30,7 @@ public:
 private:
     void widenRanges();
 
-    AnalyzeCond raster;
-    CentreBox box;
+    RasterPart in; // the points in the box
     double z = 0.0;
     QList<Analyzed2DRes*> maps;
     bool anyOutside = false; // not yet in the surfaces

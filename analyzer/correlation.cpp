@@ -199,10 +199,7 @@ void fillCorrelationMaps(const AnalyzeCond& area, const QList<CorrelationRow>& u
     for (const RatioSource& src : sources)
         grids = unite(grids, src.values ? CentreBox { 0, src.w, 0, src.h } : CentreBox());
     const CentreBox box = blockReach(grids, area.halfX, area.halfY);
-    const RasterAxis cols = rasterColumns(area);
-    const RasterAxis rows = rasterRows(area);
-    const auto [k0, k1] = cols.within(box.left, box.right);
-    const auto [j0, j1] = rows.within(box.top, box.bottom);
+    const auto [cols, rows, k0, k1, j0, j1] = rasterPartIn(area, box);
     OutsidePoints outside(area, box, 0.0, { &cor, &corTh });
     for (qint64 row = j0; k0 < k1 && row < j1; row++) {
         const int y = int(rows.at(row));

@@ -18,15 +18,15 @@ int clampToInt(qint64 v)
 }
 
 // Coordinates from `first` on, `step` apart, below `end`; the first one counts even beyond it.
-RasterLine rowFrom(qint64 first, qint64 step, qint64 end)
+RasterAxis rowFrom(qint64 first, qint64 step, qint64 end)
 {
-    return { first, step, first >= end ? 1 : static_cast<quint64>((end - 1 - first) / step + 1) };
+    return { first, step, first >= end ? 1 : (end - 1 - first) / step + 1 };
 }
 
 quint64 pointsOf(const RasterBlock& b)
 {
     // At most (2^32 - 1)^2 over both blocks of an area: no overflow.
-    return b.cols.count * b.rows.count;
+    return static_cast<quint64>(b.cols.count) * static_cast<quint64>(b.rows.count);
 }
 
 // The grid a walk reads; without values every point lies off it.
@@ -49,9 +49,9 @@ void forEachValueOnMap(const Analyzed2DRes& map, const AnalyzeCond& area, Visit 
     for (const RasterBlock& b : rasterBlocks(area)) {
         const auto [c0, c1] = b.cols.within(0, w);
         const auto [r0, r1] = b.rows.within(0, h);
-        for (quint64 r = r0; r < r1; ++r) {
+        for (qint64 r = r0; r < r1; ++r) {
             const double* row = map.values.get() + b.rows.at(r) * w;
-            for (quint64 c = c0; c < c1; ++c)
+            for (qint64 c = c0; c < c1; ++c)
                 visit(row[b.cols.at(c)]);
         }
     }
@@ -64,7 +64,7 @@ quint64 pointsOffMap(const Analyzed2DRes& map, const AnalyzeCond& area)
     for (const RasterBlock& b : rasterBlocks(area)) {
         const auto [c0, c1] = b.cols.within(0, gridWidth(map));
         const auto [r0, r1] = b.rows.within(0, gridHeight(map));
-        off += pointsOf(b) - (c1 - c0) * (r1 - r0);
+        off += pointsOf(b) - static_cast<quint64>(c1 - c0) * static_cast<quint64>(r1 - r0);
     }
     return off;
 }
@@ -79,10 +79,10 @@ double varianceOf(double squaredDeviations, double n)
 
 // The first index in [begin, end) where pred holds, pred being false and then true along the
 // indices; end when it never holds.
-template <typename Pred> quint64 firstWhere(quint64 begin, quint64 end, Pred pred)
+template <typename Pred> qint64 firstWhere(qint64 begin, qint64 end, Pred pred)
 {
     while (begin < end) {
-        const quint64 mid = begin + (end - begin) / 2;
+        const qint64 mid = begin + (end - begin) / 2;
         if (pred(mid))
             end = mid;
         else
@@ -94,29 +94,29 @@ template <typename Pred> quint64 firstWhere(quint64 begin, quint64 end, Pred pre
 // Indices [begin, end) of a raster line whose corners share one pixel.
 struct ScreenRun {
     int pixel;
-    quint64 begin;
-    quint64 end;
+    qint64 begin;
+    qint64 end;
 };
 
 // The runs of line whose corners lie within the axis' range, found by search: the cost follows
 // the pixels, not the coordinates.
-QList<ScreenRun> screenRuns(const RasterLine& line, const ScreenAxis& axis)
+QList<ScreenRun> screenRuns(const RasterAxis& line, const ScreenAxis& axis)
 {
     QList<ScreenRun> runs;
-    if (line.count == 0)
+    if (line.count <= 0)
         return runs;
-    const auto pixelAt = [&](quint64 k) { return axis.corner(line.at(k)); };
+    const auto pixelAt = [&](qint64 k) { return axis.corner(line.at(k)); };
     const bool rising = pixelAt(0) <= pixelAt(line.count - 1);
     // Pixel p lies past pixel q in the direction the corners go.
     const auto past = [rising](int p, int q) { return rising ? p > q : p < q; };
     const int start = rising ? axis.lo : axis.hi;
     const int stop = rising ? axis.hi : axis.lo;
-    quint64 k = firstWhere(0, line.count, [&](quint64 i) { return !past(start, pixelAt(i)); });
+    qint64 k = firstWhere(0, line.count, [&](qint64 i) { return !past(start, pixelAt(i)); });
     while (k < line.count) {
         const int p = pixelAt(k);
         if (past(p, stop))
             break;
-        const quint64 next = firstWhere(k + 1, line.count, [&](quint64 i) { return past(pixelAt(i), p); });
+        const qint64 next = firstWhere(k + 1, line.count, [&](qint64 i) { return past(pixelAt(i), p); });
         runs.append(ScreenRun { p, k, next });
         k = next;
     }
@@ -125,25 +125,13 @@ QList<ScreenRun> screenRuns(const RasterLine& line, const ScreenAxis& axis)
 
 } // namespace
 
-std::pair<quint64, quint64> RasterLine::within(qint64 lo, qint64 hi) const
-{
-    if (count == 0 || hi <= lo)
-        return { 0, 0 };
-    // The first index at or above a coordinate; no overflow, the coordinates being ints.
-    const auto from = [this](qint64 v) {
-        return v <= first ? quint64(0) : std::min<quint64>((v - first + step - 1) / step, count);
-    };
-    const quint64 b = from(lo);
-    return { b, std::max(b, from(hi)) };
-}
-
 std::array<RasterBlock, 2> rasterBlocks(const AnalyzeCond& area)
 {
     const qint64 sx = std::max(area.stepX, 1);
     const qint64 sy = std::max(area.stepY, 1);
     RasterBlock current { rowFrom(area.curX, sx, area.x1), { area.curY, sy, 1 } };
     const qint64 nextY = static_cast<qint64>(area.curY) + sy;
-    const quint64 laterRows = nextY < area.y1 ? static_cast<quint64>((area.y1 - 1 - nextY) / sy + 1) : 0;
+    const qint64 laterRows = nextY < area.y1 ? (area.y1 - 1 - nextY) / sy + 1 : 0;
     RasterBlock later { rowFrom(clampToInt(static_cast<qint64>(area.x0) + area.halfX), sx, area.x1),
         { nextY, sy, laterRows } };
     // A walk from the start of a row: one block, so that no row is split in two.
@@ -355,16 +343,16 @@ void forEachCornerInRange(const Analyzed2DRes& map, const AnalyzeCond& area, dou
         const auto [r0, r1] = b.rows.within(0, h);
         for (const ScreenRun& r : rows) {
             const bool rowsOnMap = r.begin >= r0 && r.end <= r1;
-            const quint64 rb = std::max(r.begin, r0);
-            const quint64 re = std::min(r.end, r1);
+            const qint64 rb = std::max(r.begin, r0);
+            const qint64 re = std::min(r.end, r1);
             for (const ScreenRun& c : cols) {
                 // A point off the map has the value 0; the others are read until one is in range.
                 bool hit = zeroIn && !(rowsOnMap && c.begin >= c0 && c.end <= c1);
-                const quint64 cb = std::max(c.begin, c0);
-                const quint64 ce = std::min(c.end, c1);
-                for (quint64 i = rb; !hit && i < re; ++i) {
+                const qint64 cb = std::max(c.begin, c0);
+                const qint64 ce = std::min(c.end, c1);
+                for (qint64 i = rb; !hit && i < re; ++i) {
                     const double* row = map.values.get() + b.rows.at(i) * w;
-                    for (quint64 j = cb; !hit && j < ce; ++j) {
+                    for (qint64 j = cb; !hit && j < ce; ++j) {
                         const double v = row[b.cols.at(j)];
                         hit = lower <= v && v <= upper;
                     }

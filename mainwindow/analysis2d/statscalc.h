@@ -126,21 +126,10 @@ struct StatsRange {
     bool select(double lo, double up, bool showOverImage);
 };
 
-// Coordinates first, first + step, ... (count of them) along one axis of a raster.
-struct RasterLine {
-    qint64 first = 0;
-    qint64 step = 1; // at least 1
-    quint64 count = 0;
-
-    qint64 at(quint64 k) const { return first + static_cast<qint64>(k) * step; }
-    // The indices [begin, end) of the coordinates within lo .. hi - 1.
-    std::pair<quint64, quint64> within(qint64 lo, qint64 hi) const;
-};
-
 // The points of a raster block: every column at every row.
 struct RasterBlock {
-    RasterLine cols;
-    RasterLine rows;
+    RasterAxis cols;
+    RasterAxis rows;
 };
 
 // The points a walk of area visits from its current point on, in the walk's order: the rest of

@@ -45,8 +45,7 @@ void sumUpMap(const QList<TiffData*>& images, const QList<SumUpRange>& ranges, c
     CentreBox stored = imageBox(area);
     for (const TiffData* img : images) {
         if (img)
-            stored = unite(stored,
-                CentreBox { img->dx, qint64(img->dx) + img->width, img->dy, qint64(img->dy) + img->height });
+            stored = unite(stored, storedCells(*img));
     }
     const CentreBox box = blockReach(stored, area.halfX, area.halfY);
     OutsidePoints outside(area, box, 0.0, { &map });

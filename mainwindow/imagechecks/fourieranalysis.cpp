@@ -30,16 +30,10 @@ namespace
 template <typename F> bool forEachPoint(const QList<TiffData*>& stack, const AnalyzeCond& area, F&& f)
 {
     CentreBox box = imageBox(area);
-    if (const TiffData* first = stack.first()) {
-        const CentreBox stored { first->dx, qint64(first->dx) + first->width, first->dy,
-            qint64(first->dy) + first->height };
-        box = unite(box, blockReach(stored, area.halfX, area.halfY));
-    }
+    if (const TiffData* first = stack.first())
+        box = unite(box, blockReach(storedCells(*first), area.halfX, area.halfY));
     forEachPointIn(area, box, [&](const AnalyzeCond& p, bool) { f(p.curX, p.curY); });
-    const RasterAxis cols = rasterColumns(area), rows = rasterRows(area);
-    const auto [k0, k1] = cols.within(box.left, box.right);
-    const auto [j0, j1] = rows.within(box.top, box.bottom);
-    return k1 - k0 < cols.count || j1 - j0 < rows.count;
+    return rasterPartIn(area, box).leavesOut();
 }
 
 // g of the point: its box sum in the first image.
