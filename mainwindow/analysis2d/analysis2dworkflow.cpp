@@ -55,8 +55,7 @@ void Analysis2DWorkflow::stop(Caller caller)
 
 void Analysis2DWorkflow::batchMovedOn()
 {
-    if (endReport == EndReport::OwedToCall)
-        endReport = EndReport::None;
+    batchCallGivenUp(endReport);
 }
 
 // False when refused: nothing changes then.

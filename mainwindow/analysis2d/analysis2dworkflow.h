@@ -13,6 +13,7 @@
 // commands that start a 2D analysis.
 
 #include "analysis2drun.h"
+#include "endreport.h"
 #include "xafsspectrum.h"
 
 #include <optional>
@@ -73,17 +74,10 @@ private:
     void end();
     void reportDone();
 
-    // What the run's end reports; at most one report per run.
-    enum class EndReport {
-        None, // nothing: no run, or its batch call is no longer waited for
-        OnCompletion, // started from the window: its completion, not its stop
-        OwedToCall, // started by a batch call that still waits: any end
-    };
-
     Analysis2DHost& host;
     StackLoading& stacks;
     AnalyzerPort& port;
     Analysis2DRun run_;
-    EndReport endReport = EndReport::None; // only while running
+    EndReport endReport = EndReport::None; // what the run's end reports; only while running
     std::optional<Prepared> prepared; // set only while a run is in progress: every end drops it
 };

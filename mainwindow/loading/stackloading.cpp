@@ -54,13 +54,13 @@ void StackLoading::lastRequestIsBatchCall(const SelectDataFiles* panel)
 {
     Stack& s = panel == i0.panel ? i0 : i1;
     if (!s.reports.isEmpty())
-        s.reports.last() = Report::OwedToCall;
+        s.reports.last() = EndReport::OwedToCall;
 }
 
 void StackLoading::batchMovedOn()
 {
     for (Stack* s : { &i1, &i0 })
-        std::replace(s->reports.begin(), s->reports.end(), Report::OwedToCall, Report::None);
+        std::for_each(s->reports.begin(), s->reports.end(), batchCallGivenUp);
 }
 
 void StackLoading::adoptImageSize(int w, int h)
@@ -151,7 +151,7 @@ void StackLoading::requestLoad(Stack& s, const QStringList& files, bool newFile)
     }
     const SelectDataFiles* p = s.panel;
     const bool live = p->ignoreLive();
-    s.reports.append(Report::Completion);
+    s.reports.append(EndReport::OnCompletion);
     if (&s == &i1)
         emit loadI1Files(
             files, live, p->skip(), p->cutFirst(), p->cutLast(), s.panel->errPs(), s.cmdId, s.loadNo);
@@ -253,8 +253,8 @@ void StackLoading::i0LoadFinished(EX_CMD_ID id, int loadNo)
 // The oldest request of the stack's load is the one completed.
 void StackLoading::loadFinished(Stack& s, EX_CMD_ID id)
 {
-    const Report r = s.reports.isEmpty() ? Report::Completion : s.reports.takeFirst();
-    if (r != Report::None)
+    const EndReport r = s.reports.isEmpty() ? EndReport::OnCompletion : s.reports.takeFirst();
+    if (r != EndReport::None)
         emit finishBatchExec(id);
 }
 

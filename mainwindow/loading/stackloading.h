@@ -17,6 +17,7 @@
 // workflows read them through it.
 
 #include "cmdtables.h"
+#include "endreport.h"
 #include "loadinghost.h"
 
 #include <QList>
@@ -111,13 +112,6 @@ private slots:
     void i0LoadFinished(EX_CMD_ID id, int loadNo);
 
 private:
-    // What the completion of one request reports.
-    enum class Report {
-        Completion, // asked for by the window
-        OwedToCall, // asked for by a batch call that still waits for it
-        None, // asked for by a batch call no longer waited for
-    };
-
     struct Stack {
         SelectDataFiles* panel = nullptr;
         QList<TiffData*> imgs;
@@ -125,7 +119,7 @@ private:
         LoadTiff* loader = nullptr; // owned by thread
         int loadNo = 0;
         EX_CMD_ID cmdId = EX_LOAD_I1_FILES;
-        QList<Report> reports; // one per request of the current load not completed yet, oldest first
+        QList<EndReport> reports; // one per request of the current load not completed yet, oldest first
     };
 
     void startLoader(Stack& s, const QString& name);
