@@ -57,7 +57,7 @@ double CalibStats::mean() const
     return count > 0 ? sum / count : 0.0;
 }
 
-double calibDeviation(Analyzed2DRes& map, AnalyzeCond raster, double mean, int count, bool useSurface)
+double calibDeviation(Analyzed2DRes& map, const AnalyzeCond& raster, double mean, int count, bool useSurface)
 {
     if (count <= 0)
         return 0.0;
@@ -65,17 +65,16 @@ double calibDeviation(Analyzed2DRes& map, AnalyzeCond raster, double mean, int c
         map.surface.solve();
     const double* grid = map.hasGrids() ? map.values.get() : nullptr;
     const AnalyzeCond& m = map.area;
-    raster.rewind();
     double sum = 0.0;
-    for (bool more = toPointOnImage(raster); more; more = toNextPointOnImage(raster)) {
-        const int x = raster.curX, y = raster.curY;
+    forEachPointIn(raster, imageBox(raster), [&](const AnalyzeCond& p, bool) {
+        const int x = p.curX, y = p.curY;
         double v = 0.0;
         if (useSurface)
             v = map.surface.at(x, y);
         else if (grid && x < m.w && y < m.h)
             v = grid[qint64(y) * m.w + x];
         sum += (v - mean) * (v - mean);
-    }
+    });
     return std::sqrt(sum / count);
 }
 

@@ -70,7 +70,7 @@ struct CalibSummary {
 // image raster was laid on (walked from its first point, the others never visited), divided by
 // count; the values are the map's own, or its quadratic surface (solved first) when useSurface
 // is set; a point outside the map's grid counts 0. 0 when count is 0.
-double calibDeviation(Analyzed2DRes& map, AnalyzeCond raster, double mean, int count, bool useSurface);
+double calibDeviation(Analyzed2DRes& map, const AnalyzeCond& raster, double mean, int count, bool useSurface);
 
 // One calibration run over a raster. start() re-creates the map over the raster; each step
 // calibrates points and writes each shift into the analyze-bin block around its point. Points
