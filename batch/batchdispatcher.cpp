@@ -76,20 +76,25 @@ void BatchDispatcher::batchStopSlot()
     inRem = false;
     commandOut = false;
     awaited = NoCmdReport;
+    awaitedCmd = NoCmdSerial;
+    ++stops;
 }
 
-void BatchDispatcher::finishBatchExec(int id)
+void BatchDispatcher::finishBatchExec(int id, CmdSerial serial)
 {
     if (!running || !commandOut) {
-        qCDebug(lcBatch) << "completion" << id << "ignored: no batch command is out";
+        qCDebug(lcBatch) << "completion" << id << "of command" << serial
+                         << "ignored: no batch command is out";
         return;
     }
-    if (id != awaited) {
-        qCDebug(lcBatch) << "completion" << id << "ignored: waiting for" << awaited;
+    if (serial != awaitedCmd || id != awaited) {
+        qCDebug(lcBatch) << "completion" << id << "of command" << serial << "ignored: waiting for" << awaited
+                         << "of command" << awaitedCmd;
         return;
     }
     commandOut = false;
     awaited = NoCmdReport;
+    awaitedCmd = NoCmdSerial;
     runSteps();
 }
 
@@ -235,8 +240,9 @@ bool BatchDispatcher::runStep()
         return true;
     commandOut = true;
     awaited = cmdReportId(command, inRem);
+    awaitedCmd = ++lastSerial;
     sendLog(true);
-    emit execCmdSig(line, inRem);
+    emit execCmdSig(line, inRem, CmdTicket { awaitedCmd, stops });
     return false;
 }
 
@@ -244,4 +250,6 @@ void registerBatchMetaTypes()
 {
     qRegisterMetaType<CmdLine>("CmdLine");
     qRegisterMetaType<EX_CMD_ID>("EX_CMD_ID");
+    qRegisterMetaType<CmdTicket>("CmdTicket");
+    qRegisterMetaType<CmdSerial>("CmdSerial");
 }

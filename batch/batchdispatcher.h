@@ -2,7 +2,8 @@
 // The batch interpreter. Lives on a thread of its own (WorkerThread) and works through one
 // queue of batch lines: control keywords it handles itself, each command it hands to the main
 // window's executor (execCmdSig) and then waits for that command's completion
-// (finishBatchExec) before it runs the next line. Progress texts go out through Log.
+// (finishBatchExec) before it runs the next line. Each command goes out with a serial of its
+// own, and only a report carrying that serial completes it. Progress texts go out through Log.
 //
 // The texts of steps that run back to back are gathered and go out as one text, and the next
 // one waits until the receiver reports the last one shown (logShown): however fast a loop
@@ -15,6 +16,7 @@
 #include "batchvariables.h"
 #include "cmdline.h"
 #include "cmdreport.h"
+#include "cmdticket.h"
 #include "loopcounter.h"
 #include "progresslog.h"
 
@@ -48,6 +50,7 @@ public:
     // A command handed to the executor whose completion has not come yet.
     bool isWaiting() const { return commandOut; }
     int awaitedReport() const { return awaited; }
+    CmdSerial awaitedSerial() const { return awaitedCmd; }
     const QList<LoopCounter>& loopList() const { return loops; }
     const BatchVariables& variableTable() const { return variables; }
     // Log text gathered or on its way and not yet reported shown.
@@ -63,15 +66,16 @@ public slots:
     void doDispatchCmds(const QStringList& cmdList);
     // Drops the queue and the remark state; loops and variables stay.
     void batchStopSlot();
-    // A command's completion: runs the next line when id is the report of the command out.
-    void finishBatchExec(int id);
+    // A command's completion: runs the next line when serial is the command out and id its
+    // report.
+    void finishBatchExec(int id, CmdSerial serial);
     // The receiver of Log answers each text with this once it has shown it; until then the
     // texts of later steps wait.
     void logShown();
 
 signals:
     void execNextLineSig();
-    void execCmdSig(const CmdLine& cmd, bool inRem);
+    void execCmdSig(const CmdLine& cmd, bool inRem, const CmdTicket& ticket);
     void Log(const QString& msg);
 
 private slots:
@@ -100,10 +104,14 @@ private:
 
     bool commandOut = false;
     int awaited = NoCmdReport;
+    CmdSerial awaitedCmd = NoCmdSerial;
+    CmdSerial lastSerial = NoCmdSerial; // of the last command sent
+    quint64 stops = 0; // Stops taken
     bool stepQueued = false;
     PendingLog pendingLog;
     int logsOut = 0; // sent and not yet reported shown
 };
 
-// Registers "CmdLine" and "EX_CMD_ID" for queued signals; called once at start-up.
+// Registers "CmdLine", "EX_CMD_ID", "CmdTicket" and "CmdSerial" for queued signals; called once
+// at start-up.
 void registerBatchMetaTypes();

@@ -22,9 +22,9 @@ public:
     BatchDispatcher* dispatcher() const;
     BatchCtrl* batchCtrl() const { return ctrl.get(); }
 
-    // Hands the interpreter's commands to executor->execCmdSlot(CmdLine, bool) and its
-    // finishBatchExec(int) signal back to the interpreter; both links are queued, the two
-    // living on different threads.
+    // Hands the interpreter's commands to executor->execCmdSlot(CmdLine, bool, CmdTicket) and
+    // its finishBatchExec(int, CmdSerial) signal back to the interpreter; both links are
+    // queued, the two living on different threads.
     template <typename Executor> void connectExecutor(Executor* executor)
     {
         QObject::connect(dispatcher(), &BatchDispatcher::execCmdSig, executor, &Executor::execCmdSlot);

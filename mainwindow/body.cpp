@@ -28,17 +28,17 @@
 
 Body::Body(QWidget* parent)
     : QMainWindow(parent)
-    , stackLoading(std::make_unique<StackLoading>(*this, analyzerPort))
+    , stackLoading(std::make_unique<StackLoading>(*this, analyzerPort, batchReports))
     , imgW(stackLoading->geometry().w)
     , imgH(stackLoading->geometry().h)
     , imgX0(stackLoading->geometry().x0)
     , imgY0(stackLoading->geometry().y0)
     , i1Imgs(stackLoading->i1Images())
     , i0Imgs(stackLoading->i0Images())
-    , analysis2D(std::make_unique<Analysis2DWorkflow>(*this, *stackLoading, analyzerPort))
+    , analysis2D(std::make_unique<Analysis2DWorkflow>(*this, *stackLoading, analyzerPort, batchReports))
     , analysisRunning(analysis2D->run().running())
     , display(std::make_unique<ImageDisplay>(*stackLoading, analyzerPort, *this))
-    , calibration(std::make_unique<CalibWorkflow>(*this, *stackLoading))
+    , calibration(std::make_unique<CalibWorkflow>(*this, *stackLoading, batchReports))
     , eShiftMap(calibration->eShiftMap)
     , eMapX0(calibration->eMapX0)
     , eMapY0(calibration->eMapY0)
@@ -85,23 +85,17 @@ Body::Body(QWidget* parent)
 // last; all of it while the application object still lives.
 Body::~Body()
 {
+    // Workflows that end while they go owe no batch anything any more.
+    disconnect(&batchReports, nullptr, this, nullptr);
     stopWorkers();
     deleteSubWindows();
     deleteOwnedWindows();
     deleteKeptWindows();
 }
 
-void Body::execCmdSlot(const CmdLine& cmd, bool inRem)
+void Body::execCmdSlot(const CmdLine& cmd, bool inRem, const CmdTicket& ticket)
 {
-    executor->exec(cmd, inRem);
-}
-
-// Every workflow that reports to a batch call after the call's action has returned.
-void Body::batchMovedOn()
-{
-    stackLoading->batchMovedOn();
-    analysis2D->batchMovedOn();
-    calibration->batchMovedOn();
+    executor->exec(cmd, inRem, ticket);
 }
 
 void Body::finish()
@@ -154,9 +148,10 @@ void Body::setupBatch()
     batchSession = std::make_unique<BatchSession>();
     batchCtrl = batchSession->batchCtrl();
     connect(BatchCtrlB, &QPushButton::clicked, batchCtrl, &QWidget::show);
-    // Here at once, not after the interpreter has taken the Stop: a report owed to the stopped
-    // batch and sent meanwhile would complete the first command of the next one.
-    connect(batchCtrl->Stop, &QPushButton::clicked, this, &Body::batchMovedOn);
+    // Here at once, not once the interpreter has taken the Stop: a command it sent before then
+    // arrives after the Stop.
+    connect(batchCtrl->Stop, &QPushButton::clicked, &batchReports, &BatchReports::batchStopped);
+    connect(&batchReports, &BatchReports::report, this, &Body::finishBatchExec);
     batchSession->connectExecutor(this);
 }
 
@@ -224,7 +219,6 @@ void Body::setupDataFiles()
     connect(this, &Body::loadI0Files, l->i0Loader(), &LoadTiff::loadTiffs);
     connect(l, &StackLoading::loadI1Files, this, &Body::loadI1Files);
     connect(l, &StackLoading::loadI0Files, this, &Body::loadI0Files);
-    connect(l, &StackLoading::finishBatchExec, this, &Body::finishBatchExec);
     connect(SelectI1Files, &SelectDataFiles::filesSelected, this, &Body::readI1Files);
     connect(SelectI0Files, &SelectDataFiles::filesSelected, this, &Body::readI0Files);
     connect(SelectI1Files, &SelectDataFiles::clear, this, &Body::clearI1Files);

@@ -10,9 +10,11 @@
 #include "analyzecond.h"
 #include "analyzed2dres.h"
 #include "analyzerport.h"
+#include "batchreports.h"
 #include "calibhost.h"
 #include "client.h"
 #include "cmdtables.h"
+#include "cmdticket.h"
 #include "cursorspectrumhost.h"
 #include "displayhost.h"
 #include "empheader.h"
@@ -77,6 +79,10 @@ public:
     // Top-level windows made by the set-up steps and deleted by the destructor.
     QList<QWidget*> subWindows;
 
+    // What the window owes the batch interpreter: the command being carried out and the
+    // operations that report when they end. Made first: the workflows report through it.
+    BatchReports batchReports;
+
     // The loading of both stacks, with their loader threads. It alone changes the stacks and
     // their geometry; the members below only show them.
     const std::unique_ptr<StackLoading> stackLoading;
@@ -103,11 +109,6 @@ public:
     bool fillAnalyzeCond(AnalyzeCond& ac);
     // Builds the spectrum of ac's current point and hands it to the analyzer window.
     void analyzeAPoint(AnalyzeCond& ac);
-    // The toggle as a batch command calls it: the call gets exactly one completion report.
-    void start2DAnalysisFromBatch();
-    // The interpreter waits for no command sent before (it was stopped, or it sent another):
-    // the reports still owed to such commands are dropped, so none completes a later one.
-    void batchMovedOn();
 
     // The spectrum window "Spectrum at the position" (in subWindows).
     XafsView* xafsView = nullptr;
@@ -175,8 +176,8 @@ signals:
     // The window is closing (or the batch asked to quit); start-up closes every window on it.
     // Emitted once per window.
     void finishing();
-    // Completion of a batch command, by its id; the batch interpreter advances on it.
-    void finishBatchExec(int id);
+    // Completion of the batch command serial, by its id; the batch interpreter advances on it.
+    void finishBatchExec(int id, CmdSerial serial);
     // Load requests to the I1 and I0 loaders; loadNo is the load they belong to.
     void loadI1Files(const QStringList& files, bool ignoreLive, int skip, int cutFirst, int cutLast,
         ErrPoints* errPs, EX_CMD_ID id, int loadNo);
@@ -195,8 +196,9 @@ signals:
 
 public slots:
     // The batch command executor: cmd arrives queued from the interpreter, with its loop tokens
-    // and variables substituted; inRem marks a line inside a remark block.
-    void execCmdSlot(const CmdLine& cmd, bool inRem);
+    // and variables substituted; inRem marks a line inside a remark block; its report carries
+    // the ticket's serial.
+    void execCmdSlot(const CmdLine& cmd, bool inRem, const CmdTicket& ticket);
     // Emits finishing unless it was emitted before. closeAllWindows, which finishing triggers,
     // closes this window again; the guard keeps that from emitting a second time.
     void finish();
@@ -262,11 +264,11 @@ public slots:
     void saveEMap(const QString& fname);
     void saveEMap(const QString& fname, const Analyzed2DRes& map);
     void loadEMap(const QString& fname);
-    // Answers within the call (the analyzer's map reads rely on it) and reports 142.
+    // Answers within the call (the analyzer's map reads rely on it).
     void loadMap(const QString& fname, Analyzed2DRes& map, EMPHeader& empH);
     EMPHeader loadMapHeader(QTextStream& in);
-    // The 2D analysis. start2DAnalysis is the window's toggle (the batch calls
-    // start2DAnalysisFromBatch); stop2DAnalysis its stop half.
+    // The 2D analysis. start2DAnalysis is the toggle of the window and the batch; stop2DAnalysis
+    // its stop half.
     bool askAnalyzeCond(AnalyzeCond& ac);
     void start2DAnalysis();
     void stop2DAnalysis();
@@ -334,7 +336,6 @@ private:
     ImgDispA* imageView() override;
     SpectrumAtCursor& spectrumAtCursor() override;
     int spectrumFitType() const override;
-    void reportBatchDone(int id) override;
 
     // display/ (spectrumatcursor, darkareas): the window, the fit type and the announcement of
     // the spectrum at the cursor; in bodydisplay.cpp.

@@ -23,17 +23,12 @@ bool Body::askAnalyzeCond(AnalyzeCond& ac)
 
 void Body::start2DAnalysis()
 {
-    analysis2D->toggle(Analysis2DWorkflow::Caller::Window);
-}
-
-void Body::start2DAnalysisFromBatch()
-{
-    analysis2D->toggle(Analysis2DWorkflow::Caller::Batch);
+    analysis2D->toggle();
 }
 
 void Body::stop2DAnalysis()
 {
-    analysis2D->stop(Analysis2DWorkflow::Caller::Window);
+    analysis2D->stop();
 }
 
 // The run walks its own raster; ac is that raster whenever a run calls.
@@ -73,9 +68,4 @@ void Body::deglitch()
 int Body::spectrumFitType() const
 {
     return cursorFitType();
-}
-
-void Body::reportBatchDone(int id)
-{
-    emit finishBatchExec(id);
 }

@@ -7,7 +7,7 @@
 #include "calibworkflow.h"
 #include "spectrumatcursor.h"
 
-// The panel's requests come here; the run's chain and reports leave through Body's signals.
+// The panel's requests come here; the run's chain leaves through Body's signals.
 void Body::setupCalibCtrl()
 {
     calibration->setupCalibCtrl();
@@ -23,7 +23,6 @@ void Body::setupCalibCtrl()
     connect(calib, &CalibWorkflow::lastSliceDone, this, &Body::doFinishCalib);
     connect(this, &Body::doFinishCalib, this, &Body::finishCalib);
     connect(calib, &CalibWorkflow::ended, this, &Body::calibEnded);
-    connect(calib, &CalibWorkflow::batchDone, this, &Body::finishBatchExec);
     connect(panel, &CalibCtrl::saveEMap, this, qOverload<const QString&>(&Body::saveEMap));
     connect(panel, &CalibCtrl::loadEMap, this, &Body::loadEMap);
     connect(panel, &CalibCtrl::clearMap, this, &Body::clearShiftMap);

@@ -1,6 +1,7 @@
 // Arbitrary bytes as a batch run by the interpreter: continuation lines, loops, variables,
 // substitution, remarks and the wait for each command's report. Every command is answered
-// with the report it owes; the run is stopped after a bounded number of turns.
+// with the report it owes, after reports that must not complete it; the run is stopped after a
+// bounded number of turns.
 
 #include "batchdispatcher.h"
 #include "cmdtables.h"
@@ -24,6 +25,7 @@ void check(bool condition)
 struct Sent {
     EX_CMD_ID id = EX_NOT_EX_CMD;
     bool inRem = false;
+    CmdSerial serial = NoCmdSerial;
     bool pending = false;
 };
 } // namespace
@@ -44,14 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     BatchDispatcher d;
     Sent sent;
     int commands = 0;
-    QObject::connect(&d, &BatchDispatcher::execCmdSig, [&](const CmdLine& cmd, bool inRem) {
-        check(!sent.pending);
-        const EX_CMD_ID id = exCmdId(CmdLine(cmd.cmd));
-        check(id != EX_NOT_EX_CMD);
-        check(d.isWaiting() && d.awaitedReport() == cmdReportId(id, inRem));
-        sent = Sent { id, inRem, true };
-        ++commands;
-    });
+    QObject::connect(
+        &d, &BatchDispatcher::execCmdSig, [&](const CmdLine& cmd, bool inRem, const CmdTicket& ticket) {
+            check(!sent.pending);
+            const EX_CMD_ID id = exCmdId(CmdLine(cmd.cmd));
+            check(id != EX_NOT_EX_CMD);
+            check(d.isWaiting() && d.awaitedReport() == cmdReportId(id, inRem));
+            check(ticket.serial != NoCmdSerial && ticket.serial == d.awaitedSerial());
+            sent = Sent { id, inRem, ticket.serial, true };
+            ++commands;
+        });
 
     const QStringList lines
         = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)).split(QLatin1Char('\n'));
@@ -59,13 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int turn = 0; turn < 20 && commands < 200 && d.isRunning(); ++turn) {
         if (sent.pending) {
             sent.pending = false;
-            // A stray report first: it must change nothing.
-            d.finishBatchExec(EX_NOT_EX_CMD + 1);
-            check(d.isWaiting());
             const int report = cmdReportId(sent.id, sent.inRem);
+            // Stray reports first: another id, or the right one of another command or of none;
+            // they must change nothing.
+            d.finishBatchExec(EX_NOT_EX_CMD + 1, sent.serial);
+            d.finishBatchExec(report, NoCmdSerial);
+            d.finishBatchExec(report, sent.serial + 1);
+            check(d.isWaiting());
             if (report == NoCmdReport)
                 break;
-            d.finishBatchExec(report);
+            d.finishBatchExec(report, sent.serial);
         } else {
             QCoreApplication::sendPostedEvents(&d);
         }

@@ -1,7 +1,7 @@
 #pragma once
 // What the 2D analysis and the map statistics use of the main window: the image view they take
 // their raster from and show the maps in, the builders of the spectrum at the cursor, the fit
-// type its spectra take, and the completion reports to the batch. The main window implements it.
+// type its spectra take. The main window implements it.
 
 class ImgDispA;
 class SpectrumAtCursor;
@@ -13,8 +13,6 @@ public:
     virtual SpectrumAtCursor& spectrumAtCursor() = 0;
     // Fit type of the spectra built from the stacks: 0 (Victoreen lines) or 1 (straight lines).
     virtual int spectrumFitType() const = 0;
-    // Completion of a batch command, by its id.
-    virtual void reportBatchDone(int id) = 0;
 
 protected:
     ~Analysis2DHost() = default;

@@ -2,6 +2,7 @@
 
 #include "analysis2dhost.h"
 #include "analyzerport.h"
+#include "batchreports.h"
 #include "imgdispa.h"
 #include "mainwindowlog.h"
 #include "spectrumatcursor.h"
@@ -17,45 +18,36 @@ constexpr int RunDoneId = 116; // analyzer_exec_LCF: what every 2D start reports
 
 } // namespace
 
-Analysis2DWorkflow::Analysis2DWorkflow(Analysis2DHost& host, StackLoading& stacks, AnalyzerPort& port)
+Analysis2DWorkflow::Analysis2DWorkflow(
+    Analysis2DHost& host, StackLoading& stacks, AnalyzerPort& port, BatchReports& reports)
     : host(host)
     , stacks(stacks)
     , port(port)
+    , reports(reports)
 {
 }
 
-void Analysis2DWorkflow::toggle(Caller caller)
+// The call owes its report from here: with the run it starts, or now, together with the run it
+// stops.
+void Analysis2DWorkflow::toggle()
 {
+    reports.owe(RunDoneId);
     if (run_.running()) {
-        stop(caller);
+        endInterrupted();
         return;
     }
-    if (start()) {
-        endReport = caller == Caller::Batch ? EndReport::OwedToCall : EndReport::OnCompletion;
-        if (run_.running())
-            handCurrentPoint();
-        else
-            complete(); // no point of the raster lies on the image
-    } else if (caller == Caller::Batch) {
+    if (!start())
         reportDone();
-    }
+    else if (run_.running())
+        handCurrentPoint();
+    else
+        complete(); // no point of the raster lies on the image
 }
 
-void Analysis2DWorkflow::stop(Caller caller)
+void Analysis2DWorkflow::stop()
 {
-    // A batch call here means the interpreter no longer waits for the one that started the
-    // run: only this call is reported.
-    if (caller == Caller::Batch)
-        batchMovedOn();
     if (run_.running())
         endInterrupted();
-    if (caller == Caller::Batch)
-        reportDone();
-}
-
-void Analysis2DWorkflow::batchMovedOn()
-{
-    batchCallGivenUp(endReport);
 }
 
 // False when refused: nothing changes then.
@@ -184,18 +176,15 @@ void Analysis2DWorkflow::complete()
     host.imageView()->update();
     followRun();
     port.setProgress(100);
-    if (std::exchange(endReport, EndReport::None) != EndReport::None)
-        reportDone();
+    reportDone();
 }
 
-// Stopped before its end: nothing recorded, rendered or shown; a batch call that started the
-// run, and still waits, gets its report now. A run from the window reports nothing.
+// Stopped before its end: nothing recorded, rendered or shown.
 void Analysis2DWorkflow::endInterrupted()
 {
     end();
     followRun();
-    if (std::exchange(endReport, EndReport::None) == EndReport::OwedToCall)
-        reportDone();
+    reportDone();
 }
 
 void Analysis2DWorkflow::end()
@@ -206,5 +195,5 @@ void Analysis2DWorkflow::end()
 
 void Analysis2DWorkflow::reportDone()
 {
-    host.reportBatchDone(RunDoneId);
+    reports.settleAll(RunDoneId);
 }

@@ -3,42 +3,33 @@
 // start/stop toggle, one point in flight at a time through the analyzer window and its worker,
 // recording, rendering, deglitching the shown map and the completion reports to the batch.
 //
-// Completion id 116: every batch call of the toggle gets exactly one. A start that is refused
-// (no I1 image, no area, no request per spectrum) and a call that stops a run report at once; a
-// run a batch call started reports when it ends, however it ends (last point, a toggle from the
-// window, its stack cleared or replaced), unless the interpreter gave up waiting for that call
-// first (batchMovedOn): it would take that report for a later call's. A run started from the
-// window reports when it completes, as every window operation with a completion id does, and
-// nothing when it is stopped. The batch executor therefore reports nothing itself for the
-// commands that start a 2D analysis.
+// Completion id 116: every call of the toggle reports once, to the batch command that made it
+// (nothing when the window made it). A start that is refused (no I1 image, no area, no request
+// per spectrum) and a call that stops a run report at once; a run reports when it ends, however
+// it ends (last point, a toggle or stop, its stack cleared or replaced). The batch executor
+// therefore reports nothing itself for the commands that start a 2D analysis.
 
 #include "analysis2drun.h"
-#include "endreport.h"
 #include "xafsspectrum.h"
 
 #include <optional>
 
 class Analysis2DHost;
 class AnalyzerPort;
+class BatchReports;
 class StackLoading;
 
 class Analysis2DWorkflow final
 {
 public:
-    // Who called the toggle: the analyzer window's button, or a batch command.
-    enum class Caller { Window, Batch };
+    // Everything of the analyzer window goes through port; the I1 stack is read through stacks;
+    // the completions go out through reports.
+    Analysis2DWorkflow(Analysis2DHost& host, StackLoading& stacks, AnalyzerPort& port, BatchReports& reports);
 
-    // Everything of the analyzer window goes through port; the I1 stack is read through stacks.
-    Analysis2DWorkflow(Analysis2DHost& host, StackLoading& stacks, AnalyzerPort& port);
-
-    void toggle(Caller caller);
-    // The stop half of the toggle: ends a run in progress. A batch call is reported also when
-    // nothing runs.
-    void stop(Caller caller);
-    // The interpreter waits for no batch call made before: it was stopped, or it has sent
-    // another command. A run such a call started then ends without a report, which the
-    // interpreter would take for a later call's. A run from the window keeps its report.
-    void batchMovedOn();
+    // Starts a run, or stops the one in progress.
+    void toggle();
+    // The stop half of the toggle: ends a run in progress.
+    void stop();
     // Builds the spectrum of ac's current point (the view bin's box) and hands it to the
     // analyzer, which answers with finished().
     void analyzeAPoint(const AnalyzeCond& ac);
@@ -72,12 +63,13 @@ private:
     void endInterrupted();
     // Every end: the run stops, the spectrum built ahead goes.
     void end();
+    // Every call of the toggle, and the run, report now.
     void reportDone();
 
     Analysis2DHost& host;
     StackLoading& stacks;
     AnalyzerPort& port;
+    BatchReports& reports;
     Analysis2DRun run_;
-    EndReport endReport = EndReport::None; // what the run's end reports; only while running
     std::optional<Prepared> prepared; // set only while a run is in progress: every end drops it
 };

@@ -1,6 +1,7 @@
 #include "calibworkflow.h"
 
 #include "analyzed2dres.h"
+#include "batchreports.h"
 #include "calibctrl.h"
 #include "calibhost.h"
 #include "cmdtables.h"
@@ -17,11 +18,10 @@
 
 #include <QTextStream>
 
-#include <utility>
-
-CalibWorkflow::CalibWorkflow(CalibHost& host, StackLoading& stacks)
+CalibWorkflow::CalibWorkflow(CalibHost& host, StackLoading& stacks, BatchReports& reports)
     : host(host)
     , stacks(stacks)
+    , reports(reports)
 {
 }
 
@@ -121,7 +121,6 @@ void CalibWorkflow::loadMap(const QString& fname, Analyzed2DRes& map, EMPHeader&
         host.imageView()->update();
         calibCtrl->EMPFileName->setText(fname);
     }
-    emit batchDone(EX_CALIB_LOAD_MAP);
 }
 
 EMPHeader CalibWorkflow::loadMapHeader(QTextStream& in)
@@ -131,6 +130,7 @@ EMPHeader CalibWorkflow::loadMapHeader(QTextStream& in)
 
 void CalibWorkflow::execCalibration()
 {
+    reports.owe(EX_CALIB_EXEC);
     if (calibRun.isRunning()) {
         stopCalibration();
         return;
@@ -200,20 +200,8 @@ void CalibWorkflow::finishCalib(bool quadSurfFitted)
     endRun();
 }
 
-void CalibWorkflow::execCalibrationFromBatch()
-{
-    owesBatchReport = true;
-    execCalibration();
-}
-
-void CalibWorkflow::batchMovedOn()
-{
-    owesBatchReport = false;
-}
-
 void CalibWorkflow::endRun()
 {
     emit ended();
-    if (std::exchange(owesBatchReport, false))
-        emit batchDone(EX_CALIB_EXEC);
+    reports.settleAll(EX_CALIB_EXEC);
 }

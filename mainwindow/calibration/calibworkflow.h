@@ -16,6 +16,7 @@
 
 #include <memory>
 
+class BatchReports;
 struct BoxSpectrumInputs;
 class CalibCtrl;
 class CalibHost;
@@ -28,8 +29,8 @@ class CalibWorkflow final : public QObject
 
 public:
     // The stacks and their geometry are read through the loading, which also takes the image
-    // size a map file gives while no image is loaded.
-    CalibWorkflow(CalibHost& host, StackLoading& stacks);
+    // size a map file gives while no image is loaded. The completions go out through reports.
+    CalibWorkflow(CalibHost& host, StackLoading& stacks, BatchReports& reports);
     ~CalibWorkflow() override;
 
     // Makes the panel (hidden, no parent); the main window links it.
@@ -40,16 +41,9 @@ public:
     int targetFitType() const;
 
     // Starts a calibration over the view window (or selection), or stops the running one.
-    // ended follows a refusal, a stop and the end of a run.
+    // ended follows a refusal, a stop and the end of a run; so does the report (calib_exec's
+    // id) to the batch command that called, and to the one that started the run.
     void execCalibration();
-    // The same toggle as the batch command calib_exec calls it: the call gets one report
-    // (batchDone with calib_exec's id) at the next ended, unless the interpreter gives up
-    // waiting for it first (batchMovedOn).
-    void execCalibrationFromBatch();
-    // The interpreter waits for no batch call made before (it was stopped, or it sent another
-    // command): a run such a call started ends without a report, which the interpreter would
-    // take for a later call's.
-    void batchMovedOn();
     // Calibrates the points of one slice of time and queues the next slice, or finishes. The
     // spectra are built from the stacks with in (the form read once per slice).
     void calibNextPoint(const BoxSpectrumInputs& in);
@@ -71,7 +65,7 @@ public:
     void saveEMap(const QString& fname, const Analyzed2DRes& map);
     void loadEMap(const QString& fname);
     // Reads the file into map when it is accepted, empH as far as it was read (its valid says
-    // whether the map was taken); reports 142 to the batch before it returns, on every outcome.
+    // whether the map was taken). Done when it returns, on every outcome.
     void loadMap(const QString& fname, Analyzed2DRes& map, EMPHeader& empH);
     EMPHeader loadMapHeader(QTextStream& in);
 
@@ -102,15 +96,13 @@ signals:
     void progress(double percent);
     // A calibration ended, was stopped or could not start.
     void ended();
-    // Completion of a batch command, by its id.
-    void batchDone(int id);
 
 private:
-    // A refusal, a stop or the end of a run: ended, then the report a batch call waits for.
+    // A refusal, a stop or the end of a run: ended, then the reports owed.
     void endRun();
 
     CalibHost& host;
     StackLoading& stacks;
+    BatchReports& reports;
     std::unique_ptr<CalibCtrl> calibCtrl;
-    bool owesBatchReport = false; // a calib_exec call waits for the next endRun
 };

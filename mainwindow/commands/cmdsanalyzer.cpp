@@ -41,7 +41,7 @@ void modeCommands(CommandTable& t)
     // when the run ends, or at once when it starts nothing.
     t.set({ EX_ANALYZER_EXEC_2DA, EX_ANALYZER_EXEC_LCF, EX_ANALYZER_EXEC_ELEMS, EX_ANALYZER_EXEC_RA },
         [](CmdContext& c) {
-            c.body.start2DAnalysisFromBatch();
+            c.body.start2DAnalysis();
             return CmdOutcome::Later;
         });
 }

@@ -12,11 +12,10 @@ void addCalibrationCommands(CommandTable& t)
     // Loaded as the user's choice of the file would load it.
     t.set(EX_CALIB_LOAD_STD, [](CmdContext& c) { c.body.calibration->panel()->loadStd(c.args.f(0)); });
     t.set(EX_CALIB_SET_EDGE_EV, [](CmdContext& c) { c.body.calibration->panel()->setEdgeEV(c.args.s(0)); });
-    // The reader reports 142 on every outcome.
+    // The reader is done when it returns, on every outcome.
     t.set(EX_CALIB_LOAD_MAP, [](CmdContext& c) {
         EMPHeader header;
         c.body.loadMap(c.args.f(0), c.body.calibration->eShiftMap, header);
-        return CmdOutcome::Later;
     });
     t.set(EX_CALIB_CLEAR_MAP, [](CmdContext& c) { c.body.clearShiftMap(); });
     t.set(EX_CALIB_SAVE_MAP, [](CmdContext& c) { c.body.saveEMap(c.args.f(0)); });
@@ -25,10 +24,9 @@ void addCalibrationCommands(CommandTable& t)
         (c.args.b(0) ? p->CalibTypeInnerP : p->CalibTypeDMidX)->setChecked(true);
     });
     // The run steps on through the event loop; the batch waits for its end, its stop or its
-    // refusal: the calibration reports once for this call, whichever comes, unless the batch
-    // was stopped or moved on before.
+    // refusal: the calibration reports once for this call, whichever comes.
     t.set(EX_CALIB_EXEC, [](CmdContext& c) {
-        c.body.calibration->execCalibrationFromBatch();
+        c.body.execCalibration();
         return CmdOutcome::Later;
     });
 }

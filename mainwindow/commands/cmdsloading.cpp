@@ -6,7 +6,6 @@
 #include "commandtable.h"
 #include "patternfiles.h"
 #include "selectdatafiles.h"
-#include "stackloading.h"
 
 namespace
 {
@@ -17,7 +16,6 @@ void readFiles(CmdContext& c, const QStringList& files, bool newFile)
         c.body.readI0Files(files, newFile);
     else
         c.body.readI1Files(files, newFile);
-    c.body.stackLoading->lastRequestIsBatchCall(c.fileList());
 }
 
 // The first argument is always the NEW flag, whatever it says; the files follow. A line with

@@ -1,6 +1,7 @@
 #include "commandexecutor.h"
 
 #include "batchctrl.h"
+#include "batchreports.h"
 #include "body.h"
 #include "cmdline.h"
 #include "cmdreport.h"
@@ -67,12 +68,16 @@ CommandExecutor::CommandExecutor(Body& body)
 {
 }
 
-void CommandExecutor::exec(const CmdLine& cmd, bool inRem)
+void CommandExecutor::exec(const CmdLine& cmd, bool inRem, const CmdTicket& ticket)
 {
-    // The interpreter sends a command only when it waits for none before it (that one was
-    // reported, or its batch stopped): a report still owed to an earlier call would complete
-    // this one.
-    body.batchMovedOn();
+    if (!body.batchReports.begin(ticket))
+        return;
+    carryOut(cmd, inRem);
+    body.batchReports.end();
+}
+
+void CommandExecutor::carryOut(const CmdLine& cmd, bool inRem)
+{
     if (inRem) {
         report(cmdReportId(EX_NOT_EX_CMD, true));
         return;
@@ -117,7 +122,7 @@ QList<int> CommandExecutor::commandsWithoutHandler()
 void CommandExecutor::report(int id)
 {
     if (id != NoCmdReport)
-        emit body.finishBatchExec(id);
+        body.batchReports.reportNow(id);
 }
 
 void CommandExecutor::reject(const CmdLine& cmd)

@@ -1,6 +1,7 @@
 #include "stackloading.h"
 
 #include "analyzerport.h"
+#include "batchreports.h"
 #include "imgdispa.h"
 #include "loadtiff.h"
 #include "mainwindowlog.h"
@@ -14,9 +15,10 @@
 
 #include <algorithm>
 
-StackLoading::StackLoading(LoadingHost& host, AnalyzerPort& port)
+StackLoading::StackLoading(LoadingHost& host, AnalyzerPort& port, BatchReports& reports)
     : host(host)
     , port(port)
+    , reports(reports)
 {
     i1.cmdId = EX_LOAD_I1_FILES;
     i0.cmdId = EX_LOAD_I0_FILES;
@@ -48,19 +50,6 @@ void StackLoading::shutdown()
     host.releaseImages(i0.imgs);
     deleteTiffDataList(i1.imgs);
     deleteTiffDataList(i0.imgs);
-}
-
-void StackLoading::lastRequestIsBatchCall(const SelectDataFiles* panel)
-{
-    Stack& s = panel == i0.panel ? i0 : i1;
-    if (!s.reports.isEmpty())
-        s.reports.last() = EndReport::OwedToCall;
-}
-
-void StackLoading::batchMovedOn()
-{
-    for (Stack* s : { &i1, &i0 })
-        std::for_each(s->reports.begin(), s->reports.end(), batchCallGivenUp);
 }
 
 void StackLoading::adoptImageSize(int w, int h)
@@ -109,14 +98,15 @@ void StackLoading::startLoader(Stack& s, const QString& name)
 }
 
 // Only this object stops a loader, so the number it reads back is the one every later image
-// and completion of the stack must carry. The requests it abandons never complete.
+// and completion of the stack must carry. The requests it abandons never complete: they report
+// now.
 void StackLoading::stopLoader(Stack& s)
 {
     if (!s.loader)
         return;
     s.loader->stop();
     s.loadNo = s.loader->loadNumber();
-    s.reports.clear();
+    reports.settleAll(s.cmdId);
 }
 
 // The image view and the alignment panel let go of the images before they are deleted.
@@ -151,7 +141,7 @@ void StackLoading::requestLoad(Stack& s, const QStringList& files, bool newFile)
     }
     const SelectDataFiles* p = s.panel;
     const bool live = p->ignoreLive();
-    s.reports.append(EndReport::OnCompletion);
+    reports.owe(s.cmdId);
     if (&s == &i1)
         emit loadI1Files(
             files, live, p->skip(), p->cutFirst(), p->cutLast(), s.panel->errPs(), s.cmdId, s.loadNo);
@@ -234,28 +224,26 @@ void StackLoading::refreshI1StackState()
         i1.panel->Selected->setCurrentIndex(int(i1.imgs.size()) - 1);
 }
 
-void StackLoading::i1LoadFinished(EX_CMD_ID id, int loadNo)
+void StackLoading::i1LoadFinished(EX_CMD_ID, int loadNo)
 {
     if (!isCurrent(i1, loadNo))
         return;
-    loadFinished(i1, id);
+    loadFinished(i1);
     finishedLoadI1Files();
 }
 
-void StackLoading::i0LoadFinished(EX_CMD_ID id, int loadNo)
+void StackLoading::i0LoadFinished(EX_CMD_ID, int loadNo)
 {
     if (!isCurrent(i0, loadNo))
         return;
-    loadFinished(i0, id);
+    loadFinished(i0);
     finishedLoadI0Files();
 }
 
 // The oldest request of the stack's load is the one completed.
-void StackLoading::loadFinished(Stack& s, EX_CMD_ID id)
+void StackLoading::loadFinished(Stack& s)
 {
-    const EndReport r = s.reports.isEmpty() ? EndReport::OnCompletion : s.reports.takeFirst();
-    if (r != EndReport::None)
-        emit finishBatchExec(id);
+    reports.settleOldest(s.cmdId);
 }
 
 void StackLoading::checkExposure(const Stack& s)

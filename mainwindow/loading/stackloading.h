@@ -8,16 +8,14 @@
 // number. Images and completions of an older load that were already on their way are dropped
 // here, so they never join the new stack or advance a batch.
 //
-// Completion reports: every request completes on its own, in the order of the requests. A load
-// the window asked for reports its completion to the batch interpreter, as every window
-// operation does; a batch call's load reports only while the interpreter still waits for that
-// call (batchMovedOn), since it would take the report for a later load's.
+// Completion reports: every request completes on its own, in the order of the requests, and
+// reports to the batch command that made it (none when the window made it). A request a new
+// selection or a clear abandons reports then, so the command that made it does not wait on.
 //
 // This object alone changes the two stacks and the image geometry; the window and the other
 // workflows read them through it.
 
 #include "cmdtables.h"
-#include "endreport.h"
 #include "loadinghost.h"
 
 #include <QList>
@@ -27,6 +25,7 @@
 #include <memory>
 
 class AnalyzerPort;
+class BatchReports;
 class ErrPoints;
 class LoadTiff;
 class QThread;
@@ -50,7 +49,8 @@ class StackLoading final : public QObject
 public:
     // Made before the window's form: the panels are taken and the loader threads started by
     // setupDataFiles. The analyzer's spectrum window, read through port, follows a growing stack.
-    StackLoading(LoadingHost& host, AnalyzerPort& port);
+    // The loads report their completion through reports.
+    StackLoading(LoadingHost& host, AnalyzerPort& port, BatchReports& reports);
     // Runs shutdown unless it ran.
     ~StackLoading() override;
 
@@ -70,13 +70,6 @@ public:
     // image replaces it. Ignored while the I1 stack holds an image, whose size stays.
     void adoptImageSize(int w, int h);
 
-    // The request just made of the panel's stack came from a batch call, not from the window:
-    // its completion is that call's report.
-    void lastRequestIsBatchCall(const SelectDataFiles* panel);
-    // The interpreter waits for no batch call made before (it was stopped, or it sent another
-    // command): the loads such calls asked for complete without a report.
-    void batchMovedOn();
-
     // The panels, null before setupDataFiles.
     SelectDataFiles* i1Panel() const { return i1.panel; }
     SelectDataFiles* i0Panel() const { return i0.panel; }
@@ -94,7 +87,6 @@ signals:
         ErrPoints* errPs, EX_CMD_ID id, int loadNo);
     void loadI0Files(const QStringList& files, bool ignoreLive, int skip, int cutFirst, int cutLast,
         ErrPoints* errPs, EX_CMD_ID id, int loadNo);
-    void finishBatchExec(int id);
 
 public slots:
     void readI1Files(const QStringList& files, bool newFile);
@@ -108,8 +100,9 @@ public slots:
 
 private slots:
     // The completion goes to the batch interpreter first, then the end of the load runs.
-    void i1LoadFinished(EX_CMD_ID id, int loadNo);
-    void i0LoadFinished(EX_CMD_ID id, int loadNo);
+    // The loader's id is the stack's own.
+    void i1LoadFinished(EX_CMD_ID, int loadNo);
+    void i0LoadFinished(EX_CMD_ID, int loadNo);
 
 private:
     struct Stack {
@@ -118,8 +111,7 @@ private:
         std::unique_ptr<WorkerThread> thread;
         LoadTiff* loader = nullptr; // owned by thread
         int loadNo = 0;
-        EX_CMD_ID cmdId = EX_LOAD_I1_FILES;
-        QList<EndReport> reports; // one per request of the current load not completed yet, oldest first
+        EX_CMD_ID cmdId = EX_LOAD_I1_FILES; // also the completion id of its requests
     };
 
     void startLoader(Stack& s, const QString& name);
@@ -128,7 +120,7 @@ private:
     void requestLoad(Stack& s, const QStringList& files, bool newFile);
     bool takeImage(Stack& s, TiffData* data, int fNo, int totalFiles, int loadNo);
     bool isCurrent(const Stack& s, int loadNo) const { return loadNo == s.loadNo; }
-    void loadFinished(Stack& s, EX_CMD_ID id);
+    void loadFinished(Stack& s);
     bool refreshesPerImage(const Stack& s) const;
     void checkExposure(const Stack& s);
     void refreshI1StackSize();
@@ -137,6 +129,7 @@ private:
 
     LoadingHost& host;
     AnalyzerPort& port;
+    BatchReports& reports;
     LoadingWidgets form;
     Stack i1;
     Stack i0;

@@ -28,18 +28,19 @@ QStringList StandInExecutor::commands() const
     return c;
 }
 
-void StandInExecutor::execCmdSlot(const CmdLine& cmd, bool inRem)
+void StandInExecutor::execCmdSlot(const CmdLine& cmd, bool inRem, const CmdTicket& ticket)
 {
-    sent << Sent { cmd, inRem };
+    sent << Sent { cmd, inRem, ticket };
     if (hold)
         return;
     const int id = script.isEmpty() ? cmdReportId(exCmdId(CmdLine(cmd.cmd)), inRem) : script.takeFirst();
     if (id == NoCmdReport)
         return;
+    const CmdSerial serial = ticket.serial;
     if (delayMs <= 0)
-        emit finishBatchExec(id);
+        emit finishBatchExec(id, serial);
     else
-        QTimer::singleShot(delayMs, this, [this, id] { emit finishBatchExec(id); });
+        QTimer::singleShot(delayMs, this, [this, id, serial] { emit finishBatchExec(id, serial); });
 }
 
 BatchHarness::BatchHarness()
@@ -75,10 +76,15 @@ void BatchHarness::stop()
         d, [this] { d->batchStopSlot(); }, Qt::QueuedConnection);
 }
 
-void BatchHarness::complete(int id)
+void BatchHarness::complete(int id, CmdSerial serial)
 {
     QMetaObject::invokeMethod(
-        d, [this, id] { d->finishBatchExec(id); }, Qt::QueuedConnection);
+        d, [this, id, serial] { d->finishBatchExec(id, serial); }, Qt::QueuedConnection);
+}
+
+CmdSerial BatchHarness::lastSerial() const
+{
+    return executor.sent.isEmpty() ? NoCmdSerial : executor.sent.constLast().ticket.serial;
 }
 
 void BatchHarness::logShown()

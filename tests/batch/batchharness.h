@@ -4,6 +4,7 @@
 
 #include "batchdispatcher.h"
 #include "cmdline.h"
+#include "cmdticket.h"
 
 #include <QList>
 #include <QObject>
@@ -18,8 +19,9 @@ class WorkerThread;
 QString u(const char* text);
 QStringList lines(std::initializer_list<const char*> texts);
 
-// Records every command and answers it: by default with the report the command owes, after
-// delayMs; ids queued in script are used first; with hold set it does not answer at all.
+// Records every command and answers it with the command's serial: by default with the report
+// the command owes, after delayMs; ids queued in script are used first; with hold set it does
+// not answer at all.
 class StandInExecutor final : public QObject
 {
     Q_OBJECT
@@ -28,6 +30,7 @@ public:
     struct Sent {
         CmdLine cmd;
         bool inRem;
+        CmdTicket ticket;
     };
     QList<Sent> sent;
     QList<int> script;
@@ -38,10 +41,10 @@ public:
     QStringList commands() const;
 
 public slots:
-    void execCmdSlot(const CmdLine& cmd, bool inRem);
+    void execCmdSlot(const CmdLine& cmd, bool inRem, const CmdTicket& ticket);
 
 signals:
-    void finishBatchExec(int id);
+    void finishBatchExec(int id, CmdSerial serial);
     void logShown();
 };
 
@@ -58,8 +61,10 @@ public:
     // Queued to the interpreter, as the batch window and the main window send them.
     void dispatch(const QStringList& batch);
     void stop();
-    // A completion from elsewhere (a window operation).
-    void complete(int id);
+    // A completion of the command serial, by default of none (work the window started).
+    void complete(int id, CmdSerial serial = NoCmdSerial);
+    // The serial of the last command the executor received.
+    CmdSerial lastSerial() const;
     // Reports a Log text shown, as the window does after each.
     void logShown();
 

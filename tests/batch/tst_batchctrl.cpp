@@ -356,7 +356,7 @@ private slots:
         w->Exec->click();
         QTRY_COMPARE(executor.sent.size(), 3);
         w->Stop->click();
-        emit executor.finishBatchExec(63);
+        emit executor.finishBatchExec(63, executor.sent.constLast().ticket.serial);
         QTest::qWait(50);
         QCOMPARE(executor.sent.size(), 3);
 

@@ -168,11 +168,11 @@ private slots:
         h.executor.hold = true;
         h.dispatch(lines({ ":rem_start", "analyzer_exec_2da", ":rem_end", "seek_image 1", ":end" }));
         QTRY_COMPARE(h.executor.sent.size(), 1);
-        h.complete(116);
+        h.complete(116, h.lastSerial());
         h.drain();
         QVERIFY(h.waiting());
         QCOMPARE(h.executor.sent.size(), 1);
-        h.complete(162);
+        h.complete(162, h.lastSerial());
         QTRY_COMPARE(h.executor.sent.size(), 2);
         QCOMPARE(h.executor.sent.at(1).inRem, false);
     }
@@ -222,12 +222,60 @@ private slots:
         h.dispatch({ line, u("seek_image 9"), u(":end") });
         QTRY_COMPARE(h.executor.sent.size(), 1);
         QCOMPARE(h.query([&] { return h.d->awaitedReport(); }), report);
-        h.complete(stray);
+        h.complete(stray, h.lastSerial());
         h.drain();
         QCOMPARE(h.executor.sent.size(), 1);
         QVERIFY(h.waiting());
-        h.complete(report);
+        h.complete(report, h.lastSerial());
         QTRY_COMPARE(h.executor.sent.size(), 2);
+    }
+
+    // Only the report that carries the serial of the command out completes it: not one of an
+    // earlier command, of a later one, or of work the window started by itself, though each
+    // has the id the interpreter waits for.
+    void reportOfAnotherCommandIgnored_data()
+    {
+        QTest::addColumn<int>("offset"); // from the serial of the command out; 0: no serial at all
+        QTest::newRow("work the window started") << 0;
+        QTest::newRow("the command before") << -1;
+        QTest::newRow("a command not sent yet") << 1;
+    }
+    void reportOfAnotherCommandIgnored()
+    {
+        QFETCH(int, offset);
+        BatchHarness h;
+        h.executor.hold = true;
+        h.dispatch(lines({ "analyzer_exec_2da", "analyzer_exec_2da", "seek_image 9", ":end" }));
+        QTRY_COMPARE(h.executor.sent.size(), 1);
+        h.complete(116, h.lastSerial());
+        QTRY_COMPARE(h.executor.sent.size(), 2);
+        const CmdSerial out = h.lastSerial();
+        QCOMPARE(h.query([&] { return h.d->awaitedSerial(); }), out);
+        QCOMPARE(out, h.executor.sent.at(0).ticket.serial + 1);
+
+        h.complete(116, offset == 0 ? NoCmdSerial : CmdSerial(qint64(out) + offset));
+        h.drain();
+        QVERIFY(h.waiting());
+        QCOMPARE(h.executor.sent.size(), 2);
+        h.complete(116, out);
+        QTRY_COMPARE(h.executor.sent.size(), 3);
+    }
+
+    // Every Stop the interpreter takes is counted into the tickets of the commands it sends
+    // afterwards, so that the window knows the commands it sent before.
+    void ticketsCountTheStops()
+    {
+        BatchHarness h;
+        h.executor.hold = true;
+        h.dispatch(lines({ "seek_image 1", ":end" }));
+        QTRY_COMPARE(h.executor.sent.size(), 1);
+        h.stop();
+        h.stop();
+        h.dispatch(lines({ "seek_image 2", ":end" }));
+        QTRY_COMPARE(h.executor.sent.size(), 2);
+        QCOMPARE(h.executor.sent.at(0).ticket.stops, 0u);
+        QCOMPARE(h.executor.sent.at(1).ticket.stops, 2u);
+        QVERIFY(h.executor.sent.at(1).ticket.serial > h.executor.sent.at(0).ticket.serial);
     }
 
     void completionWhileIdleDoesNothing()
@@ -284,7 +332,7 @@ private slots:
         h.dispatch(lines({ "seek_image 2", ":end" }));
         h.drain();
         QCOMPARE(h.query([&] { return h.d->queuedLines().size(); }), 4);
-        h.complete(63);
+        h.complete(63, h.lastSerial());
         QTRY_VERIFY(h.idle());
         h.drain();
         QCOMPARE(h.executor.commands(), lines({ "seek_image 1" }));
@@ -325,8 +373,8 @@ private slots:
         BatchHarness h;
         h.dispatch(lines({ "quit", "seek_image 1", ":end" }));
         QTRY_COMPARE(h.executor.sent.size(), 1);
-        h.complete(161);
-        h.complete(162);
+        h.complete(161, h.lastSerial());
+        h.complete(162, h.lastSerial());
         h.drain();
         QVERIFY(h.waiting());
         QCOMPARE(h.executor.sent.size(), 1);
@@ -418,7 +466,7 @@ private slots:
         h.holdLog = true;
         QString logAtCommand;
         QObject::connect(h.d, &BatchDispatcher::execCmdSig, &h.executor,
-            [&](const CmdLine&, bool) { logAtCommand = h.log; });
+            [&](const CmdLine&, bool, const CmdTicket&) { logAtCommand = h.log; });
         h.dispatch(lines({ ":for i N 1 2000", ":next i", "seek_image N", ":end" }));
         QTRY_COMPARE(h.executor.sent.size(), 1);
         QVERIFY(h.logTexts >= 2);

@@ -3,8 +3,11 @@
 // of 16 x 16 TIFF files whose absorption edge moves along x; the files the batch writes are read
 // back and checked against the edge the fixture placed.
 
+#include "analysis2dworkflow.h"
 #include "analyzed2dres.h"
+#include "analyzer.h"
 #include "batchctrl.h"
+#include "batchdispatcher.h"
 #include "body.h"
 #include "calibworkflow.h"
 #include "cmdtables.h"
@@ -27,7 +30,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -88,8 +93,39 @@ class TestBatchEndToEnd final : public QObject
 
     QTemporaryDir dir;
     std::unique_ptr<Body> body;
+    CmdSerial lastLoadSerial = NoCmdSerial; // the command that made the last I1 load request
 
     QString path(const QString& name) const { return dir.filePath(name); }
+
+    // Runs hook on the interpreter's thread as each command goes out, before the window can
+    // take it: the window's own link is made again behind the hook's.
+    void hookCommandsSent(const std::function<void(const CmdLine&)>& hook)
+    {
+        BatchDispatcher* d = body->batchCtrl->dispatcher();
+        QVERIFY(QObject::disconnect(d, &BatchDispatcher::execCmdSig, body.get(), &Body::execCmdSlot));
+        QObject::connect(
+            d, &BatchDispatcher::execCmdSig, d,
+            [hook](const CmdLine& cmd, bool, const CmdTicket&) { hook(cmd); }, Qt::DirectConnection);
+        QObject::connect(d, &BatchDispatcher::execCmdSig, body.get(), &Body::execCmdSlot);
+    }
+    // The setting up of a whole-image edge-position run over the wide stack, saved as x, y, value
+    // text.
+    static QString wideRunLines()
+    {
+        return energyLines()
+            + QStringLiteral("Use_I0 1\n"
+                             "load_I1_files_of_pattern new %1/wide/ i1_*.tif\n"
+                             "load_I0_files_of_pattern new %1/wide/ i0_*.tif\n"
+                             "set_band_w 0\n"
+                             "set_band_h 0\n"
+                             "select_region 0 0 80 66\n"
+                             "analyzer_select_analysis_mode 5\n"
+                             "analyzer_sub_mode 0 1 0 0 0 0\n"
+                             "analyzer_dEdge_select_mode_midp\n"
+                             "saveDataCfg_save_as_text\n"
+                             "saveDataCfg_text_as_csv\n"
+                             "saveDataCfg_text_as_xyz\n");
+    }
 
     // Writes the batch file (%1 stands for the fixture directory) and runs it through the batch
     // window.
@@ -114,7 +150,7 @@ class TestBatchEndToEnd final : public QObject
     QString log() const { return body->batchCtrl->BatchLogs->toPlainText(); }
     // The load the batch waits for reads held: no quit may pass meanwhile, since no report is
     // due. Then held goes (read as an empty file: no image), the quit follows, and the load's
-    // report is the only one since reports began.
+    // command got one report since reports began.
     void quitAfterHeldLoad(HeldFile& held, const QuitWatch& quit, const QSignalSpy& reports)
     {
         QTest::qWait(300);
@@ -124,8 +160,10 @@ class TestBatchEndToEnd final : public QObject
         QVERIFY2(!log().contains(QLatin1String("Err:")), qPrintable(log()));
         QTest::qWait(200);
         QList<int> ids;
-        for (const QList<QVariant>& r : reports)
-            ids.append(r.at(0).toInt());
+        for (const QList<QVariant>& r : reports) {
+            if (r.at(1).toULongLong() == lastLoadSerial)
+                ids.append(r.at(0).toInt());
+        }
         QCOMPARE(ids, QList<int> { EX_LOAD_I1_FILES });
     }
     // The I1 files of a stack folder as batch arguments, each after a blank; %1 stands for the
@@ -213,6 +251,9 @@ private slots:
             cfg, "STARS_IP 127.0.0.1\nSTARS_PORT " + QByteArray::number(freeLoopbackPort()) + "\n"));
         QVERIFY(theConfig.readFile(cfg));
         body = std::make_unique<Body>();
+        lastLoadSerial = NoCmdSerial;
+        QObject::connect(body.get(), &Body::loadI1Files, body.get(),
+            [this] { lastLoadSerial = body->batchReports.current(); });
     }
     void cleanup() { body.reset(); }
 
@@ -288,26 +329,12 @@ private slots:
     }
 
     // A batch stopped while its 2D run goes on, then a new batch that toggles the run off, on
-    // again and saves the map: each toggle gets one report (none is left over for the stopped
-    // batch's call), so the save waits for the second run's last point and finds every point's
-    // value in the map.
+    // again and saves the map: each toggle gets one report, and the stopped batch's call its
+    // own, which the interpreter no longer takes; so the save waits for the second run's last
+    // point and finds every point's value in the map.
     void stoppedRunThenNewBatch()
     {
-        startBatch(QStringLiteral("first.bat"),
-            energyLines()
-                + QStringLiteral("Use_I0 1\n"
-                                 "load_I1_files_of_pattern new %1/wide/ i1_*.tif\n"
-                                 "load_I0_files_of_pattern new %1/wide/ i0_*.tif\n"
-                                 "set_band_w 0\n"
-                                 "set_band_h 0\n"
-                                 "select_region 0 0 80 66\n"
-                                 "analyzer_select_analysis_mode 5\n"
-                                 "analyzer_sub_mode 0 1 0 0 0 0\n"
-                                 "analyzer_dEdge_select_mode_midp\n"
-                                 "saveDataCfg_save_as_text\n"
-                                 "saveDataCfg_text_as_csv\n"
-                                 "saveDataCfg_text_as_xyz\n"
-                                 "analyzer_exec_2da\n"));
+        startBatch(QStringLiteral("first.bat"), wideRunLines() + QStringLiteral("analyzer_exec_2da\n"));
         if (QTest::currentTestFailed())
             return;
         QTRY_VERIFY_WITH_TIMEOUT(body->analysisRunning, Timeout);
@@ -325,9 +352,76 @@ private slots:
         int runReports = 0;
         for (const QList<QVariant>& r : reports)
             runReports += r.at(0).toInt() == EX_ANALYZER_EXEC_LCF ? 1 : 0;
-        QCOMPARE(runReports, 2);
+        QCOMPARE(runReports, 3);
 
         checkEdgeMap(QStringLiteral("t2-0.dat"), WideW, WideH, wideEdgeAt);
+    }
+
+    // A run the window started ends while the GUI thread is busy and a batch meanwhile sends
+    // analyzer_exec_2da: the window's run reports to no command, so the command waits for the
+    // run it starts itself and the save after it finds every point analysed.
+    void windowRunEndsAsABatchCommandWaits()
+    {
+        startBatch(QStringLiteral("setup.bat"), wideRunLines());
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(log().endsWith(QLatin1String("end")), Timeout);
+        QCOMPARE(body->i1Imgs.size(), Energies);
+
+        QuitWatch quit(body.get());
+        QObject links; // the link below ends with the test
+        bool held = false;
+        QObject::connect(body->analyzer.get(), &Analyzer::finished, &links, [&] {
+            int x = 0;
+            int y = 0;
+            const Analysis2DRun& run = body->analysis2D->run();
+            if (held || !run.running() || run.peekNext(x, y))
+                return;
+            // The last point is with the analyzer: its answer comes while this thread is busy,
+            // and so does the batch's command, behind it.
+            held = true;
+            QThread::msleep(200);
+            startBatch(
+                QStringLiteral("run.bat"), QStringLiteral("analyzer_exec_2da\nsave_data %1/t3.dat\nquit\n"));
+            QThread::msleep(300);
+        });
+        body->start2DAnalysis();
+        QTRY_COMPARE_WITH_TIMEOUT(quit.finishing.size(), 1, Timeout);
+        QVERIFY(held);
+        QVERIFY2(!log().contains(QLatin1String("Err:")), qPrintable(log()));
+        checkEdgeMap(QStringLiteral("t3-0.dat"), WideW, WideH, wideEdgeAt);
+    }
+
+    // Stop pressed while a batch's analyzer_exec_2da is on its way to the window, then a new
+    // batch: the stopped batch's command is not carried out, so the new batch's run takes place
+    // and its save waits for it.
+    void stoppedBatchCommandOnItsWay()
+    {
+        std::atomic<bool> held { false }; // set on the interpreter's thread
+        hookCommandsSent([this, &held](const CmdLine& cmd) {
+            if (held || cmd.cmd != QLatin1String("analyzer_exec_2da"))
+                return;
+            held = true;
+            // Queued to the window ahead of the command itself.
+            QMetaObject::invokeMethod(
+                body.get(),
+                [this] {
+                    body->batchCtrl->Stop->click();
+                    QThread::msleep(50);
+                    startBatch(QStringLiteral("second.bat"),
+                        QStringLiteral("analyzer_exec_2da\nsave_data %1/t4.dat\nquit\n"));
+                    QThread::msleep(200); // the new batch's command follows the stopped one's
+                },
+                Qt::QueuedConnection);
+        });
+        QuitWatch quit(body.get());
+        startBatch(QStringLiteral("first.bat"), wideRunLines() + QStringLiteral("analyzer_exec_2da\n"));
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(quit.finishing.size(), 1, Timeout);
+        QVERIFY(held);
+        QVERIFY2(!log().contains(QLatin1String("Err:")), qPrintable(log()));
+        checkEdgeMap(QStringLiteral("t4-0.dat"), WideW, WideH, wideEdgeAt);
     }
 
     // A batch stopped while its calibration goes on, then a new batch that loads a new I1 stack,

@@ -9,6 +9,7 @@
 #include "bodyconfig.h"
 #include "cmdline.h"
 #include "cmdtables.h"
+#include "cmdtickets.h"
 #include "colorbar.h"
 #include "colortables.h"
 #include "crosssview.h"
@@ -371,7 +372,7 @@ private slots:
         QVERIFY(body->batchCtrl);
         body->batchSession->stop();
         QVERIFY(!body->batchCtrl);
-        body->execCmdSlot(CmdLine(QStringLiteral("unknown_word")), false);
+        body->execCmdSlot(CmdLine(QStringLiteral("unknown_word")), false, nextTicket(body->batchReports));
     }
 
     // The names the queued signals and the batch executor use are known once the window exists.

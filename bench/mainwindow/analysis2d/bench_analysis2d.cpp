@@ -10,6 +10,7 @@
 #include "analysis2dworkflow.h"
 #include "analyzer.h"
 #include "body.h"
+#include "cmdline.h"
 #include "configstore.h"
 #include "globals.h"
 #include "imgdispa.h"
@@ -144,9 +145,10 @@ struct Setup {
         run();
     }
 
+    // As a batch command starts it, so that its end is reported.
     qint64 run()
     {
-        window->start2DAnalysisFromBatch();
+        window->execCmdSlot(CmdLine(QStringLiteral("analyzer_exec_2da")), false, CmdTicket { ++serial, 0 });
         loop.exec();
         return window->analysis2D->run().aCond.rowCount() * window->analysis2D->run().aCond.pointsPerRow();
     }
@@ -155,6 +157,7 @@ struct Setup {
     std::unique_ptr<Body> window;
     QEventLoop loop;
     RecordedRequests sent;
+    CmdSerial serial = NoCmdSerial;
 };
 
 std::unique_ptr<Setup> theSetup;

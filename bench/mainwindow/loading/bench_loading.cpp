@@ -275,9 +275,11 @@ QString patternDir(const Stack& s)
     return QDir::toNativeSeparators(s.dir.path() + QLatin1Char('/'));
 }
 
+// As the interpreter hands a line over: the load reports to it.
 void execLine(Body& body, const QString& line)
 {
-    body.execCmdSlot(CmdLine(line), false);
+    static CmdSerial serial = NoCmdSerial;
+    body.execCmdSlot(CmdLine(line), false, CmdTicket { ++serial, body.batchReports.stopsPressed() });
 }
 
 // Argument: ShowLatest of the I1 list (checked by default).

@@ -1,6 +1,6 @@
 // 2D runs on a real main window with its analyzer window and analysis thread: the points of the
-// raster, the blocks they write, Progress, exactly one completion report per batch call and one
-// for a window's run that completes; then the statistics and the sum-up over the run's area.
+// raster, the blocks they write, Progress, exactly one completion report per batch call, to that
+// call, and none for the window's; then the statistics and the sum-up over the run's area.
 
 #include "analysis2dworkflow.h"
 #include "analyzer.h"
@@ -10,6 +10,7 @@
 #include "calibworkflow.h"
 #include "cmdline.h"
 #include "cmdtables.h"
+#include "cmdtickets.h"
 #include "configstore.h"
 #include "filedialogs.h"
 #include "globals.h"
@@ -27,6 +28,7 @@
 #include <QImage>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,7 +60,8 @@ double i1Sample(int x, double e)
     return 5000 * std::exp(-mu);
 }
 
-using Caller = Analysis2DWorkflow::Caller;
+// Who calls the toggle: the analyzer window's button, or a batch command.
+enum class Caller { Window, Batch };
 
 } // namespace
 
@@ -115,21 +118,28 @@ class TestAnalysis2DRun final : public QObject
         analyzer().Sel2DA->setChecked(true);
         analyzer().Sel2DADEdgeA->setChecked(true);
     }
-    void toggle(Caller c)
+    // The serial of the batch command, none from the window.
+    CmdSerial toggle(Caller c)
     {
-        if (c == Caller::Batch)
-            body->start2DAnalysisFromBatch();
-        else
+        if (c == Caller::Window) {
             body->start2DAnalysis();
+            return NoCmdSerial;
+        }
+        body->execCmdSlot(
+            CmdLine(QStringLiteral("analyzer_exec_2da")), false, nextTicket(body->batchReports));
+        return lastTicketSerial();
     }
-    // Completion reports of 2D runs (a load reports its own id).
-    int reports() const
+    // The commands the 2D runs reported to, in order (a load reports its own id).
+    QList<CmdSerial> reported() const
     {
-        int n = 0;
-        for (const QList<QVariant>& args : *done)
-            n += args.at(0).toInt() == RunDone ? 1 : 0;
-        return n;
+        QList<CmdSerial> serials;
+        for (const QList<QVariant>& args : *done) {
+            if (args.at(0).toInt() == RunDone)
+                serials.append(args.at(1).toULongLong());
+        }
+        return serials;
     }
+    int reports() const { return int(reported().size()); }
     // The end of a run however it ends: the run flag's fall.
     void waitForRunEnd() { QTRY_VERIFY_WITH_TIMEOUT(!body->analysisRunning, Timeout); }
     // A finished run over the 63 x 42 area at bin 10 (six points), its edge map shown.
@@ -170,21 +180,28 @@ private slots:
     }
     void cleanup()
     {
+        // No command is reported twice, and none reports with the window's no-serial.
+        const QList<CmdSerial> serials = reported();
+        QVERIFY(!serials.contains(NoCmdSerial));
+        QCOMPARE(QSet<CmdSerial>(serials.cbegin(), serials.cend()).size(), serials.size());
         done.reset();
         body.reset();
     }
 
     // A 63 x 42 area at bin 10: six points, 21 x 21 blocks, Progress 73.81 at the second row and
-    // 100.00 at the end, one report whoever started it, there when the run flag falls.
+    // 100.00 at the end; one report to a batch call that started it, there when the run flag
+    // falls, none for the window.
     void exampleRun_data()
     {
         QTest::addColumn<Caller>("caller");
-        QTest::newRow("window") << Caller::Window;
-        QTest::newRow("batch") << Caller::Batch;
+        QTest::addColumn<int>("expectedReports");
+        QTest::newRow("window") << Caller::Window << 0;
+        QTest::newRow("batch") << Caller::Batch << 1;
     }
     void exampleRun()
     {
         QFETCH(Caller, caller);
+        QFETCH(int, expectedReports);
         loadStacks();
         select(QRectF(0, 0, 63, 42), 10);
         AnalyzeCond ac;
@@ -196,9 +213,9 @@ private slots:
         QVERIFY(analyzer().inRun());
         QCOMPARE(analyzer().Progress->text(), QStringLiteral(" 0.00"));
         waitForRunEnd();
-        QCOMPARE(reports(), 1);
+        QCOMPARE(reports(), expectedReports);
         settle();
-        QCOMPARE(reports(), 1);
+        QCOMPARE(reports(), expectedReports);
         QCOMPARE(points, 6);
         QCOMPARE(progress.at(1), QStringLiteral(" 0.00"));
         QCOMPARE(progress.at(2), QStringLiteral("73.81"));
@@ -222,32 +239,32 @@ private slots:
     }
 
     // A second toggle stops at once and a third starts anew: the stopped run's point in flight
-    // is neither recorded nor reported, and every batch call gets one report. The stopping
-    // call is the one reported: the interpreter sent it, so it no longer waits for the call
-    // that started the run. From the window only the new run's completion is reported.
+    // is neither recorded nor reported, and every batch call gets one report: the call that
+    // started the run and the one that stopped it at the stop, the third when its run ends.
+    // From the window nothing is reported.
     void stopThenStart_data()
     {
         QTest::addColumn<Caller>("caller");
-        QTest::addColumn<int>("expectedReports");
-        QTest::newRow("window") << Caller::Window << 1;
-        QTest::newRow("batch") << Caller::Batch << 2; // the stop, the new run
+        QTest::newRow("window") << Caller::Window;
+        QTest::newRow("batch") << Caller::Batch;
     }
     void stopThenStart()
     {
         QFETCH(Caller, caller);
-        QFETCH(int, expectedReports);
         loadStacks();
         select(QRectF(0, 0, 63, 42), 10);
-        toggle(caller);
-        toggle(caller);
+        const CmdSerial first = toggle(caller);
+        const CmdSerial second = toggle(caller);
         QVERIFY(!body->analysisRunning);
         QVERIFY(!analyzer().inRun());
-        QCOMPARE(reports(), expectedReports / 2);
-        toggle(caller);
+        const bool batch = caller == Caller::Batch;
+        const QList<CmdSerial> atStop { first, second };
+        QCOMPARE(reported(), batch ? atStop : QList<CmdSerial>());
+        const CmdSerial third = toggle(caller);
         waitForRunEnd();
-        QCOMPARE(reports(), expectedReports);
         settle();
-        QCOMPARE(reports(), expectedReports);
+        const QList<CmdSerial> atEnd { first, second, third };
+        QCOMPARE(reported(), batch ? atEnd : QList<CmdSerial>());
         // The stopped run's point gets no finished(): the new run's six points alone.
         QCOMPARE(points, 6);
         QCOMPARE(progress.last(), QStringLiteral("100.00"));
@@ -317,7 +334,7 @@ private slots:
         QFETCH(int, expected);
         loadStacks();
         select(QRectF(0, 0, 10, 6), bin);
-        body->start2DAnalysisFromBatch();
+        toggle(Caller::Batch);
         QTRY_COMPARE_WITH_TIMEOUT(reports(), 1, Timeout);
         settle();
         QCOMPARE(reports(), 1);
@@ -427,7 +444,8 @@ private slots:
             QTest::ignoreMessage(
                 QtWarningMsg, QRegularExpression(QStringLiteral("^Can't load the comparison spectrum ")));
             if (failedLoad == QLatin1String("command"))
-                body->execCmdSlot(CmdLine(QStringLiteral("analyzer_dEdge_comp_file_name ") + missing), false);
+                body->execCmdSlot(CmdLine(QStringLiteral("analyzer_dEdge_comp_file_name ") + missing), false,
+                    nextTicket(body->batchReports));
             else
                 emit analyzer().DEdgeCWFileSelect->fileDialog->fileSelected(missing);
             QCOMPARE(analyzer().DEdgeCWFileSelect->Selected->text(), missing);
@@ -495,43 +513,45 @@ private slots:
         QCOMPARE(cell(analyzer().dEdgeMap, 31, 10), 0.0);
     }
 
-    // However a run ends, the batch call that started it gets one report, unless the
-    // interpreter gave up waiting for it first (its batch was stopped, or it sent another
-    // command since): that report would complete whatever the interpreter waits for by then.
-    // A batch call that stops a run gets one, also at the last point, whose answer still in
-    // flight adds nothing; a run from the window reports its completion, whatever the batch
-    // did meanwhile, and not its stop; a stop when nothing runs adds nothing.
+    // However a run ends, the batch call that started it gets one report, and so does a batch
+    // call that stops it (also at the last point, whose answer still in flight adds nothing),
+    // each with its own serial, whatever happened meanwhile; the window's calls get none. The
+    // interpreter, not this window, decides that a report to a stopped batch's call is stale.
     void reportsPerCall_data()
     {
         QTest::addColumn<Caller>("starter");
         QTest::addColumn<QString>("meanwhile"); // after the start: the batch window's Stop, a command
         QTest::addColumn<QString>("end"); // the window's toggle or stop, a batch toggle, the stack cleared
         QTest::addColumn<int>("atPoint"); // the end comes as this point is done
-        QTest::addColumn<int>("expectedReports");
+        QTest::addColumn<QString>("reportedTo"); // the starting call, the ending call
         const Caller batch = Caller::Batch;
         const Caller window = Caller::Window;
         const QString none;
         const QString stopped = QStringLiteral("Stop");
         const QString command = QStringLiteral("command");
         const QString complete = QStringLiteral("complete");
-        QTest::newRow("batch run to its end") << batch << none << complete << 0 << 1;
-        QTest::newRow("window run to its end") << window << none << complete << 0 << 1;
-        QTest::newRow("batch run, window stop") << batch << none << "stop" << 1 << 1;
-        QTest::newRow("batch run, window toggle") << batch << none << "window" << 1 << 1;
-        QTest::newRow("batch run, batch toggle") << batch << none << "batch" << 1 << 1;
-        QTest::newRow("batch run, batch toggle at the last point") << batch << none << "batch" << 5 << 1;
-        QTest::newRow("window run, batch toggle") << window << none << "batch" << 1 << 1;
-        QTest::newRow("window run, window toggle") << window << none << "window" << 1 << 0;
-        QTest::newRow("window run, window stop") << window << none << "stop" << 1 << 0;
-        QTest::newRow("window run, stack cleared") << window << none << "clear" << 1 << 0;
-        QTest::newRow("window run, batch stopped, run to its end") << window << stopped << complete << 0 << 1;
+        const QString start = QStringLiteral("start");
+        const QString both = QStringLiteral("start end");
+        const QString ender = QStringLiteral("end");
+        QTest::newRow("batch run to its end") << batch << none << complete << 0 << start;
+        QTest::newRow("window run to its end") << window << none << complete << 0 << none;
+        QTest::newRow("batch run, window stop") << batch << none << "stop" << 1 << start;
+        QTest::newRow("batch run, window toggle") << batch << none << "window" << 1 << start;
+        QTest::newRow("batch run, batch toggle") << batch << none << "batch" << 1 << both;
+        QTest::newRow("batch run, batch toggle at the last point") << batch << none << "batch" << 5 << both;
+        QTest::newRow("window run, batch toggle") << window << none << "batch" << 1 << ender;
+        QTest::newRow("window run, window toggle") << window << none << "window" << 1 << none;
+        QTest::newRow("window run, window stop") << window << none << "stop" << 1 << none;
+        QTest::newRow("window run, stack cleared") << window << none << "clear" << 1 << none;
+        QTest::newRow("window run, batch stopped, run to its end")
+            << window << stopped << complete << 0 << none;
         QTest::newRow("window run, another command, run to its end")
-            << window << command << complete << 0 << 1;
-        QTest::newRow("batch stopped, run to its end") << batch << stopped << complete << 0 << 0;
-        QTest::newRow("batch stopped, window stop") << batch << stopped << "stop" << 1 << 0;
-        QTest::newRow("batch stopped, batch toggle") << batch << stopped << "batch" << 1 << 1;
-        QTest::newRow("another command, run to its end") << batch << command << complete << 0 << 0;
-        QTest::newRow("another command, stack cleared") << batch << command << "clear" << 1 << 0;
+            << window << command << complete << 0 << none;
+        QTest::newRow("batch stopped, run to its end") << batch << stopped << complete << 0 << start;
+        QTest::newRow("batch stopped, window stop") << batch << stopped << "stop" << 1 << start;
+        QTest::newRow("batch stopped, batch toggle") << batch << stopped << "batch" << 1 << both;
+        QTest::newRow("another command, run to its end") << batch << command << complete << 0 << start;
+        QTest::newRow("another command, stack cleared") << batch << command << "clear" << 1 << start;
     }
     void reportsPerCall()
     {
@@ -539,38 +559,45 @@ private slots:
         QFETCH(QString, meanwhile);
         QFETCH(QString, end);
         QFETCH(int, atPoint);
-        QFETCH(int, expectedReports);
+        QFETCH(QString, reportedTo);
         loadStacks();
         select(QRectF(0, 0, 63, 42), 10);
         QObject links; // the link below ends with the test
         bool ended = false;
+        CmdSerial ender = NoCmdSerial;
         connect(body->analyzer.get(), &Analyzer::finished, &links, [&] {
             if (points != atPoint || ended)
                 return;
             ended = true;
             if (end == QLatin1String("window"))
-                body->start2DAnalysis();
+                ender = toggle(Caller::Window);
             else if (end == QLatin1String("stop"))
                 body->stop2DAnalysis();
             else if (end == QLatin1String("batch"))
-                body->execCmdSlot(CmdLine(QStringLiteral("analyzer_exec_2da")), false);
+                ender = toggle(Caller::Batch);
             else
                 body->clearI1Files();
         });
-        toggle(starter);
+        const CmdSerial starterSerial = toggle(starter);
         if (meanwhile == QLatin1String("Stop"))
             body->batchCtrl->Stop->click();
         else if (meanwhile == QLatin1String("command"))
-            body->execCmdSlot(CmdLine(QStringLiteral("analyzer_set_fixed_scale 0")), false);
+            body->execCmdSlot(
+                CmdLine(QStringLiteral("analyzer_set_fixed_scale 0")), false, nextTicket(body->batchReports));
         if (end == QLatin1String("complete"))
             waitForRunEnd();
         else
             QTRY_VERIFY_WITH_TIMEOUT(ended, Timeout);
         QVERIFY(!body->analysisRunning);
-        QCOMPARE(reports(), expectedReports);
+        QList<CmdSerial> expected;
+        if (reportedTo.contains(QLatin1String("start")))
+            expected.append(starterSerial);
+        if (reportedTo.contains(QLatin1String("end")))
+            expected.append(ender);
+        QCOMPARE(reported(), expected);
         body->stop2DAnalysis();
         settle();
-        QCOMPARE(reports(), expectedReports);
+        QCOMPARE(reported(), expected);
         if (end == QLatin1String("complete"))
             QCOMPARE(points, 6);
     }
@@ -633,22 +660,24 @@ private slots:
         QCOMPARE(readers(), off);
     }
 
-    // A selection wholly off the image: the run ends at once, reported whoever started it.
+    // A selection wholly off the image: the run ends at once, reported to a batch call.
     void noPointOnImage_data()
     {
         QTest::addColumn<Caller>("caller");
-        QTest::newRow("window") << Caller::Window;
-        QTest::newRow("batch") << Caller::Batch;
+        QTest::addColumn<int>("expectedReports");
+        QTest::newRow("window") << Caller::Window << 0;
+        QTest::newRow("batch") << Caller::Batch << 1;
     }
     void noPointOnImage()
     {
         QFETCH(Caller, caller);
+        QFETCH(int, expectedReports);
         loadStacks();
         select(QRectF(200, 200, 30, 30), 2);
         QTest::ignoreMessage(
             QtWarningMsg, QRegularExpression(QStringLiteral("^2D analysis: no point on the image")));
         toggle(caller);
-        QCOMPARE(reports(), 1);
+        QCOMPARE(reports(), expectedReports);
         QVERIFY(!body->analysisRunning);
         QCOMPARE(analyzer().Progress->text(), QStringLiteral("100.00"));
     }

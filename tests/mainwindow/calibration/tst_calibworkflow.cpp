@@ -12,6 +12,7 @@
 #include "calibworkflow.h"
 #include "cmdline.h"
 #include "cmdtables.h"
+#include "cmdtickets.h"
 #include "configstore.h"
 #include "globals.h"
 #include "imgdispa.h"
@@ -115,8 +116,9 @@ private slots:
         QVERIFY(panel->isVisible());
     }
 
-    // Saved and read back through the window: every shift to six significant digits, the
-    // geometry and offsets from the file, one report of 142.
+    // Saved through the window and read back by the batch command: every shift to six
+    // significant digits, the geometry and offsets from the file, one report of 142 to the
+    // command.
     void saveAndLoad()
     {
         fillShiftMap(*body, 7, 5);
@@ -138,9 +140,11 @@ private slots:
         QVERIFY(!body->eShiftMap.values);
 
         QSignalSpy done(body.get(), &Body::finishBatchExec);
-        body->loadEMap(path + QStringLiteral(".emp"));
+        body->execCmdSlot(CmdLine(QStringLiteral("calib_load_map ") + path + QStringLiteral(".emp")), false,
+            nextTicket(body->batchReports));
         QCOMPARE(done.count(), 1);
         QCOMPARE(done.at(0).at(0).toInt(), 142);
+        QCOMPARE(done.at(0).at(1).toULongLong(), lastTicketSerial());
         QCOMPARE(body->eShiftMap.area.w, 7);
         QCOMPARE(body->eShiftMap.area.h, 5);
         for (int y = 0; y < 5; ++y)
@@ -156,8 +160,8 @@ private slots:
         QVERIFY(body->eShiftMap.imgValid);
     }
 
-    // A file that is refused leaves map, fields, offsets and raster as they were, and still
-    // reports 142 once.
+    // A file that is refused leaves map, fields, offsets and raster as they were; the batch
+    // command still reports 142 once. The panel's load reports to no command.
     void refusedFiles_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -185,7 +189,7 @@ private slots:
         body->saveEMap(good);
         QSignalSpy done(body.get(), &Body::finishBatchExec);
         body->loadEMap(good);
-        QCOMPARE(done.count(), 1);
+        QCOMPARE(done.count(), 0);
         const AnalyzeCond before = body->calibration->calibCond;
 
         const QString bad = dir.filePath(QStringLiteral("bad.emp"));
@@ -194,9 +198,11 @@ private slots:
             writeText(bad, text);
         EMPHeader h;
         body->loadMap(bad, body->calibration->eShiftMap, h);
-        QCOMPARE(done.count(), 2);
-        QCOMPARE(done.at(1).at(0).toInt(), 142);
         QVERIFY(!h.valid);
+        body->execCmdSlot(
+            CmdLine(QStringLiteral("calib_load_map ") + bad), false, nextTicket(body->batchReports));
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(done.at(0).at(0).toInt(), 142);
         QCOMPARE(body->eShiftMap.area.w, 4);
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 4; ++x)
@@ -210,8 +216,8 @@ private slots:
         QCOMPARE(panel->EMPFileName->text(), good);
     }
 
-    // The analyzer's operand maps are read within its call; the window's own map, offsets and
-    // fields stay.
+    // The analyzer's operand maps are read within its call, which reports to no batch command;
+    // the window's own map, offsets and fields stay.
     void analyzerReadsAMap()
     {
         fillShiftMap(*body, 3, 2);
@@ -226,7 +232,7 @@ private slots:
         QSignalSpy done(body.get(), &Body::finishBatchExec);
         emit body->analyzer->loadMap(path, operand, h);
         QVERIFY(h.valid);
-        QCOMPARE(done.count(), 1);
+        QCOMPARE(done.count(), 0);
         QCOMPARE(operand.area.w, 3);
         QVERIFY(std::fabs(mapAt(operand, 2, 1) - shiftAt(2, 1)) < 1e-4);
         QCOMPARE(body->eMapX0, 1);
@@ -346,16 +352,16 @@ private slots:
         QVERIFY(!body->calibration->calibRun.isRunning());
     }
 
-    // A calib_exec call gets one report (141) at the end of the run it started, however it ends,
-    // or at once when it stops a run; none once the interpreter no longer waits for it (its
-    // batch was stopped, or it sent another command since), since the interpreter would take
-    // that report for a later call's. A run from the window reports nothing.
+    // A calib_exec call gets one report (141), to itself: at the end of the run it started,
+    // however it ends, or at once when it stops a run; whatever happened meanwhile. A run from
+    // the window reports nothing. The interpreter, not this window, decides that a report to a
+    // stopped batch's call is stale.
     void reportsPerCall_data()
     {
         QTest::addColumn<bool>("fromBatch"); // who starts the run
         QTest::addColumn<QString>("meanwhile"); // the batch window's Stop, another command, or nothing
         QTest::addColumn<QString>("end"); // the run's own end, a window or batch toggle, a stack change
-        QTest::addColumn<int>("expectedReports");
+        QTest::addColumn<QString>("reportedTo"); // the starting call, the ending call
         const QString none;
         const QString stop = QStringLiteral("Stop");
         const QString command = QStringLiteral("command");
@@ -364,54 +370,69 @@ private slots:
         const QString batch = QStringLiteral("batch");
         const QString clear = QStringLiteral("clear");
         const QString load = QStringLiteral("load"); // a batch load of a new I1 stack
-        QTest::newRow("batch run to its end") << true << none << complete << 1;
-        QTest::newRow("window run to its end") << false << none << complete << 0;
-        QTest::newRow("batch run, window toggle") << true << none << window << 1;
-        QTest::newRow("batch run, batch toggle") << true << none << batch << 1;
-        QTest::newRow("batch run, stack cleared") << true << none << clear << 1;
-        QTest::newRow("window run, batch toggle") << false << none << batch << 1;
-        QTest::newRow("window run, window toggle") << false << none << window << 0;
-        QTest::newRow("batch stopped, run to its end") << true << stop << complete << 0;
-        QTest::newRow("batch stopped, window toggle") << true << stop << window << 0;
-        QTest::newRow("batch stopped, batch toggle") << true << stop << batch << 1;
-        QTest::newRow("batch stopped, new stack loaded") << true << stop << load << 0;
-        QTest::newRow("another command, run to its end") << true << command << complete << 0;
-        QTest::newRow("another command, stack cleared") << true << command << clear << 0;
+        const QString start = QStringLiteral("start");
+        const QString both = QStringLiteral("start end");
+        QTest::newRow("batch run to its end") << true << none << complete << start;
+        QTest::newRow("window run to its end") << false << none << complete << none;
+        QTest::newRow("batch run, window toggle") << true << none << window << start;
+        QTest::newRow("batch run, batch toggle") << true << none << batch << both;
+        QTest::newRow("batch run, stack cleared") << true << none << clear << start;
+        QTest::newRow("window run, batch toggle") << false << none << batch << QStringLiteral("end");
+        QTest::newRow("window run, window toggle") << false << none << window << none;
+        QTest::newRow("batch stopped, run to its end") << true << stop << complete << start;
+        QTest::newRow("batch stopped, window toggle") << true << stop << window << start;
+        QTest::newRow("batch stopped, batch toggle") << true << stop << batch << both;
+        QTest::newRow("batch stopped, new stack loaded") << true << stop << load << start;
+        QTest::newRow("another command, run to its end") << true << command << complete << start;
+        QTest::newRow("another command, stack cleared") << true << command << clear << start;
     }
     void reportsPerCall()
     {
         QFETCH(bool, fromBatch);
         QFETCH(QString, meanwhile);
         QFETCH(QString, end);
-        QFETCH(int, expectedReports);
+        QFETCH(QString, reportedTo);
         setUpStepRun();
         body->calibration->stepBudgetNs = 0; // one point per turn: the run outlasts the calls below
         QSignalSpy done(body.get(), &Body::finishBatchExec);
         QSignalSpy ended(body.get(), &Body::calibEnded);
-        if (fromBatch)
-            body->execCmdSlot(CmdLine(QStringLiteral("calib_exec")), false);
-        else
+        const auto exec = [this](const QString& line) {
+            body->execCmdSlot(CmdLine(line), false, nextTicket(body->batchReports));
+            return lastTicketSerial();
+        };
+        QList<CmdSerial> expected;
+        if (fromBatch) {
+            const CmdSerial starter = exec(QStringLiteral("calib_exec"));
+            if (reportedTo.contains(QLatin1String("start")))
+                expected.append(starter);
+        } else {
             body->execCalibration();
+        }
         QVERIFY(body->calibration->calibRun.isRunning());
         if (meanwhile == QLatin1String("Stop"))
             body->batchCtrl->Stop->click();
         else if (meanwhile == QLatin1String("command"))
-            body->execCmdSlot(CmdLine(QStringLiteral("calib_type 0")), false);
-        if (end == QLatin1String("window"))
+            exec(QStringLiteral("calib_type 0"));
+        if (end == QLatin1String("window")) {
             body->execCalibration();
-        else if (end == QLatin1String("batch"))
-            body->execCmdSlot(CmdLine(QStringLiteral("calib_exec")), false);
-        else if (end == QLatin1String("clear"))
+        } else if (end == QLatin1String("batch")) {
+            const CmdSerial ender = exec(QStringLiteral("calib_exec"));
+            if (reportedTo.contains(QLatin1String("end")))
+                expected.append(ender);
+        } else if (end == QLatin1String("clear")) {
             body->clearI1Files();
-        else if (end == QLatin1String("load"))
-            body->execCmdSlot(
-                CmdLine(QStringLiteral("load_I1_files new ") + dir.filePath("none.tif")), false);
+        } else if (end == QLatin1String("load")) {
+            exec(QStringLiteral("load_I1_files new ") + dir.filePath("none.tif"));
+        }
         QTRY_COMPARE(ended.count(), 1);
         QVERIFY(!body->calibration->calibRun.isRunning());
         QTest::qWait(100); // queued steps and loads after the end
-        const int calibReports = int(std::count_if(done.cbegin(), done.cend(),
-            [](const QList<QVariant>& r) { return r.at(0).toInt() == EX_CALIB_EXEC; }));
-        QCOMPARE(calibReports, expectedReports);
+        QList<CmdSerial> calibReports;
+        for (const QList<QVariant>& r : std::as_const(done)) {
+            if (r.at(0).toInt() == EX_CALIB_EXEC)
+                calibReports.append(r.at(1).toULongLong());
+        }
+        QCOMPARE(calibReports, expected);
     }
 
     // A calibration and a 2D analysis over the same stack and view walk the same raster: the

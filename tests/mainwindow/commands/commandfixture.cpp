@@ -5,6 +5,7 @@
 #include "calibworkflow.h"
 #include "cmdline.h"
 #include "cmdtables.h"
+#include "cmdtickets.h"
 #include "globals.h"
 #include "imagefixtures.h"
 
@@ -42,7 +43,7 @@ QString CommandFixture::inDir(const QString& line) const
 void CommandFixture::exec(const QString& line, bool inRem)
 {
     quitSent = quitSent || line.startsWith(QLatin1String("quit"), Qt::CaseInsensitive);
-    body->execCmdSlot(CmdLine(line), inRem);
+    body->execCmdSlot(CmdLine(line), inRem, nextTicket(body->batchReports));
 }
 
 QString CommandFixture::batchLog() const
@@ -50,11 +51,13 @@ QString CommandFixture::batchLog() const
     return body->batchCtrl->BatchLogs->toPlainText();
 }
 
-QList<int> CommandFixture::reportedIds() const
+QList<int> CommandFixture::reportedIds(bool lastLineOnly) const
 {
     QList<int> ids;
-    for (const QList<QVariant>& r : std::as_const(*reports))
-        ids.append(r.at(0).toInt());
+    for (const QList<QVariant>& r : std::as_const(*reports)) {
+        if (!lastLineOnly || r.at(1).toULongLong() == lastTicketSerial())
+            ids.append(r.at(0).toInt());
+    }
     return ids;
 }
 
@@ -78,7 +81,7 @@ bool CommandFixture::runPrep(const QString& p)
     }
     if (p == QLatin1String("@calib") || p == QLatin1String("@calibBatch")) {
         exec(QStringLiteral("calib_load_std %1/std.dat").arg(dir.path()));
-        // @calibBatch: a batch's call whose wait was given up (the batch stopped).
+        // @calibBatch: a run an earlier batch call started.
         if (p == QLatin1String("@calib"))
             body->execCalibration();
         else

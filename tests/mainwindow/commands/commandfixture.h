@@ -30,7 +30,8 @@ public:
     // Runs one line as the interpreter hands it over.
     void exec(const QString& line, bool inRem = false);
     QString batchLog() const;
-    QList<int> reportedIds() const;
+    // The ids reported, in order; with lastLineOnly only those to the last line run.
+    QList<int> reportedIds(bool lastLineOnly = false) const;
     // n small TIFF images in the fixture folder's sub, numbered from 0.
     QStringList tiffs(const QString& sub, int n);
     // One preparation line of a command table: "@stack" loads the fixture stack, "@start"

@@ -538,7 +538,8 @@ private slots:
             QVERIFY(reports->wait(20000));
         }
         QTest::qWait(late ? 100 : 0); // a second report would show
-        QCOMPARE(reportedIds(), report < 0 ? QList<int>() : QList<int> { report });
+        // A run a prep line's command started reports to that command when this line ends it.
+        QCOMPARE(reportedIds(true), report < 0 ? QList<int>() : QList<int> { report });
         QVERIFY2(!batchLog().contains(QLatin1String("Err:")), qPrintable(batchLog()));
         for (const QString& c : check.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QString what = c.section(QLatin1Char(' '), 0, 0);

@@ -16,9 +16,11 @@
 #include "imagefixtures.h"
 #include "imgdispa.h"
 #include "imgproc.h"
+#include "loadends.h"
 #include "memoryimages.h"
 #include "selectdatafiles.h"
 #include "spectrumatcursor.h"
+#include "stackloading.h"
 #include "tiffdata.h"
 #include "viewwindow.h"
 #include "xafsview.h"
@@ -619,9 +621,9 @@ private slots:
         view->repaint();
 
         if (state == QLatin1String("I0 load")) {
-            QSignalSpy done(body.get(), &Body::finishBatchExec);
+            const LoadEnds ends(*body->stackLoading, false);
             body->readI0Files(QStringList(), true);
-            QVERIFY(done.wait(10000));
+            QVERIFY(ends.waitFor(1, 10000));
             QVERIFY(!view->tiffData);
         } else if (state == QLatin1String("shift map") || state == QLatin1String("result map")) {
             (state == QLatin1String("shift map") ? body->ShowShiftMap : body->ShowResAnalysis)

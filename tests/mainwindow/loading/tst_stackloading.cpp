@@ -1,6 +1,7 @@
 // Loading through the main window: the panels' selections, the two loader threads, the images
-// as they arrive, the end of each load and its relay to the batch interpreter, stale images of
-// a stopped load, the picture shown at the end of a load, and teardown in the middle of a load.
+// as they arrive, the end of each load and its report to the batch command that asked for it,
+// stale images of a stopped load, the picture shown at the end of a load, and teardown in the
+// middle of a load.
 
 #include "../../views/viewevents.h"
 #include "batchctrl.h"
@@ -9,12 +10,14 @@
 #include "calibworkflow.h"
 #include "cmdline.h"
 #include "cmdtables.h"
+#include "cmdtickets.h"
 #include "colorbar.h"
 #include "configstore.h"
 #include "filelistfixtures.h"
 #include "globals.h"
 #include "imagefixtures.h"
 #include "imgdispa.h"
+#include "loadends.h"
 #include "loadtiff.h"
 #include "selectdatafiles.h"
 #include "stackloading.h"
@@ -124,17 +127,21 @@ private slots:
         QCOMPARE(body->imgW, -1);
     }
 
-    // The road of a selection: request, images with colour bar and energy, the file list, the
-    // stack's size, then the completion to the batch interpreter before the end of the load.
+    // The road of a selection, or of a batch command's load: request, images with colour bar
+    // and energy, the file list, the stack's size; for the command its report before the end of
+    // the load, none for the selection.
     void selectionLoadsTheStack_data()
     {
         QTest::addColumn<bool>("showLatest");
-        QTest::newRow("show latest") << true;
-        QTest::newRow("silently") << false;
+        QTest::addColumn<bool>("fromBatch");
+        QTest::newRow("show latest") << true << false;
+        QTest::newRow("silently") << false << false;
+        QTest::newRow("batch command") << true << true;
     }
     void selectionLoadsTheStack()
     {
         QFETCH(bool, showLatest);
+        QFETCH(bool, fromBatch);
         SelectDataFiles* panel = body->SelectI1Files;
         panel->setShowLatest(showLatest);
         panel->setSkip(2);
@@ -144,11 +151,23 @@ private slots:
         QSignalSpy done(body.get(), &Body::finishBatchExec);
         connect(
             body.get(), &Body::finishBatchExec, this, [&] { expTimeAtRelay.append(panel->ExpTime->text()); });
-        emit panel->fileDialog->filesSelected(files);
-        QVERIFY(done.wait(20000));
-        QCOMPARE(done.size(), 1);
-        QCOMPARE(done.at(0).at(0).toInt(), int(EX_LOAD_I1_FILES));
-        QCOMPARE(expTimeAtRelay, QStringList { QStringLiteral("50") }); // the end of the load ran after
+        const LoadEnds ends(*body->stackLoading, true);
+        if (fromBatch)
+            body->execCmdSlot(CmdLine(QStringLiteral("load_I1_files new ") + files.join(u' ')), false,
+                nextTicket(body->batchReports));
+        else
+            emit panel->fileDialog->filesSelected(files);
+        QVERIFY(ends.waitFor(1));
+        QTest::qWait(50);
+        QCOMPARE(ends.count(), 1);
+        if (fromBatch) {
+            QCOMPARE(done.size(), 1);
+            QCOMPARE(done.at(0).at(0).toInt(), int(EX_LOAD_I1_FILES));
+            QCOMPARE(done.at(0).at(1).toULongLong(), lastTicketSerial());
+            QCOMPARE(expTimeAtRelay, QStringList { QStringLiteral("50") }); // the end of the load ran after
+        } else {
+            QCOMPARE(done.size(), 0);
+        }
 
         QCOMPARE(names(body->i1Imgs), (QStringList { files[1], files[3], files[5], files[7] }));
         QCOMPARE(energies(body->i1Imgs), (QList<double> { 8001, 8003, 8005, 8007 }));
@@ -173,10 +192,9 @@ private slots:
             files.append(dir.filePath(QStringLiteral("exp%1.img").arg(++serial)));
             QVERIFY(writeRawImage(files.last(), 4, 4, 10, QByteArray("ExposureTime=") + t));
         }
-        QSignalSpy done(body.get(), &Body::finishBatchExec);
+        const LoadEnds ends(*body->stackLoading, false);
         body->readI0Files(files, true);
-        QVERIFY(done.wait(20000));
-        QCOMPARE(done.at(0).at(0).toInt(), int(EX_LOAD_I0_FILES));
+        QVERIFY(ends.waitFor(1));
         QCOMPARE(body->i0Imgs.size(), 3);
         QCOMPARE(body->SelectI0Files->ExpTime->text(), QStringLiteral("100"));
         QCOMPARE(body->SelectI0Files->ExpTime->styleSheet(),
@@ -191,6 +209,7 @@ private slots:
     {
         const StackLoading& loading = *body->stackLoading;
         QSignalSpy done(body.get(), &Body::finishBatchExec);
+        const LoadEnds ends(loading, true);
         const QString map = mapFile(8, 6);
         body->loadEMap(map); // size not checked: taken from nowhere
         QCOMPARE(sizeOf(loading), QSize(-1, -1));
@@ -202,7 +221,7 @@ private slots:
         QCOMPARE(body->eShiftMap.area.w, 8);
 
         body->readI1Files(tiffs(2, 7, 3), true);
-        QVERIFY(done.wait(20000));
+        QVERIFY(ends.waitFor(1));
         QCOMPARE(sizeOf(loading), QSize(7, 3));
         QCOMPARE(body->imgW, 7);
 
@@ -210,7 +229,7 @@ private slots:
         body->loadMap(map, body->calibration->eShiftMap, header);
         QVERIFY(!header.valid); // refused
         QCOMPARE(sizeOf(loading), QSize(7, 3));
-        QCOMPARE(done.size(), 4);
+        QCOMPARE(done.size(), 0); // the window's own work moves no batch on
 
         // Offered directly while images are loaded, a size is refused with a warning.
         const TestLog::Capture log;
@@ -224,9 +243,9 @@ private slots:
     {
         QStringList files = tiffs(4);
         QVERIFY(writeBytesFile(files[1], "no image"));
-        QSignalSpy done(body.get(), &Body::finishBatchExec);
+        const LoadEnds ends(*body->stackLoading, true);
         body->readI1Files(files, true);
-        QVERIFY(done.wait(20000));
+        QVERIFY(ends.waitFor(1));
         QCOMPARE(energies(body->i1Imgs), (QList<double> { 8000, 8002, 8003 }));
         QCOMPARE(body->SelectI1Files->Count->text(), QStringLiteral("3"));
         for (int i = 0; i < body->SelectI1Files->Selected->count(); ++i)
@@ -235,21 +254,21 @@ private slots:
         // "Add": behind the first, numbered from its own list.
         const QStringList more = tiffs(2);
         body->readI1Files(more, false);
-        QVERIFY(done.wait(20000));
+        QVERIFY(ends.waitFor(2));
         QCOMPARE(energies(body->i1Imgs), (QList<double> { 8000, 8002, 8003, 8000, 8001 }));
         QCOMPARE(body->SeekBar->maximum(), 4);
 
         // Nothing to read still completes once.
         body->SelectI1Files->setCutF(5);
         body->readI1Files(more, false);
-        QVERIFY(done.wait(20000));
-        QCOMPARE(done.size(), 3);
+        QVERIFY(ends.waitFor(3));
         QCOMPARE(body->i1Imgs.size(), 5);
 
         body->SelectI1Files->Clear->click();
         QVERIFY(body->i1Imgs.isEmpty());
         QCOMPARE(body->SelectI1Files->Count->text(), QStringLiteral("0"));
-        QCOMPARE(done.size(), 3); // a clear reports nothing of its own
+        QTest::qWait(50);
+        QCOMPARE(ends.count(), 3); // a clear ends no load of its own
     }
 
     // A new selection while a load runs: no image of the old selection joins the new stack,
@@ -259,7 +278,7 @@ private slots:
         const QStringList old = tiffs(3);
         HeldFile held(dir.filePath(QStringLiteral("held%1.tif").arg(++serial)));
         QVERIFY(held.isValid());
-        QSignalSpy done(body.get(), &Body::finishBatchExec);
+        const LoadEnds ends(*body->stackLoading, true);
         body->readI1Files(
             { old[0], dir.filePath(QStringLiteral("held%1.tif").arg(serial)), old[1], old[2] }, true);
         QVERIFY(held.waitForReader());
@@ -277,73 +296,90 @@ private slots:
         QVERIFY(body->i1Imgs.isEmpty());
         held.release();
 
-        QVERIFY(done.wait(20000));
+        QVERIFY(ends.waitFor(1));
         QTest::qWait(50);
-        QCOMPARE(done.size(), 1);
+        QCOMPARE(ends.count(), 1);
         QCOMPARE(names(body->i1Imgs), fresh);
         QCOMPARE(energies(body->i1Imgs), (QList<double> { 8000, 8001 }));
         QCOMPARE(body->SelectI1Files->Count->text(), QStringLiteral("2"));
     }
 
-    // Each request completes on its own, in order, and reports it unless it was a batch call the
-    // interpreter no longer waits for (its batch was stopped, or it sent another command since):
-    // the interpreter would take that report for a later load's. A load from the window always
-    // reports. The first load waits on a held file, so it is still going when the batch moves on.
+    // Each request completes on its own, in order, and reports to the batch command that asked
+    // for it, whatever happened meanwhile; a load the window asked for reports to none. A request
+    // a new selection abandons reports then. The interpreter, not this window, decides that a
+    // report to a stopped batch's command is stale. The first load waits on a held file, so it
+    // is still going when the batch moves on.
     void reportsPerCall_data()
     {
         QTest::addColumn<bool>("fromBatch"); // who asks for the held I1 load
         QTest::addColumn<QString>("meanwhile"); // the batch window's Stop, another command, or nothing
-        QTest::addColumn<QString>("then"); // a batch load sent next (%1: a fresh file), or nothing
-        QTest::addColumn<QList<int>>("expectedReports");
+        QTest::addColumn<QString>("then"); // a load sent next (%1: a fresh file), or nothing
+        QTest::addColumn<QStringList>("expectedReports"); // "<id> <first|then>": id, to which request
         const QString none;
         const QString stop = QStringLiteral("Stop");
         const QString command = QStringLiteral("command");
         const QString addI1 = QStringLiteral("load_I1_files x %1");
         const QString newI0 = QStringLiteral("load_I0_files new %1");
-        const QList<int> i1 { EX_LOAD_I1_FILES };
-        QTest::newRow("window load") << false << none << none << i1;
-        QTest::newRow("batch load") << true << none << none << i1;
-        QTest::newRow("window load, batch stopped") << false << stop << none << i1;
-        QTest::newRow("window load, another command") << false << command << none << i1;
-        QTest::newRow("batch stopped") << true << stop << none << QList<int>();
-        QTest::newRow("another command") << true << command << none << QList<int>();
-        QTest::newRow("another load behind it") << true << none << addI1 << i1;
+        const QString window = QStringLiteral("window"); // a new I1 selection in the window
+        const QStringList first { QStringLiteral("4 first") };
+        QTest::newRow("window load") << false << none << none << QStringList();
+        QTest::newRow("batch load") << true << none << none << first;
+        QTest::newRow("window load, batch stopped") << false << stop << none << QStringList();
+        QTest::newRow("window load, another command") << false << command << none << QStringList();
+        QTest::newRow("batch stopped") << true << stop << none << first;
+        QTest::newRow("another command") << true << command << none << first;
+        QTest::newRow("another load behind it")
+            << true << none << addI1 << (first + QStringList { QStringLiteral("4 then") });
         QTest::newRow("batch stopped, an I0 load")
-            << true << stop << newI0 << QList<int> { EX_LOAD_I0_FILES };
-        QTest::newRow("window load, a batch load behind it") << false << none << addI1 << (i1 + i1);
+            << true << stop << newI0 << QStringList { QStringLiteral("5 then"), QStringLiteral("4 first") };
+        QTest::newRow("window load, a batch load behind it")
+            << false << none << addI1 << QStringList { QStringLiteral("4 then") };
+        QTest::newRow("batch load, replaced by a selection") << true << none << window << first;
     }
     void reportsPerCall()
     {
         QFETCH(bool, fromBatch);
         QFETCH(QString, meanwhile);
         QFETCH(QString, then);
-        QFETCH(QList<int>, expectedReports);
+        QFETCH(QStringList, expectedReports);
         const QString heldName = dir.filePath(QStringLiteral("held%1.tif").arg(++serial));
         HeldFile held(heldName);
         QVERIFY(held.isValid());
         const QStringList files = QStringList { heldName } + tiffs(1);
         QSignalSpy done(body.get(), &Body::finishBatchExec);
-        if (fromBatch)
-            body->execCmdSlot(CmdLine(QStringLiteral("load_I1_files new ") + files.join(u' ')), false);
-        else
+        const auto exec = [this](const QString& line) {
+            body->execCmdSlot(CmdLine(line), false, nextTicket(body->batchReports));
+            return lastTicketSerial();
+        };
+        const CmdSerial firstSerial
+            = fromBatch ? exec(QStringLiteral("load_I1_files new ") + files.join(u' ')) : NoCmdSerial;
+        if (!fromBatch)
             body->readI1Files(files, true);
         QVERIFY(held.waitForReader());
         if (meanwhile == QLatin1String("Stop"))
             body->batchCtrl->Stop->click();
         else if (meanwhile == QLatin1String("command"))
-            body->execCmdSlot(CmdLine(QStringLiteral("seek_image 0")), false);
-        if (!then.isEmpty())
-            body->execCmdSlot(CmdLine(then.arg(tiffs(1).constFirst())), false);
+            exec(QStringLiteral("seek_image 0"));
+        const QString window = QStringLiteral("window");
+        CmdSerial thenSerial = NoCmdSerial;
+        if (then == window)
+            body->readI1Files(tiffs(1), true);
+        else if (!then.isEmpty())
+            thenSerial = exec(then.arg(tiffs(1).constFirst()));
         held.release();
         // The held file reads as empty: one image of the first load, one of the next.
-        const qsizetype images = then.isEmpty() ? 1 : 2;
+        const qsizetype images = then.isEmpty() ? 1 : then == window ? 1 : 2;
         QTRY_COMPARE_WITH_TIMEOUT(body->i1Imgs.size() + body->i0Imgs.size(), images, 20000);
         QTest::qWait(300); // the completions after the last image
-        QList<int> loadReports;
+        QStringList loadReports;
         for (const QList<QVariant>& r : std::as_const(done)) {
             const int id = r.at(0).toInt();
+            const CmdSerial to = r.at(1).toULongLong();
             if (id == EX_LOAD_I1_FILES || id == EX_LOAD_I0_FILES)
-                loadReports.append(id);
+                loadReports.append(
+                    QStringLiteral("%1 %2").arg(id).arg(to == firstSerial ? QStringLiteral("first")
+                            : to == thenSerial                            ? QStringLiteral("then")
+                                                                          : QStringLiteral("?")));
         }
         QCOMPARE(loadReports, expectedReports);
     }
@@ -359,9 +395,9 @@ private slots:
         ImgDispA* view = body->dispA;
         QList<const TiffData*> painted;
         PaintWatch paints(view, [&] { painted.append(view->tiffData); });
-        QSignalSpy done(body.get(), &Body::finishBatchExec);
+        const LoadEnds ends(*body->stackLoading, true);
         body->readI1Files(distinctTiffs(40, 64, 48), true);
-        QVERIFY(done.wait(20000));
+        QVERIFY(ends.waitFor(1));
         QCOMPARE(body->i1Imgs.size(), 40);
         const TiffData* last = body->i1Imgs.constLast();
         QTRY_VERIFY(!painted.isEmpty() && painted.constLast() == last);

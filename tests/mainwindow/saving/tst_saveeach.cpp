@@ -11,6 +11,7 @@
 #include "calibworkflow.h"
 #include "cmdline.h"
 #include "cmdtables.h"
+#include "cmdtickets.h"
 #include "configstore.h"
 #include "filedialogs.h"
 #include "globals.h"
@@ -359,7 +360,8 @@ private slots:
         QVERIFY(target.isValid());
         QSignalSpy reports(body.get(), &Body::finishBatchExec);
         body->execCmdSlot(
-            CmdLine(QStringLiteral("save_spectra ") + target.filePath(QStringLiteral("cursor.dat"))), false);
+            CmdLine(QStringLiteral("save_spectra ") + target.filePath(QStringLiteral("cursor.dat"))), false,
+            nextTicket(body->batchReports));
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reports.first().first().toInt(), int(EX_SAVE_SPECTRA));
         const QDir out(target.path());
