@@ -13,6 +13,7 @@
 // commands that start a 2D analysis.
 
 #include "analysis2drun.h"
+#include "cursorspectrum.h"
 #include "endreport.h"
 #include "xafsspectrum.h"
 
@@ -80,4 +81,5 @@ private:
     Analysis2DRun run_;
     EndReport endReport = EndReport::None; // what the run's end reports; only while running
     std::optional<Prepared> prepared; // set only while a run is in progress: every end drops it
+    TotalI0 totalI0; // the file in use when the run started: every point of the run takes it
 };
