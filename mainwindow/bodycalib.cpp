@@ -37,8 +37,9 @@ void Body::execCalibration()
 
 void Body::calibNextPoint()
 {
-    // The form's inputs once per step: no event runs between its points.
-    calibration->calibNextPoint(cursorSpectrum->boxInputs());
+    // The form's inputs once per step: no event runs between its points. The total-I0 file is
+    // the one the run started with.
+    calibration->calibNextPoint(cursorSpectrum->boxInputs(calibration->runTotalI0));
 }
 
 void Body::finishCalib()

@@ -75,6 +75,10 @@ bool Analysis2DWorkflow::start()
     }
     port.setProgress(0);
     port.initAnalyzeSpectrum();
+    // One set of conditions per run: a file chosen or cleared during the run waits for the next.
+    totalI0 = spectra.totalI0InUse();
+    qCDebug(lcMainWindow).noquote() << "2D analysis with total I0 file"
+                                    << (totalI0.file.isEmpty() ? QStringLiteral("(none)") : totalI0.file);
     run_.start(area, modes, port.mapSources());
     followRun(); // before the first point's requests
     return true;
@@ -90,7 +94,9 @@ Analysis2DWorkflow::Prepared Analysis2DWorkflow::buildAt(int x, int y) const
     SpectrumAtCursor& spectra = host.spectrumAtCursor();
     const double t = spectra.energyShiftAt(x, y);
     const SuggestElm sElm = spectra.suggestElm();
-    const Spectrum raw = spectra.genXafsSpectrum(x, y, spectra.vHWidth(), spectra.vVWidth());
+    // A point of a run takes the file the run started with; one asked for outside a run, the file in use.
+    const BoxSpectrumInputs in = run_.running() ? spectra.boxInputs(totalI0) : spectra.boxInputs();
+    const Spectrum raw = boxSpectrum(in, x, y, spectra.vHWidth(), spectra.vVWidth());
     return Prepared { x, y, XafsSpectrum(raw, QStringLiteral("Body-AaP"), host.spectrumFitType(), t, sElm),
         sElm };
 }

@@ -10,6 +10,7 @@
 // therefore reports nothing itself for the commands that start a 2D analysis.
 
 #include "analysis2drun.h"
+#include "cursorspectrum.h"
 #include "xafsspectrum.h"
 
 #include <optional>
@@ -72,4 +73,5 @@ private:
     BatchReports& reports;
     Analysis2DRun run_;
     std::optional<Prepared> prepared; // set only while a run is in progress: every end drops it
+    TotalI0 totalI0; // the file in use when the run started: every point of the run takes it
 };

@@ -150,6 +150,11 @@ void CalibWorkflow::execCalibration()
         return;
     }
     debugWithTime(QStringLiteral("Start Calibration"));
+    // One set of conditions per run: a file chosen or cleared during the run waits for the next.
+    runTotalI0 = spectra.totalI0InUse();
+    qCDebug(lcMainWindow).noquote() << "Calibration with total I0 file"
+                                    << (runTotalI0.file.isEmpty() ? QStringLiteral("(none)")
+                                                                  : runTotalI0.file);
     calibCond = calibRun.raster();
     const TiffData* first = stacks.i1Images().constFirst();
     calibCtrl->showMapGeometry(first->width, first->height, first->x0, first->y0);

@@ -8,6 +8,7 @@
 #include "analyzecond.h"
 #include "analyzed2dres.h"
 #include "calibration.h"
+#include "cursorspectrum.h"
 #include "empheader.h"
 #include "xafsspectrum.h"
 
@@ -17,7 +18,6 @@
 #include <memory>
 
 class BatchReports;
-struct BoxSpectrumInputs;
 class CalibCtrl;
 class CalibHost;
 class QTextStream;
@@ -84,6 +84,8 @@ public:
     // positive, else this one.
     double eMapSourceEdge = 0;
     CalibRun calibRun;
+    // The total-I0 file in use when the run started: every slice builds its spectra with it.
+    TotalI0 runTotalI0;
 
     // Time one queued step may spend calibrating points before it yields to the event loop.
     qint64 stepBudgetNs = 4'000'000;

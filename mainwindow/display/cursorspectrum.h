@@ -14,6 +14,7 @@
 
 #include <QList>
 #include <QRectF>
+#include <QString>
 
 class Analyzed2DRes;
 class TiffData;
@@ -57,6 +58,15 @@ struct BoxSpectrumInputs {
     int totalI0Points = 0;
     int imgW = -1;
     int imgH = -1;
+};
+
+// A total-I0 file by value: its I0 column, its own point count and its name (empty for none).
+// A run takes the file in use at its start and builds every point with this copy, whatever file
+// is chosen or cleared meanwhile.
+struct TotalI0 {
+    Spectrum i0;
+    int points = 0;
+    QString file;
 };
 
 // The absorption spectrum of the box centred on (ix, iy): one point (E(i), mu) per I1 image

@@ -115,6 +115,19 @@ BoxSpectrumInputs SpectrumAtCursor::boxInputs()
     return in;
 }
 
+BoxSpectrumInputs SpectrumAtCursor::boxInputs(const TotalI0& kept)
+{
+    BoxSpectrumInputs in = boxInputs();
+    in.totalI0 = &kept.i0;
+    in.totalI0Points = kept.points;
+    return in;
+}
+
+TotalI0 SpectrumAtCursor::totalI0InUse() const
+{
+    return TotalI0 { totalI0ofI1.i0, totalI0ofI1.count(), totalI0ofI1File };
+}
+
 Spectrum SpectrumAtCursor::genXafsSpectrum(int ix, int iy, int hw, int vw)
 {
     return boxSpectrum(boxInputs(), ix, iy, hw, vw);

@@ -124,6 +124,10 @@ public:
     // first. A loop over many points reads them once (parsing the fields costs as much as a
     // small box) and hands them to boxSpectrum; they stay valid until events run again.
     BoxSpectrumInputs boxInputs();
+    // The same with kept in place of the total-I0 file in use; kept must outlive the inputs.
+    BoxSpectrumInputs boxInputs(const TotalI0& kept);
+    // The total-I0 file in use, by value: what a run keeps from its start.
+    TotalI0 totalI0InUse() const;
 
 private:
     ProfileInputs profileInputs(bool isI1) const;

@@ -21,6 +21,7 @@
 #include "selectdatafiles.h"
 #include "sumupctrl.h"
 #include "tiffdata.h"
+#include "totali0fixtures.h"
 #include "xafsfileselect.h"
 
 #include <QFile>
@@ -317,6 +318,61 @@ private slots:
         const Analyzed2DRes& m = analyzer().dEdgeMap;
         QCOMPARE(cell(m, 10, 10), cell(m, 10, 31));
         QVERIFY(cell(m, 10, 10) != cell(m, 52, 10));
+    }
+
+    // A run builds every point with the total-I0 file in use when it started: a file chosen,
+    // replaced or cleared as the first point is done (a further point already built ahead) leaves
+    // the run's map equal to that of a run without the change; the next run takes the new file.
+    void totalI0KeptForTheRun_data()
+    {
+        QTest::addColumn<int>("atStart"); // the step of the file's I0 at this image; 0 no file
+        QTest::addColumn<int>("meanwhile");
+        QTest::newRow("chosen") << 0 << 20;
+        QTest::newRow("replaced") << 20 << 45;
+        QTest::newRow("cleared") << 20 << 0;
+    }
+    void totalI0KeptForTheRun()
+    {
+        QFETCH(int, atStart);
+        QFETCH(int, meanwhile);
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        // The I0 of the 3 x 3 box of the I0 stack with a step: a second edge in every spectrum.
+        const auto use
+            = [&](int step) { QVERIFY(chooseStepTotalI0File(*body, tmp.path(), Energies, 9 * 5000, step)); };
+        const Analyzed2DRes& m = analyzer().dEdgeMap;
+        const auto runMap = [&](std::vector<double>& values) {
+            // The cursor spectrum the file's choice analysed live is done first.
+            QTRY_COMPARE_WITH_TIMEOUT(analyzer().pendingCount(), 0, Timeout);
+            body->start2DAnalysis();
+            waitForRunEnd();
+            values.assign(m.values.get(), m.values.get() + size_t(W) * size_t(H));
+        };
+        loadStacks();
+        select(QRectF(0, 0, 63, 42), 10);
+        std::vector<double> changed;
+        std::vector<double> unchanged;
+        use(meanwhile);
+        runMap(changed);
+        use(atStart);
+        runMap(unchanged);
+        // The file makes a difference at the points built after the change.
+        for (int x : { 10, 31, 52 })
+            QVERIFY(cell(m, x, 31) != changed[size_t(31 * W + x)]);
+
+        QObject links; // the link below ends with the test
+        int runPoints = 0;
+        connect(body->analyzer.get(), &Analyzer::finished, &links, [&] {
+            if (body->analysisRunning && ++runPoints == 1)
+                use(meanwhile);
+        });
+        std::vector<double> kept;
+        runMap(kept);
+        QCOMPARE(runPoints, 5); // the last point is finished after the run flag fell
+        QVERIFY(kept == unchanged);
+        std::vector<double> next;
+        runMap(next);
+        QVERIFY(next == changed);
     }
 
     // Bin 0 visits every pixel of the area; a negative bin acts as its size.

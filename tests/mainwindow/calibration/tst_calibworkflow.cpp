@@ -19,6 +19,7 @@
 #include "memoryimages.h"
 #include "selectdatafiles.h"
 #include "stackloading.h"
+#include "totali0fixtures.h"
 #include "xafsfileselect.h"
 
 #include "../debuglog.h"
@@ -34,6 +35,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -324,6 +327,57 @@ private slots:
         QTRY_COMPARE(ended.count(), 2);
         const double fitted = panel->DESigma->text().toDouble();
         QVERIFY2(fitted < plain - 0.1, qPrintable(panel->DESigma->text()));
+    }
+
+    // A run builds every spectrum with the total-I0 file in use when it started: a file chosen,
+    // replaced or cleared after its first point leaves the map equal to that of a run without
+    // the change; the next run takes the new file.
+    void totalI0KeptForTheRun_data()
+    {
+        QTest::addColumn<int>("atStart"); // the step of the file's I0 at this image; 0 no file
+        QTest::addColumn<int>("meanwhile");
+        QTest::newRow("chosen") << 0 << 75;
+        QTest::newRow("replaced") << 75 << 90;
+        QTest::newRow("cleared") << 75 << 0;
+    }
+    void totalI0KeptForTheRun()
+    {
+        QFETCH(int, atStart);
+        QFETCH(int, meanwhile);
+        setUpStepRun();
+        const auto use
+            = [&](int step) { QVERIFY(chooseStepTotalI0File(*body, dir.path(), 201, 5000, step)); };
+        QSignalSpy ended(body.get(), &Body::calibEnded);
+        const auto runMap = [&](std::vector<double>& values) {
+            const auto before = ended.count();
+            body->execCalibration();
+            QTRY_COMPARE(ended.count(), before + 1);
+            const Analyzed2DRes& m = body->eShiftMap;
+            values.assign(m.values.get(), m.values.get() + size_t(m.area.w) * size_t(m.area.h));
+        };
+        std::vector<double> changed;
+        std::vector<double> unchanged;
+        use(meanwhile);
+        runMap(changed);
+        use(atStart);
+        runMap(unchanged);
+        // The file makes a difference at the three points after the first.
+        for (const auto& [x, y] : { std::pair(7, 2), std::pair(2, 7), std::pair(7, 7) })
+            QVERIFY(mapAt(body->eShiftMap, x, y) != changed[size_t(y * 10 + x)]);
+
+        QObject links; // the link below ends with the test
+        int slices = 0; // one at the start, then one after each point but the last
+        connect(body->calibration.get(), &CalibWorkflow::nextSliceDue, &links, [&] {
+            if (++slices == 2)
+                use(meanwhile);
+        });
+        std::vector<double> kept;
+        runMap(kept);
+        QCOMPARE(slices, 4);
+        QVERIFY(kept == unchanged);
+        std::vector<double> next;
+        runMap(next);
+        QVERIFY(next == changed);
     }
 
     // Start, stop, start: the second request stops (the map keeps what was done, a queued step
