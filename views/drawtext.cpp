@@ -13,6 +13,10 @@ namespace
 constexpr double FitBase = 10.0;
 // fitPointSize of an empty column starts from this, as the layout always has.
 constexpr double NoFitSize = 100000.0;
+// A fitted size too large for its box is lowered at most this many times, each time by this
+// factor or more.
+constexpr int MaxLowerings = 12;
+constexpr double LoweringStep = 0.97;
 
 // A point size as a whole number QFont accepts: at least 1, and no int overflow.
 int wholePointSize(double size)
@@ -41,11 +45,24 @@ bool setFittedFont(QPainter* painter, const QSizeF& box, const QFont& font, int 
     f.setPointSizeF(FitBase);
     painter->setFont(f);
     measured = painter->boundingRect(QRectF(0, 0, 5000, 5000), flags, text);
-    const double size = fittedPointSize(measured.size(), box, maxSize);
+    double size = fittedPointSize(measured.size(), box, maxSize);
     if (size <= 0.0)
         return false;
+    // Fonts are laid out at whole pixel sizes, so the text at the scaled size can come out up to
+    // a pixel of font size larger than the 10-point measure promises, and the painter cuts what
+    // passes the box: lower the size until the text fits. Each step lowers it by a few percent
+    // at least, and a few steps cover the largest such excess.
     f.setPointSizeF(size);
     painter->setFont(f);
+    for (int step = 0; step < MaxLowerings; ++step) {
+        const QSizeF at = painter->boundingRect(QRectF(0, 0, 5000, 5000), flags, text).size();
+        const double over = std::max(at.width() / box.width(), at.height() / box.height());
+        if (!(over > 1.0))
+            break;
+        size *= std::min(1.0 / over, LoweringStep);
+        f.setPointSizeF(size);
+        painter->setFont(f);
+    }
     return true;
 }
 
@@ -59,6 +76,17 @@ double fittedPointSize(const QSizeF& measured, const QSizeF& box, double maxSize
     if (maxSize > 0.0 && maxSize < size)
         size = maxSize;
     return (std::isfinite(size) && size > 0.0) ? size : 0.0;
+}
+
+double fittedTextSize(
+    QPainter* painter, const QSizeF& box, const QFont& font, int flags, const QString& text, double maxSize)
+{
+    QRectF measured;
+    const double size = setFittedFont(painter, box, font, flags, 1, text, maxSize, measured)
+        ? painter->font().pointSizeF()
+        : 0.0;
+    painter->setFont(font);
+    return size;
 }
 
 DrawText::DrawText(QObject* parent)

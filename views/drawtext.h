@@ -27,9 +27,10 @@ public:
     QColor offColor { 140, 180, 140 };
     QColor textColor { Qt::black };
 
-    // fit 1 sizes the font to rect (capped at maxSize when that is positive); a rectangle the
-    // text cannot fill (zero width or height) draws nothing. Returns the text's 10-point
-    // bounding rectangle at the origin, empty without fitting.
+    // fit 1 sizes the font to rect so that the text shows whole in it (capped at maxSize when
+    // that is positive; see fittedTextSize); a rectangle the text cannot fill (zero width or
+    // height) draws nothing. Returns the text's 10-point bounding rectangle at the origin, empty
+    // without fitting.
     QRectF drawText(QPainter* painter, QRectF& rect, const QFont& font, int flags, int fit,
         const QString& text, double maxSize);
     // rect's origin is the centre of the text box on the painter's coordinates, its size the
@@ -53,3 +54,8 @@ public:
 // 10 times the smaller ratio, a zero measured extent counting as ratio 1; capped at maxSize
 // when 0 < maxSize < the fitted size. 0 when the box has no room (zero or non-finite size).
 double fittedPointSize(const QSizeF& measured, const QSizeF& box, double maxSize);
+// The point size text is drawn at when fitted (fit 1) to a box of that size with painter as it
+// stands: fittedPointSize of its 10-point extent, lowered where the text at that size still
+// passes the box. 0 when the box has no room. Leaves font set on the painter.
+double fittedTextSize(
+    QPainter* painter, const QSizeF& box, const QFont& font, int flags, const QString& text, double maxSize);

@@ -3,6 +3,7 @@
 #include "chcoord.h"
 #include "drawtext.h"
 #include "mousec.h"
+#include "statsaxis.h"
 #include "textroom.h"
 
 #include <QPainter>
@@ -126,26 +127,18 @@ void Stats::drawXLine(QPainter* p, double x, bool fromBelow)
 void Stats::drawTicks(QPainter* p)
 {
     DrawText text;
-    const double bottom = coord->plotArea.y0;
-    const int m = static_cast<int>(0.1 * DA->width());
-    const int plotH = toPixel(std::fabs(coord->plotArea.y0 - coord->plotArea.y1));
-    const int boxH = static_cast<int>(plotH / coord->labelRows * coord->labelFill);
-    const int step = calc.tickStep();
-    for (qint64 k = 0; k <= calc.binCount; k += step) {
-        const double t = calc.valMin + k * calc.drawWidth();
-        const int x = toPixel(coord->realToScreenX(t));
-        p->drawLine(x, toPixel(bottom), x, toPixel(bottom + 10));
-        // The box's centre: it starts at the tick and its lower edge lies 1.5 m below the plot.
-        QRectF box(x + m, bottom + 1.5 * m - boxH / 2.0, 2 * m, boxH);
-        text.drawRotatedText(p, 90, box, p->font(), Qt::AlignLeft | Qt::AlignVCenter, 1,
-            QString::number(t, 'g', 4), 16, false, QColor());
+    const int bottom = toPixel(coord->plotArea.y0);
+    for (const StatsTickLabel& l : statsTickLabels(calc, *coord, DA->size())) {
+        p->drawLine(l.x, bottom, l.x, bottom + StatsTickLabel::TickLength);
+        QRectF box(l.centre, QSizeF(l.length, l.thickness));
+        text.drawRotatedText(p, 90, box, p->font(), Qt::AlignLeft | Qt::AlignVCenter, 1, l.text,
+            StatsTickLabel::MaxPointSize, false, QColor());
     }
 }
 
 void Stats::draw(QPainter* p)
 {
-    coord->applyMargins();
-    coord->setRealRange(calc.valMin, 0, calc.drawMax(), calc.maxCount);
+    mapHistogram(*coord, calc);
 
     p->setPen(QPen(Qt::black, 3));
     for (int i = 0; i < calc.binCount; i++)

@@ -12,17 +12,6 @@
 namespace
 {
 
-int clampToInt(qint64 v)
-{
-    return static_cast<int>(std::clamp<qint64>(v, INT_MIN, INT_MAX));
-}
-
-// Coordinates from `first` on, `step` apart, below `end`; the first one counts even beyond it.
-RasterAxis rowFrom(qint64 first, qint64 step, qint64 end)
-{
-    return { first, step, first >= end ? 1 : (end - 1 - first) / step + 1 };
-}
-
 quint64 pointsOf(const RasterBlock& b)
 {
     // At most (2^32 - 1)^2 over both blocks of an area: no overflow.
@@ -127,13 +116,16 @@ QList<ScreenRun> screenRuns(const RasterAxis& line, const ScreenAxis& axis)
 
 std::array<RasterBlock, 2> rasterBlocks(const AnalyzeCond& area)
 {
-    const qint64 sx = std::max(area.stepX, 1);
-    const qint64 sy = std::max(area.stepY, 1);
-    RasterBlock current { rowFrom(area.curX, sx, area.x1), { area.curY, sy, 1 } };
-    const qint64 nextY = static_cast<qint64>(area.curY) + sy;
-    const qint64 laterRows = nextY < area.y1 ? (area.y1 - 1 - nextY) / sy + 1 : 0;
-    RasterBlock later { rowFrom(clampToInt(static_cast<qint64>(area.x0) + area.halfX), sx, area.x1),
-        { nextY, sy, laterRows } };
+    // The walk's whole raster, and the current point's place on it: a walk never leaves its
+    // raster, though a finished one stands on the row past its last.
+    const RasterAxis cols = rasterColumns(area);
+    const RasterAxis rows = rasterRows(area);
+    const qint64 col = (area.curX - cols.first) / cols.step;
+    const qint64 row = (area.curY - rows.first) / rows.step;
+    RasterBlock current { { area.curX, cols.step, std::max<qint64>(cols.count - col, 1) },
+        { area.curY, rows.step, 1 } };
+    const qint64 laterRows = std::max<qint64>(rows.count - row - 1, 0);
+    RasterBlock later { cols, { static_cast<qint64>(area.curY) + rows.step, rows.step, laterRows } };
     // A walk from the start of a row: one block, so that no row is split in two.
     if (current.cols.first == later.cols.first) {
         current.rows.count += laterRows;

@@ -97,7 +97,7 @@ private slots:
                 f.setPointSizeF(10);
                 p.setFont(f);
                 QCOMPARE(measured, p.boundingRect(QRectF(0, 0, 5000, 5000), Qt::AlignCenter, text));
-                f.setPointSizeF(::fittedPointSize(measured.size(), QSizeF(40, 20), maxSize));
+                f.setPointSizeF(fittedTextSize(&p, QSizeF(40, 20), font, Qt::AlignCenter, text, maxSize));
             } else {
                 QVERIFY(measured.isNull());
             }
@@ -106,6 +106,62 @@ private slots:
         }
         QCOMPARE(drawn, expected);
         QVERIFY(!inkBounds(drawn).isEmpty());
+    }
+
+    // A fitted text shows whole in its box at every box size: fonts come in whole pixel sizes,
+    // so the 10-point measure scaled to the box can promise a text smaller than the one laid
+    // out, which the painter would cut at the box. Nor is it made smaller than it needs.
+    void fittedTextFitsItsBox_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<double>("angle");
+        QTest::newRow("axis label, turned")
+            << QStringLiteral("-106.7") << int(Qt::AlignLeft | Qt::AlignVCenter) << 90.0;
+        QTest::newRow("two digits") << QStringLiteral("42") << int(Qt::AlignCenter) << 0.0;
+        QTest::newRow("exponent") << QStringLiteral("-1.234e-300") << int(Qt::AlignRight | Qt::AlignVCenter)
+                                  << 0.0;
+        QTest::newRow("reading upwards") << QStringLiteral("13.12") << int(Qt::AlignCenter) << 270.0;
+    }
+    void fittedTextFitsItsBox()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, flags);
+        QFETCH(double, angle);
+        DrawText dt;
+        for (int length = 8; length <= 120; length += 7) {
+            for (int thickness = 4; thickness <= 40; thickness += 3) {
+                const QString where = QStringLiteral("box %1 x %2").arg(length).arg(thickness);
+                QImage drawn = whiteImage(160, 160);
+                QImage whole = whiteImage(160, 160);
+                for (QImage* img : { &drawn, &whole }) {
+                    QPainter p(img);
+                    QRectF rect(80, 80, length, thickness);
+                    const int uncut = img == &whole ? int(Qt::TextDontClip) : 0;
+                    dt.drawRotatedText(&p, angle, rect, QFont(), flags | uncut, 1, text, 0, false, QColor());
+                }
+                QVERIFY2(drawn == whole, qPrintable(where + QStringLiteral(": cut")));
+
+                QImage device = whiteImage(10, 10);
+                QPainter p(&device);
+                p.rotate(angle);
+                const QSizeF box(length, thickness);
+                const double size = fittedTextSize(&p, box, QFont(), flags, text, 0);
+                QFont f;
+                f.setPointSizeF(10);
+                p.setFont(f);
+                const QSizeF at10 = p.boundingRect(QRectF(0, 0, 5000, 5000), flags, text).size();
+                const double scaled = ::fittedPointSize(at10, box, 0);
+                QVERIFY2(size <= scaled && size >= 0.8 * scaled,
+                    qPrintable(where + QStringLiteral(": %1 pt for %2").arg(size).arg(scaled)));
+                f.setPointSizeF(size);
+                p.setFont(f);
+                const QSizeF laidOut = p.boundingRect(QRectF(0, 0, 5000, 5000), flags, text).size();
+                QVERIFY2(laidOut.width() <= box.width() && laidOut.height() <= box.height(),
+                    qPrintable(
+                        where + QStringLiteral(": text %1 x %2").arg(laidOut.width()).arg(laidOut.height())));
+            }
+        }
     }
 
     void zeroSizeRectangleDrawsNothing_data()

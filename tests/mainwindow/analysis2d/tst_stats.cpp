@@ -1,7 +1,9 @@
 // The statistics window: its form, the Bins field, the signals that reach the main window, the
-// limits dragged on the histogram, and painting in the degenerate cases.
+// limits dragged on the histogram, painting in the degenerate cases, and the value labels as
+// painted.
 #include "mapfixtures.h"
 #include "stats.h"
+#include "statsaxis.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -144,6 +146,57 @@ private slots:
         s.setCalcInSelectedRegion(true);
         QVERIFY(!s.grab().isNull());
         QCOMPARE(s.Num->text(), QStringLiteral("9"));
+    }
+
+    // The labels as painted: each where its box is, nothing below the ticks outside the boxes,
+    // and nothing at the view's lower or right edge, where a label running out would be cut.
+    void labelsPainted_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::newRow("designed size") << QSize(926, 872) << -106.7 << 110.8;
+        QTest::newRow("designed size, two points") << QSize(926, 872) << 13.1234 << 13.9876;
+        QTest::newRow("wide and flat") << QSize(1366, 300) << -106.7 << 110.8;
+        QTest::newRow("short") << QSize(926, 400) << -106.7 << 110.8;
+    }
+    void labelsPainted()
+    {
+        QFETCH(QSize, window);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        auto map = makeMap(2, 1, [=](int x, int) { return x == 0 ? low : high; });
+        Stats s;
+        s.resize(window);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        s.calcStats(map.get(), areaOf(2, 1, 0, 0, QRectF(0, 0, 2, 1)));
+        const QImage shot = s.DA->grab().toImage();
+        const QList<StatsTickLabel> labels = statsTickLabels(s.stats(), s.DA->coord, s.DA->size());
+        QCOMPARE(labels.size(), 11);
+        const auto ink = [&shot](int x, int y) { return shot.pixel(x, y) != qRgb(255, 255, 255); };
+        QList<int> inkInBox(labels.size(), 0);
+        const int belowTicks = toPixel(s.DA->coord.plotArea.y0) + StatsTickLabel::TickLength + 1;
+        for (int y = belowTicks; y < shot.height(); y++) {
+            for (int x = 0; x < shot.width(); x++) {
+                if (!ink(x, y))
+                    continue;
+                const QString where = QStringLiteral("(%1, %2) in %3 x %4")
+                                          .arg(x)
+                                          .arg(y)
+                                          .arg(shot.width())
+                                          .arg(shot.height());
+                QVERIFY2(y < shot.height() - 1 && x < shot.width() - 1, qPrintable(where));
+                int in = -1;
+                for (int i = 0; i < labels.size() && in < 0; i++)
+                    if (labels[i].onScreen().adjusted(-1, -1, 1, 1).contains(QPointF(x + 0.5, y + 0.5)))
+                        in = i;
+                QVERIFY2(in >= 0, qPrintable(where));
+                inkInBox[in]++;
+            }
+        }
+        for (int i = 0; i < labels.size(); i++)
+            QVERIFY2(inkInBox[i] > 0, qPrintable(labels[i].text));
     }
 };
 
