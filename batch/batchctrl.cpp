@@ -133,7 +133,12 @@ void BatchCtrl::setBatchFile(const QString& fname)
 void BatchCtrl::showCmdErr(const CmdLine& cmd)
 {
     qCDebug(lcBatch).noquote() << "cmd" << cmd.text;
-    Log(QStringLiteral("Err: %1\n").arg(cmd.text));
+    showErr(cmd.text);
+}
+
+void BatchCtrl::showErr(const QString& text)
+{
+    Log(QStringLiteral("Err: %1\n").arg(text));
 }
 
 void BatchCtrl::Log(const QString& LogMsg)

@@ -38,6 +38,8 @@ public slots:
     void setBatchFile(const QString& fname);
     // A command the executor rejects: "Err: " and the line's comment-free text, unsubstituted.
     void showCmdErr(const CmdLine& cmd);
+    // What a command that ran could not do, one line: "Err: " and the text.
+    void showErr(const QString& text);
 
 signals:
     void doDispatchCmds(const QStringList& cmdLines);

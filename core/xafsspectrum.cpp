@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace
@@ -241,6 +242,23 @@ XafsSpectrum::XafsSpectrum(
     , eCorr(eCorr)
 {
     analyze(fitType);
+}
+
+// The settings are copied into a new spectrum rather than the data reset field by field, so a
+// field added later starts empty unless it is named here as a setting.
+void XafsSpectrum::clearData()
+{
+    XafsSpectrum empty;
+    empty.name = std::move(name);
+    empty.sElm = sElm;
+    empty.fitType = fitType;
+    empty.preTo = preTo;
+    empty.postFrom = postFrom;
+    empty.midRatio = midRatio;
+    empty.eCorr = eCorr;
+    empty.shiftOn = shiftOn;
+    empty.shift = shift;
+    *this = std::move(empty);
 }
 
 void XafsSpectrum::analyze(int type)

@@ -102,6 +102,11 @@ public:
     // no data leaves the spectrum as it was and gives false.
     bool load(const QString& fileName);
     bool loadAndAnalyze(const QString& fileName);
+    // Drops the data: the points, what was read with them (format, i0) and everything the
+    // analysis derived (lines, normalised spectra, edge, flags), as a new spectrum has them.
+    // The settings the owner chose stay: name, edge hint, line form and ranges (fitType, preTo,
+    // postFrom, midRatio), energy correction and shift.
+    void clearData();
     // The text form: a header with the edge analysis, then one row per point; eCorrected
     // lowers the energy column by eCorr.
     void writeText(QByteArray* out, bool eCorrected) const;

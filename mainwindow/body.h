@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class Analysis2DWorkflow;
@@ -150,6 +151,9 @@ public:
     QPointer<SumUpCtrl> sumUpPanel;
     // Saving images, screens, result maps and spectra, with its dialogs and the save-data panel.
     std::unique_ptr<Saving> saving;
+    // Runs a batch command's save: a save that fails within it says so in the batch window's
+    // log as well as in the warning log.
+    void saveForBatch(const std::function<void()>& save);
 
     // The second analyzer window; its button shows only when ShowAnalyzer2Button is set.
     std::unique_ptr<Analyzer2> analyzer2;
@@ -330,6 +334,9 @@ private:
     // saving/: the raster of every point and the fit type of their spectra.
     bool savingRaster(AnalyzeCond& ac) override;
     int savingFitType() const override;
+    // Logs "WHAT not saved: " and the files a save did not write, when there are any; in the
+    // batch window's log too while a batch command saves. In bodysaving.cpp.
+    void warnIfNotSaved(const QStringList& notWritten, const char* what);
 
     // What the calibration (calibration/) and the 2D analysis and statistics (analysis2d/) ask of
     // the window, beside cursorSpectrumView; in bodycalib.cpp and bodyanalysis.cpp.
@@ -390,4 +397,5 @@ private:
 
     std::unique_ptr<CommandExecutor> executor;
     bool finishingEmitted = false;
+    bool savingForBatch = false;
 };

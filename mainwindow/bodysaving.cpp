@@ -2,21 +2,16 @@
 
 #include "body.h"
 
+#include "batchctrl.h"
 #include "filedialogs.h"
 #include "mainwindowlog.h"
 #include "saving.h"
 #include "xafsview.h"
 
+#include <QScopedValueRollback>
+
 namespace
 {
-// The saving workflow names each file it could not write and why; this line says which save
-// failed, so that a batch log, which goes on after a save whatever its outcome, shows it.
-void warnIfNotSaved(bool saved, const char* what, const QString& fname)
-{
-    if (!saved)
-        qCWarning(lcMainWindow).noquote() << what << "not saved:" << fname;
-}
-
 void connectSaveLinks(Body& body, XafsView* view)
 {
     QObject::connect(view, &XafsView::saveScreenAs, &body, &Body::saveScreenAs);
@@ -61,29 +56,49 @@ int Body::savingFitType() const
     return cursorFitType();
 }
 
+void Body::saveForBatch(const std::function<void()>& save)
+{
+    const QScopedValueRollback<bool> forBatch(savingForBatch, true);
+    save();
+}
+
+// The saving workflow names each file it could not write and why; this line names the save and
+// the files it left unwritten, at warning level, so that a log without debug lines shows it. A
+// batch goes on after a save whatever its outcome, so its window's log says it too.
+void Body::warnIfNotSaved(const QStringList& notWritten, const char* what)
+{
+    if (notWritten.isEmpty())
+        return;
+    const QString line
+        = QStringLiteral("%1 not saved: %2").arg(QLatin1String(what), notWritten.join(QStringLiteral(", ")));
+    qCWarning(lcMainWindow).noquote() << line;
+    if (savingForBatch && batchCtrl)
+        batchCtrl->showErr(line);
+}
+
 void Body::saveImage(const QString& fname)
 {
-    warnIfNotSaved(saving->saveImage(fname), "Image", fname);
+    warnIfNotSaved(saving->saveImage(fname), "Image");
 }
 
 void Body::saveImageInfo(const QString& fname)
 {
-    warnIfNotSaved(saving->saveImageInfo(fname), "Image info", fname);
+    warnIfNotSaved(saving->saveImageInfo(fname), "Image info");
 }
 
 void Body::saveImageWNum(const QString& fname, const QString& num)
 {
-    warnIfNotSaved(saving->saveImageWNum(fname, num), "Numbered image", fname);
+    warnIfNotSaved(saving->saveImageWNum(fname, num), "Numbered image");
 }
 
 void Body::saveAllImages(const QString& fname)
 {
-    warnIfNotSaved(saving->saveAllImages(fname), "Reference map images", fname);
+    warnIfNotSaved(saving->saveAllImages(fname), "Reference map images");
 }
 
 void Body::saveScreenAs(const QString& fname)
 {
-    warnIfNotSaved(saving->saveScreenAs(fname), "Screen", fname);
+    warnIfNotSaved(saving->saveScreenAs(fname), "Screen");
 }
 
 void Body::showSaveDataDialog()
@@ -93,22 +108,22 @@ void Body::showSaveDataDialog()
 
 void Body::saveData(const QString& fname)
 {
-    warnIfNotSaved(saving->saveData(fname), "Result map", fname);
+    warnIfNotSaved(saving->saveData(fname), "Result map");
 }
 
 void Body::saveDataAsTiff(const QString& fname, int ext)
 {
-    warnIfNotSaved(saving->saveDataAsTiff(fname, ext), "Result map as TIFF", fname);
+    warnIfNotSaved(saving->saveDataAsTiff(fname, ext), "Result map as TIFF");
 }
 
 void Body::saveDataAsText(const QString& fname, int ext)
 {
-    warnIfNotSaved(saving->saveDataAsText(fname, ext), "Result map as text", fname);
+    warnIfNotSaved(saving->saveDataAsText(fname, ext), "Result map as text");
 }
 
 void Body::saveFlatDark()
 {
-    warnIfNotSaved(saving->saveFlatDark(), "Flat and dark images", QStringLiteral("flat.dat, dark.dat"));
+    warnIfNotSaved(saving->saveFlatDark(), "Flat and dark images");
 }
 
 void Body::savedXafsData(const QString& fname)
@@ -123,20 +138,20 @@ void Body::sendXafsDataToStars(const QByteArray& data)
 
 void Body::saveEachSpectrum(const QString& fname)
 {
-    warnIfNotSaved(saving->saveEachSpectrum(fname), "Spectra of every point", fname);
+    warnIfNotSaved(saving->saveEachSpectrum(fname), "Spectra of every point");
 }
 
 void Body::saveEachNormalizedXafsSpectrum(const QString& fname)
 {
-    warnIfNotSaved(saving->saveEachNormalizedXafsSpectrum(fname), "Normalized spectra of every point", fname);
+    warnIfNotSaved(saving->saveEachNormalizedXafsSpectrum(fname), "Normalized spectra of every point");
 }
 
 void Body::saveEachRawXafsSpectrum(const QString& fname)
 {
-    warnIfNotSaved(saving->saveEachRawXafsSpectrum(fname), "Raw XAFS spectra of every point", fname);
+    warnIfNotSaved(saving->saveEachRawXafsSpectrum(fname), "Raw XAFS spectra of every point");
 }
 
 void Body::saveEachRawSpectrum(const QString& fname)
 {
-    warnIfNotSaved(saving->saveEachRawSpectrum(fname), "Raw spectra of every point", fname);
+    warnIfNotSaved(saving->saveEachRawSpectrum(fname), "Raw spectra of every point");
 }

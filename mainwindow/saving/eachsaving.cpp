@@ -19,7 +19,7 @@ void Saving::setupSaveEachDialog()
 }
 
 // The form's buttons are exclusive: exactly one writer runs.
-bool Saving::saveEachSpectrum(const QString& fname)
+QStringList Saving::saveEachSpectrum(const QString& fname)
 {
     if (parts.asNormalizedXafs->isChecked())
         return saveEachNormalizedXafsSpectrum(fname);
@@ -27,40 +27,41 @@ bool Saving::saveEachSpectrum(const QString& fname)
         return saveEachRawXafsSpectrum(fname);
     if (parts.asRaw->isChecked())
         return saveEachRawSpectrum(fname);
-    qCWarning(lcMainWindow).noquote() << "Can't save" << fname << ": no kind of spectra is chosen";
-    return false;
+    const QString name = eachSpectraName(fname);
+    qCWarning(lcMainWindow).noquote() << "Can't save" << name << ": no kind of spectra is chosen";
+    return { name };
 }
 
-bool Saving::saveEachNormalizedXafsSpectrum(const QString& fname)
+QStringList Saving::saveEachNormalizedXafsSpectrum(const QString& fname)
 {
     return saveEachSpectra(fname, EachSpectraKind::NormalizedXafs);
 }
 
-bool Saving::saveEachRawXafsSpectrum(const QString& fname)
+QStringList Saving::saveEachRawXafsSpectrum(const QString& fname)
 {
     return saveEachSpectra(fname, EachSpectraKind::RawXafs);
 }
 
-bool Saving::saveEachRawSpectrum(const QString& fname)
+QStringList Saving::saveEachRawSpectrum(const QString& fname)
 {
     return saveEachSpectra(fname, EachSpectraKind::Raw);
 }
 
 // The points are spaced by the analysis bin, each point's spectrum is built with the view bin.
 // Nothing is written before an I1 image is loaded.
-bool Saving::saveEachSpectra(const QString& fname, EachSpectraKind kind)
+QStringList Saving::saveEachSpectra(const QString& fname, EachSpectraKind kind)
 {
+    const QString name = eachSpectraName(fname);
     AnalyzeCond area;
     if (!parts.host.savingRaster(area)) {
-        qCWarning(lcMainWindow).noquote()
-            << "Can't save" << eachSpectraName(fname) << ": no I1 image is loaded";
-        return false;
+        qCWarning(lcMainWindow).noquote() << "Can't save" << name << ": no I1 image is loaded";
+        return { name };
     }
     const SuggestElm sElm = parts.spectra.suggestElm();
     const int fitType = parts.host.savingFitType();
     const int hw = parts.spectra.vHWidth();
     const int vw = parts.spectra.vVWidth();
-    return writeEachSpectra(eachSpectraName(fname), kind, area, [&](int x, int y) {
+    const bool written = writeEachSpectra(name, kind, area, [&](int x, int y) {
         EachSpectraPoint p;
         if (kind == EachSpectraKind::Raw) {
             p.pairs = parts.spectra.genRawSpectrum(x, y, hw, vw).points;
@@ -76,4 +77,5 @@ bool Saving::saveEachSpectra(const QString& fname, EachSpectraKind kind)
         p.pairs = normalizedPairs(s, xs.dblNormPost);
         return p;
     });
+    return written ? QStringList() : QStringList { name };
 }

@@ -40,11 +40,13 @@ QString resultMapName(const QString& fname, int ext, const QString& suffix)
         + QStringLiteral("%1-%2.%3").arg(fi.completeBaseName(), QString::number(ext), suffix);
 }
 
-QString resultMapColorBarName(const QString& fname, int ext)
+QString resultMapColorBarName(const QString& fname, int ext, bool suffixIsImage)
 {
     if (QFileInfo(fname).suffix().isEmpty())
         return QString();
-    return insertTag(insertTag(fname, QString::number(ext), true), QStringLiteral("-cBar"), true);
+    const QString beside = suffixIsImage ? insertTag(fname, QString::number(ext), true)
+                                         : resultMapName(fname, ext, QStringLiteral("tif"));
+    return insertTag(beside, QStringLiteral("-cBar"), true);
 }
 
 QString referenceMapName(const QString& fname, int row, int map)

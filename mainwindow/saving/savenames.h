@@ -28,9 +28,10 @@ QString screenName(const QString& fname);
 
 // {dir}/{base}-EXT.{suffix} of a result map, the suffix "tif" or "dat" by the format chosen.
 QString resultMapName(const QString& fname, int ext, const QString& suffix);
-// The colour bar beside a TIFF map: {base}-EXT--cBar.{suffix} in the format of fname's suffix;
-// empty (nothing to write) when fname has no suffix to take the format from.
-QString resultMapColorBarName(const QString& fname, int ext);
+// The colour bar beside a TIFF map: {base}-EXT--cBar.{suffix}, in the format of fname's suffix
+// when that suffix names an image format (suffixIsImage); else in the format of the map written,
+// {base}-EXT--cBar.tif. Empty (nothing to write) when fname has no suffix.
+QString resultMapColorBarName(const QString& fname, int ext, bool suffixIsImage);
 
 // {base}-J-I.{suffix}: map i of LCF reference row j.
 QString referenceMapName(const QString& fname, int row, int map);

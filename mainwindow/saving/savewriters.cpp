@@ -85,26 +85,29 @@ bool saveMapAsTiff(const QString& path, Analyzed2DRes& map, bool fixedScale, dou
     return writeTiff(path, size.width(), size.height(), samples.get());
 }
 
-bool saveFlatDark(const QString& dir, int w, int h)
+QStringList saveFlatDark(const QString& dir, int w, int h)
 {
     const QDir folder(dir.isEmpty() ? QStringLiteral(".") : dir);
-    const QString flat = folder.filePath(QStringLiteral("flat.dat"));
-    const QString dark = folder.filePath(QStringLiteral("dark.dat"));
+    const QString flat = folder.absoluteFilePath(QStringLiteral("flat.dat"));
+    const QString dark = folder.absoluteFilePath(QStringLiteral("dark.dat"));
     // Before the first image the size is -1 x -1, which the writer would take as billions.
     if (w < 1 || h < 1 || qint64(w) * h > INT_MAX) {
         qCWarning(lcMainWindow).noquote()
             << "Can't save" << flat << "and" << dark << ": no image size" << w << "x" << h;
-        return false;
+        return { flat, dark };
     }
     const qint64 n = qint64(w) * h;
     const std::unique_ptr<quint16[]> samples(new (std::nothrow) quint16[size_t(n)]);
     if (!samples) {
-        qCWarning(lcMainWindow).noquote() << "Can't save" << flat << ": out of memory";
-        return false;
+        qCWarning(lcMainWindow).noquote() << "Can't save" << flat << "and" << dark << ": out of memory";
+        return { flat, dark };
     }
+    QStringList notWritten;
     std::fill_n(samples.get(), n, quint16(1));
-    const bool flatOk = writeTiff(flat, w, h, samples.get());
+    if (!writeTiff(flat, w, h, samples.get()))
+        notWritten << flat;
     std::fill_n(samples.get(), n, quint16(0));
-    const bool darkOk = writeTiff(dark, w, h, samples.get());
-    return flatOk && darkOk;
+    if (!writeTiff(dark, w, h, samples.get()))
+        notWritten << dark;
+    return notWritten;
 }

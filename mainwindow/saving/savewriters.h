@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 class Analyzed2DRes;
 class QImage;
@@ -23,4 +24,5 @@ bool saveMapAsTiff(const QString& path, Analyzed2DRes& map, bool fixedScale, dou
     bool asAnalyzed);
 // "flat.dat" (every sample 1) and "dark.dat" (every sample 0), w x h, in dir (the working
 // directory when empty). Nothing is written before an image size is known (w or h below 1).
-bool saveFlatDark(const QString& dir, int w, int h);
+// Returns the files not written, by absolute path.
+QStringList saveFlatDark(const QString& dir, int w, int h);

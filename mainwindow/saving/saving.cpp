@@ -34,6 +34,11 @@ QString firstFileName(const QList<TiffData*>& imgs)
 {
     return imgs.isEmpty() ? QString() : imgs.first()->fileName;
 }
+
+QStringList unlessWritten(bool written, const QString& name)
+{
+    return written ? QStringList() : QStringList { name };
+}
 } // namespace
 
 Saving::Saving(const SavingParts& parts)
@@ -68,35 +73,37 @@ QImage Saving::shownColorBar() const
 }
 
 // A suffix the name has is kept (the format follows it); a name without one gets ".png". The
-// save is announced once the image is written.
-bool Saving::saveImage(const QString& fname)
+// save is announced once the image is written; without it (no image shown, a suffix of no
+// image format, a folder that cannot take it) neither side file is written.
+QStringList Saving::saveImage(const QString& fname)
 {
     const SaveImageNames names = saveImageNames(fname);
-    const bool imageOk = saveImageWhole(parts.view->copyViewedImage(), names.image);
-    const bool barOk = saveImageWhole(shownColorBar(), names.colorBar);
-    if (imageOk)
-        announceSaved(parts.stars, SavedImage, names.image);
-    const bool infoOk = saveImageInfo(names.image);
-    return imageOk && barOk && infoOk;
+    if (!saveImageWhole(parts.view->copyViewedImage(), names.image))
+        return { names.image };
+    announceSaved(parts.stars, SavedImage, names.image);
+    QStringList notWritten = unlessWritten(saveImageWhole(shownColorBar(), names.colorBar), names.colorBar);
+    notWritten += saveImageInfo(names.image);
+    return notWritten;
 }
 
-bool Saving::saveImageInfo(const QString& fname)
+QStringList Saving::saveImageInfo(const QString& fname)
 {
-    return saveImageInfoFile(changeSuffix(fname, QStringLiteral("info"), false, true), parts.view->viewW);
+    const QString name = changeSuffix(fname, QStringLiteral("info"), false, true);
+    return unlessWritten(saveImageInfoFile(name, parts.view->viewW), name);
 }
 
-bool Saving::saveImageWNum(const QString& fname, const QString& num)
+QStringList Saving::saveImageWNum(const QString& fname, const QString& num)
 {
     const std::optional<QString> name = numberedImageName(fname, num);
-    return name && saveImage(*name);
+    return name ? saveImage(*name) : QStringList { QFileInfo(fname).absoluteFilePath() };
 }
 
 // The colour images of the maps of every reference row in use, map 0 of every row first.
-bool Saving::saveAllImages(const QString& fname)
+QStringList Saving::saveAllImages(const QString& fname)
 {
     const AnalyzerPort& a = parts.analyzer;
     const QList<bool> inUse = a.lcfRowsInUse();
-    bool ok = true;
+    QStringList notWritten;
     for (int i = 0; i < LcfMapsPerRef; ++i) {
         for (int j = 0; j < inUse.size(); ++j) {
             if (!inUse.at(j))
@@ -104,21 +111,22 @@ bool Saving::saveAllImages(const QString& fname)
             Analyzed2DRes* map = a.lcfRefMap(j, i);
             if (!map || !map->imgValid || !map->img())
                 continue;
-            ok = saveImageWhole(*map->img(), referenceMapName(fname, j, i)) && ok;
+            const QString name = referenceMapName(fname, j, i);
+            notWritten += unlessWritten(saveImageWhole(*map->img(), name), name);
         }
     }
-    return ok;
+    return notWritten;
 }
 
 // The view as it is drawn, overlay included, always as PNG.
-bool Saving::saveScreenAs(const QString& fname)
+QStringList Saving::saveScreenAs(const QString& fname)
 {
     const QString name = screenName(fname);
     const QPixmap screen = parts.view->grab();
     if (!saveImageWhole(screen.toImage(), name))
-        return false;
+        return { name };
     announceSaved(parts.stars, SavedScreen, name);
-    return true;
+    return {};
 }
 
 void Saving::showSaveDataDialog()
@@ -131,46 +139,49 @@ void Saving::showSaveDataDialog()
 }
 
 // The number of the first reference row shown enters the names only: the map written is the
-// analyzer's current one.
-bool Saving::saveData(const QString& fname)
+// analyzer's current one. The colour bar of a TIFF map follows the map, which it labels.
+QStringList Saving::saveData(const QString& fname)
 {
     const bool asTiff = saveDataCfg->SaveAsTiff->isChecked();
     qCDebug(lcMainWindow).noquote() << (asTiff ? "selected tiff" : "selected text");
     const int n = parts.analyzer.firstShownLCFRef();
     if (!asTiff)
         return saveDataAsText(fname, n);
-    bool ok = saveDataAsTiff(fname, n);
-    const QString barName = resultMapColorBarName(fname, n);
-    if (!barName.isEmpty())
-        ok = saveImageWhole(shownColorBar(), barName) && ok;
-    return ok;
+    const QStringList notWritten = saveDataAsTiff(fname, n);
+    if (!notWritten.isEmpty())
+        return notWritten;
+    const QString barName = resultMapColorBarName(fname, n, !imageFormatFor(fname).isEmpty());
+    if (barName.isEmpty())
+        return {};
+    return unlessWritten(saveImageWhole(shownColorBar(), barName), barName);
 }
 
-bool Saving::saveDataAsTiff(const QString& fname, int ext)
+QStringList Saving::saveDataAsTiff(const QString& fname, int ext)
 {
     const QString name = resultMapName(fname, ext, QStringLiteral("tif"));
     qCDebug(lcMainWindow).noquote() << "saveDataAsTiff";
     Analyzed2DRes* map = shownResultMap(name);
     if (!map)
-        return false;
+        return { name };
     const SaveDataCfg& cfg = *saveDataCfg;
-    return saveMapAsTiff(name, *map, cfg.TiffFixedScale->isChecked(), cfg.tiffScaleMinValue(),
-        cfg.tiffScaleMaxValue(), cfg.TiffAsAnalyzed->isChecked());
+    return unlessWritten(saveMapAsTiff(name, *map, cfg.TiffFixedScale->isChecked(), cfg.tiffScaleMinValue(),
+                             cfg.tiffScaleMaxValue(), cfg.TiffAsAnalyzed->isChecked()),
+        name);
 }
 
-bool Saving::saveDataAsText(const QString& fname, int ext)
+QStringList Saving::saveDataAsText(const QString& fname, int ext)
 {
     const QString name = resultMapName(fname, ext, QStringLiteral("dat"));
     Analyzed2DRes* map = shownResultMap(name);
     if (!map)
-        return false;
+        return { name };
     const SaveDataCfg& cfg = *saveDataCfg;
     const QString written = map->saveAsText(QFileInfo(name), cfg.TiffAsAnalyzed->isChecked(),
         cfg.DataCommaSeparated->isChecked(), cfg.DataXYVal->isChecked());
     if (written.isEmpty())
-        return false;
+        return { name };
     announceSaved(parts.stars, SavedDataAsText, written);
-    return true;
+    return {};
 }
 
 Analyzed2DRes* Saving::shownResultMap(const QString& name) const
@@ -182,7 +193,7 @@ Analyzed2DRes* Saving::shownResultMap(const QString& name) const
 }
 
 // Fixed names in the working directory, of the loaded images' size.
-bool Saving::saveFlatDark()
+QStringList Saving::saveFlatDark()
 {
     return ::saveFlatDark(QString(), parts.stacks.geometry().w, parts.stacks.geometry().h);
 }

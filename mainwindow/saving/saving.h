@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -67,17 +68,20 @@ public:
     // its slots.
     void setupSaveDialogs();
 
-    // Each returns whether its files were written.
-    bool saveImage(const QString& fname);
-    bool saveImageInfo(const QString& fname);
-    bool saveImageWNum(const QString& fname, const QString& num);
-    bool saveAllImages(const QString& fname);
-    bool saveScreenAs(const QString& fname);
+    // Each returns the files it did not write, by absolute path, empty when it wrote every one.
+    // The side files of an image or a TIFF map (colour bar, ".info") are written only after the
+    // main file, so a main file that fails is named alone and leaves nothing beside it.
+    QStringList saveImage(const QString& fname);
+    QStringList saveImageInfo(const QString& fname);
+    // A number that would put the file elsewhere names the given file.
+    QStringList saveImageWNum(const QString& fname, const QString& num);
+    QStringList saveAllImages(const QString& fname);
+    QStringList saveScreenAs(const QString& fname);
     void showSaveDataDialog();
-    bool saveData(const QString& fname);
-    bool saveDataAsTiff(const QString& fname, int ext);
-    bool saveDataAsText(const QString& fname, int ext);
-    bool saveFlatDark();
+    QStringList saveData(const QString& fname);
+    QStringList saveDataAsTiff(const QString& fname, int ext);
+    QStringList saveDataAsText(const QString& fname, int ext);
+    QStringList saveFlatDark();
     void savedXafsData(const QString& fname);
     // Wraps the spectrum's text in the block of the point at the cursor and sends it.
     void sendXafsDataToStars(const QByteArray& data);
@@ -85,10 +89,10 @@ public:
     // The spectra of every point of the analysis area in one file, in the layout the form's
     // choice names; nothing is announced.
     void setupSaveEachDialog();
-    bool saveEachSpectrum(const QString& fname);
-    bool saveEachNormalizedXafsSpectrum(const QString& fname);
-    bool saveEachRawXafsSpectrum(const QString& fname);
-    bool saveEachRawSpectrum(const QString& fname);
+    QStringList saveEachSpectrum(const QString& fname);
+    QStringList saveEachNormalizedXafsSpectrum(const QString& fname);
+    QStringList saveEachRawXafsSpectrum(const QString& fname);
+    QStringList saveEachRawSpectrum(const QString& fname);
 
     std::unique_ptr<_FileDialog> saveImageDialog;
     std::unique_ptr<_FileDialog> saveDataDialog;
@@ -101,7 +105,7 @@ private:
     QImage shownColorBar() const;
     // The analyzer's current result map; null, with a warning naming the file, when it shows none.
     Analyzed2DRes* shownResultMap(const QString& name) const;
-    bool saveEachSpectra(const QString& fname, EachSpectraKind kind);
+    QStringList saveEachSpectra(const QString& fname, EachSpectraKind kind);
     static std::unique_ptr<_FileDialog> saveDialog();
 
     const SavingParts parts;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -552,6 +553,66 @@ private slots:
 #if defined(__x86_64__)
         QCOMPARE(widerVectorsUsed(), bool(__builtin_cpu_supports("avx2")));
 #endif
+    }
+
+    // A reference whose file failed: what a file and the analysis gave goes, what the owner set
+    // stays, so the next load is analysed as the owner asked.
+    void clearDataKeepsSettings()
+    {
+        SuggestElm se;
+        se.use = true;
+        se.z = 26;
+        se.edge = 1;
+        se.e0 = 9000;
+        se.dEmin = -30;
+        se.dEmax = 40;
+        se.noiseFactor = 2;
+        XafsSpectrum s(stepSpectrum(), "ref", 0, 1.5, se);
+        s.preTo = -15;
+        s.postFrom = 25;
+        s.midPointAt(0.3);
+        s.shiftOn = true;
+        s.shift = 2.5;
+        s.format = 0;
+        s.i0.append(8900, 7);
+        s.outOfRange = true;
+        s.noisy = true;
+        QVERIFY(s.count() > 0 && s.smoothedY.size() == s.count() && s.dblNormPost.count() > 0);
+        QVERIFY(s.pre.npts > 0 && s.midx != 0 && s.dMut != 0);
+
+        s.clearData();
+        QCOMPARE(s.name, QString("ref"));
+        QVERIFY(s.sElm.use);
+        QCOMPARE(s.sElm.z, 26);
+        QCOMPARE(s.sElm.edge, 1);
+        QCOMPARE(s.sElm.e0, 9000.0);
+        QCOMPARE(s.sElm.dEmin, -30.0);
+        QCOMPARE(s.sElm.dEmax, 40.0);
+        QCOMPARE(s.sElm.noiseFactor, 2.0);
+        QCOMPARE(s.fitType, 0);
+        QCOMPARE(s.preTo, -15.0);
+        QCOMPARE(s.postFrom, 25.0);
+        QCOMPARE(s.midRatio, 0.3);
+        QCOMPARE(s.eCorr, 1.5);
+        QVERIFY(s.shiftOn);
+        QCOMPARE(s.shift, 2.5);
+
+        const XafsSpectrum fresh;
+        QVERIFY(sameBits(static_cast<const Spectrum&>(s), static_cast<const Spectrum&>(fresh)));
+        QCOMPARE(s.format, fresh.format);
+        QVERIFY(sameBits(s.i0, fresh.i0));
+        QVERIFY(sameBits(s.dblNormPost, fresh.dblNormPost));
+        QVERIFY(sameBits(s.dblNormPreBase, fresh.dblNormPreBase));
+        for (const auto& [line, freshLine] :
+            { std::pair { &s.pre, &fresh.pre }, std::pair { &s.post, &fresh.post } }) {
+            QVERIFY(sameBits(*line, *freshLine));
+            QVERIFY(sameBits(static_cast<const Spectrum&>(*line), static_cast<const Spectrum&>(*freshLine)));
+        }
+        QCOMPARE(s.pre.eFrom, fresh.pre.eFrom);
+        QCOMPARE(s.post.eTo, fresh.post.eTo);
+        QVERIFY(!s.outOfRange && !s.noisy);
+        QCOMPARE(s.midx, 0.0);
+        QCOMPARE(s.dMut, 0.0);
     }
 
     void valueSemantics()

@@ -121,19 +121,25 @@ private slots:
     {
         QTest::addColumn<QString>("fname");
         QTest::addColumn<int>("ext");
+        QTest::addColumn<bool>("suffixIsImage");
         QTest::addColumn<QString>("tiff");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("colorBar"); // empty: none written
-        QTest::newRow("second row shown") << "r.tif" << 1 << "r-1.tif"
+        QTest::newRow("second row shown") << "r.tif" << 1 << true << "r-1.tif"
                                           << "r-1.dat"
                                           << "r-1--cBar.tif";
-        QTest::newRow("no row shown") << "r.tif" << 0 << "r-0.tif"
+        QTest::newRow("no row shown") << "r.tif" << 0 << true << "r-0.tif"
                                       << "r-0.dat"
                                       << "r-0--cBar.tif";
-        QTest::newRow("other suffix: its colour bar") << "d/r.png" << 3 << "d/r-3.tif"
+        QTest::newRow("other suffix: its colour bar") << "d/r.png" << 3 << true << "d/r-3.tif"
                                                       << "d/r-3.dat"
                                                       << "d/r-3--cBar.png";
-        QTest::newRow("no suffix: no colour bar") << "r" << 1 << "r-1.tif"
+        // No image format to follow: the bar takes the map's, under the map's suffix.
+        QTest::newRow("suffix of no image format: as the map")
+            << "d/b_map.dat" << 0 << false << "d/b_map-0.tif"
+            << "d/b_map-0.dat"
+            << "d/b_map-0--cBar.tif";
+        QTest::newRow("no suffix: no colour bar") << "r" << 1 << false << "r-1.tif"
                                                   << "r-1.dat"
                                                   << "";
     }
@@ -141,12 +147,14 @@ private slots:
     {
         QFETCH(QString, fname);
         QFETCH(int, ext);
+        QFETCH(bool, suffixIsImage);
         QFETCH(QString, tiff);
         QFETCH(QString, text);
         QFETCH(QString, colorBar);
         QCOMPARE(resultMapName(fname, ext, QStringLiteral("tif")), abs(tiff));
         QCOMPARE(resultMapName(fname, ext, QStringLiteral("dat")), abs(text));
-        QCOMPARE(resultMapColorBarName(fname, ext), colorBar.isEmpty() ? QString() : abs(colorBar));
+        QCOMPARE(
+            resultMapColorBarName(fname, ext, suffixIsImage), colorBar.isEmpty() ? QString() : abs(colorBar));
     }
 
     void infoText()

@@ -151,7 +151,7 @@ private slots:
 
     void flatAndDark()
     {
-        QVERIFY(saveFlatDark(dir.path(), 512, 256));
+        QCOMPARE(saveFlatDark(dir.path(), 512, 256), QStringList());
         const ReadBack flat = readBack(dir.filePath(QStringLiteral("flat.dat")));
         const ReadBack dark = readBack(dir.filePath(QStringLiteral("dark.dat")));
         QVERIFY(flat.ok && dark.ok);
@@ -175,7 +175,10 @@ private slots:
         QFETCH(int, h);
         QTemporaryDir empty;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Can't save .*flat\\.dat")));
-        QVERIFY(!saveFlatDark(empty.path(), w, h));
+        const QDir folder(empty.path());
+        QCOMPARE(saveFlatDark(empty.path(), w, h),
+            (QStringList { folder.absoluteFilePath(QStringLiteral("flat.dat")),
+                folder.absoluteFilePath(QStringLiteral("dark.dat")) }));
         QVERIFY(QDir(empty.path()).isEmpty());
     }
 

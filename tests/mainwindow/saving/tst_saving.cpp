@@ -2,10 +2,12 @@
 // event that announces them (only once the file is written), the maps of the analyzer, the
 // flat and dark images, and the spectrum at the cursor sent to a loopback STARS stand-in and a
 // loopback TCP receiver. No dialog is ever opened: the tests call the slots or emit the
-// dialogs' signals with file names.
+// dialogs' signals with file names, or run batch lines through the batch window.
 
 #include "analyzer.h"
+#include "batchctrl.h"
 #include "body.h"
+#include "cmdtables.h"
 #include "colorbar.h"
 #include "configstore.h"
 #include "filedialogs.h"
@@ -28,8 +30,11 @@
 #include "xafsview.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImageReader>
+#include <QLoggingCategory>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,6 +128,39 @@ class TestSaving final : public QObject
             all += b;
         return all;
     }
+    // Every file under the folder, by its path there, sorted.
+    QStringList files() const
+    {
+        QStringList out;
+        QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << QDir(dir.path()).relativeFilePath(it.next());
+        out.sort();
+        return out;
+    }
+    QString batchLog() const { return body->batchCtrl->BatchLogs->toPlainText(); }
+    // Runs the line through the batch window and its interpreter, from an empty log, until the
+    // batch's end.
+    bool runBatch(const QString& line)
+    {
+        BatchCtrl* w = body->batchCtrl;
+        w->ClearLog->click();
+        w->BatchCmds->setPlainText(line);
+        w->execBatchSlot();
+        return QTest::qWaitFor([&] { return batchLog().endsWith(QLatin1String("end")); }, 20000);
+    }
+    // The batch window's log after a save: nothing but the batch's lines, or, for a save that
+    // failed, its warning line after the command's line.
+    void checkBatchLog(const QString& command, const QString& failure)
+    {
+        const QString log = batchLog();
+        const qsizetype echo = log.indexOf(command.section(QLatin1Char(' '), 0, 0) + QStringLiteral(" : "));
+        QVERIFY2(echo >= 0, qPrintable(log));
+        QCOMPARE(log.count(QLatin1String("Err:")), failure.isEmpty() ? 0 : 1);
+        if (!failure.isEmpty())
+            QVERIFY2(
+                log.indexOf(QStringLiteral("Err: ") + failure + QLatin1Char('\n')) > echo, qPrintable(log));
+    }
     // The strip of the window's colour bar at its present limits, labelled lo and hi.
     QImage barFor(double lo, double hi) const
     {
@@ -154,6 +192,9 @@ class TestSaving final : public QObject
 private slots:
     void initTestCase()
     {
+        // QtTest's logger crashes on a batch-thread line logged while the next row starts.
+        QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.batch.debug=false"));
+        setCommandTablesInit(&initExCmdTables);
         QVERIFY(dir.isValid());
         QVERIFY(QDir::setCurrent(dir.path())); // flat.dat and dark.dat go here
         const QString keyFile = path(QStringLiteral("nodeA.key"));
@@ -209,11 +250,44 @@ private slots:
         s.saveDataDialog->hide();
     }
 
+    // Nothing shown yet: the image is not written, nor are its colour bar and ".info" file. The
+    // warning names the image; a batch's save says so in the batch window's log too.
+    void imageWithNothingShown_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::newRow("dialog") << false;
+        QTest::newRow("batch") << true;
+    }
+    void imageWithNothingShown()
+    {
+        QFETCH(bool, batch);
+        QVERIFY(body->i1Imgs.isEmpty());
+        const QString image = path(QStringLiteral("blank.png"));
+        const QString failure = QStringLiteral("Image not saved: ") + image;
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(failure));
+        const QStringList before = files();
+        const int from = int(server.lines.size());
+        const QString command = QStringLiteral("save_image ") + image;
+        if (batch) {
+            QVERIFY(runBatch(command));
+            checkBatchLog(command, failure);
+        } else {
+            body->batchCtrl->ClearLog->click();
+            emit body->saving->saveImageDialog->fileSelected(image);
+            QCOMPARE(batchLog(), QString());
+        }
+        QCOMPARE(files(), before);
+        QCOMPARE(linesSince(from), QStringList());
+    }
+
     // Before any image there is no size: nothing is written. Then the loaded size, 1 and 0.
     void flatAndDark()
     {
         QVERIFY(body->i1Imgs.isEmpty());
-        QTest::ignoreMessage(QtWarningMsg, "Flat and dark images not saved: flat.dat, dark.dat");
+        QTest::ignoreMessage(QtWarningMsg,
+            qPrintable(QStringLiteral("Flat and dark images not saved: %1, %2")
+                           .arg(QDir::current().absoluteFilePath(QStringLiteral("flat.dat")),
+                               QDir::current().absoluteFilePath(QStringLiteral("dark.dat")))));
         body->SaveFlatDark->click();
         QVERIFY(!QFile::exists(path(QStringLiteral("flat.dat"))));
         QVERIFY(!QFile::exists(path(QStringLiteral("dark.dat"))));
@@ -281,61 +355,109 @@ private slots:
         QCOMPARE(linesSince(from), QStringList { event(QStringLiteral("SavedImage"), path(image)) });
     }
 
-    // A save that writes nothing announces nothing, and says which save failed at warning
-    // level, so that a batch log without debug lines shows it.
+    // A save whose main file fails writes nothing beside it and announces nothing; one whose
+    // side file fails keeps what it wrote. Either says which file was not written at warning
+    // level, so that a log without debug lines shows it, and in the batch window's log when a
+    // batch command saved.
     void failedSaves_data()
     {
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("num");
-        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<QString>("named"); // the file the warning names
+        QTest::addColumn<QStringList>("written");
         QTest::addColumn<QString>("what");
-        QTest::newRow("image, suffix of no image format") << "image"
-                                                          << "y.dat" << QString() << "y.dat"
-                                                          << "Image";
-        QTest::newRow("image, missing folder") << "image"
-                                               << "none/z.png" << QString() << "none/z.png"
-                                               << "Image";
-        QTest::newRow("numbered, separator in the number") << "image"
-                                                           << "sub/w.png" << QStringLiteral("../w") << "w.png"
-                                                           << "Numbered image";
-        QTest::newRow("screen, missing folder") << "screen"
-                                                << "none/s.png" << QString() << "none/s.png"
-                                                << "Screen";
-        QTest::newRow("text map, missing folder") << "text"
-                                                  << "none/t.dat" << QString() << "none/t-1.dat"
-                                                  << "Result map as text";
+        const QStringList none;
+        for (const bool batch : { false, true }) {
+            const char* by = batch ? "batch" : "window";
+            QTest::addRow("image, suffix of no image format, %s", by)
+                << "image" << QStringLiteral("y%1.dat").arg(batch) << QString() << batch
+                << QStringLiteral("y%1.dat").arg(batch) << none << "Image";
+            QTest::addRow("numbered, separator in the number, %s", by)
+                << "numbered" << QStringLiteral("sub/w%1.png").arg(batch) << QStringLiteral("../w") << batch
+                << QStringLiteral("sub/w%1.png").arg(batch) << none << "Numbered image";
+            // The map the display shows was never filled; no row is shown, so the number is 0.
+            QTest::addRow("TIFF map without samples, %s", by)
+                << "tiff" << QStringLiteral("q%1.tif").arg(batch) << QString() << batch
+                << QStringLiteral("q%1-0.tif").arg(batch) << none << "Result map";
+            // A folder holds the name of the ".info" file.
+            QTest::addRow("image, info file blocked, %s", by)
+                << "image" << QStringLiteral("k%1.png").arg(batch) << QString() << batch
+                << QStringLiteral("k%1.info").arg(batch)
+                << QStringList { QStringLiteral("k%1-cBar.png").arg(batch),
+                       QStringLiteral("k%1.png").arg(batch) }
+                << "Image";
+        }
+        QTest::newRow("image, missing folder")
+            << "image"
+            << "none/z.png" << QString() << false << "none/z.png" << none << "Image";
+        QTest::newRow("screen, missing folder")
+            << "screen"
+            << "none/s.png" << QString() << false << "none/s.png" << none << "Screen";
+        QTest::newRow("text map, missing folder")
+            << "text"
+            << "none/t.dat" << QString() << false << "none/t-1.dat" << none << "Result map as text";
     }
     void failedSaves()
     {
         QFETCH(QString, op);
         QFETCH(QString, given);
         QFETCH(QString, num);
-        QFETCH(QString, target);
+        QFETCH(bool, batch);
+        QFETCH(QString, named);
+        QFETCH(QStringList, written);
         QFETCH(QString, what);
+        const QString failure = what + QStringLiteral(" not saved: ") + path(named);
         QTest::ignoreMessage(QtWarningMsg,
-            QRegularExpression(QLatin1Char('^')
-                + QRegularExpression::escape(what + QStringLiteral(" not saved: ") + path(given))
-                + QLatin1Char('$')));
+            QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(failure) + QLatin1Char('$')));
         loadImages();
+        Analyzer* a = body->analyzer.get();
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sub")));
-        const QStringList before = QDir(dir.path()).entryList(QDir::Files);
-        const int from = int(server.lines.size());
-        if (op == QLatin1String("image") && num.isNull())
-            body->saveImage(path(given));
-        else if (op == QLatin1String("image"))
-            body->saveImageWNum(path(given), num);
-        else if (op == QLatin1String("screen"))
-            body->saveScreenAs(path(given));
-        else {
-            fillMap(*body->analyzer->lcfRefMap(1, 0));
-            body->analyzer->lcfRefs[1]->Show->click();
-            body->saveDataAsText(path(given), 1);
+        if (named.endsWith(QLatin1String(".info")))
+            QVERIFY(QDir(dir.path()).mkpath(named));
+        if (op == QLatin1String("text")) {
+            fillMap(*a->lcfRefMap(1, 0));
+            a->lcfRefs[1]->Show->click();
+        } else if (op == QLatin1String("tiff")) {
+            a->ShowDEdge->click();
+            body->saving->saveDataCfg->setSaveAsTiff();
         }
-        QVERIFY(!QFile::exists(path(target)));
-        QCOMPARE(linesSince(from), QStringList());
-        if (!num.isNull()) // nothing at all, not even the colour bar or the info file
-            QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+        const QStringList before = files();
+        const int from = int(server.lines.size());
+        body->batchCtrl->ClearLog->click();
+
+        QString command;
+        if (op == QLatin1String("image"))
+            command = QStringLiteral("save_image ") + path(given);
+        else if (op == QLatin1String("numbered"))
+            command = QStringLiteral("save_image_w_num %1 %2").arg(path(given), num);
+        else if (op == QLatin1String("tiff"))
+            command = QStringLiteral("save_data ") + path(given);
+        if (batch) {
+            QVERIFY(runBatch(command));
+            checkBatchLog(command, failure);
+        } else {
+            if (op == QLatin1String("image"))
+                body->saveImage(path(given));
+            else if (op == QLatin1String("numbered"))
+                body->saveImageWNum(path(given), num);
+            else if (op == QLatin1String("screen"))
+                body->saveScreenAs(path(given));
+            else if (op == QLatin1String("tiff"))
+                body->saveData(path(given));
+            else
+                body->saveDataAsText(path(given), 1);
+            QCOMPARE(batchLog(), QString());
+        }
+
+        QStringList after = before + written;
+        after.sort();
+        QCOMPARE(files(), after);
+        const QStringList announced = written.isEmpty()
+            ? QStringList()
+            : QStringList { event(QStringLiteral("SavedImage"), path(written.last())) };
+        QCOMPARE(linesSince(from), announced);
     }
 
     // The view as drawn, with the main window's overlay (the red cursor box), always as PNG;
@@ -405,13 +527,38 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().contains("# Format2 : SPACE-Separated\n"));
         QCOMPARE(linesSince(textFrom), QStringList { event(QStringLiteral("SavedDataAsText"), dat) });
+    }
 
-        // No row shown: number 0; the map of the display (never filled) gives no file.
-        a->ShowDEdge->click();
-        cfg->setSaveAsTiff();
-        body->saveData(path(QStringLiteral("q.tif")));
-        QVERIFY(!QFile::exists(path(QStringLiteral("q-0.tif"))));
-        QVERIFY(QFile::exists(path(QStringLiteral("q-0--cBar.tif"))));
+    // A TIFF map under a name whose suffix names no image format (through "Any Files"): the map
+    // is {base}-N.tif and its colour bar a TIFF beside it; the save is not reported failed.
+    void mapUnderADataName_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::newRow("dialog") << false;
+        QTest::newRow("batch") << true;
+    }
+    void mapUnderADataName()
+    {
+        QFETCH(bool, batch);
+        loadImages();
+        Analyzer* a = body->analyzer.get();
+        fillMap(*a->lcfRefMap(1, 0));
+        a->lcfRefs[1]->Show->click();
+        body->saving->saveDataCfg->setSaveAsTiff();
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("not saved")));
+        const QString base = QStringLiteral("b%1_map").arg(batch);
+        const QString command = QStringLiteral("save_data ") + path(base + QStringLiteral(".dat"));
+        if (batch) {
+            QVERIFY(runBatch(command));
+            checkBatchLog(command, QString());
+        } else {
+            emit body->saving->saveDataDialog->fileSelected(path(base + QStringLiteral(".dat")));
+        }
+        QVERIFY(readBack(path(base + QStringLiteral("-1.tif"))).ok);
+        QImageReader bar(path(base + QStringLiteral("-1--cBar.tif")));
+        QCOMPARE(bar.format(), QByteArray("tiff"));
+        QCOMPARE(bar.read().size(), QSize(ColorBar::StripWidth, ColorBar::StripHeight));
+        QVERIFY(!QFile::exists(path(base + QStringLiteral("-1--cBar.dat"))));
     }
 
     // The rendered maps of the rows in use, map 0 of each row, then map 1.
