@@ -18,6 +18,7 @@
 #include "memoryimages.h"
 #include "selectdatafiles.h"
 #include "stackloading.h"
+#include "walktally.h"
 #include "xafsfileselect.h"
 
 #include "../debuglog.h"
@@ -530,7 +531,13 @@ private slots:
 
         const QList<double> expected = calibrate(QRectF(0, 0, 8, 6), QStringLiteral("own.emp"));
         QCOMPARE(expected.size(), 2 * 8 * 6 + 12);
-        QCOMPARE(calibrate(area, QStringLiteral("far.emp")), expected);
+        {
+            // The calibration, its map file and NES step through the 48 points on the image a
+            // few times; a walk stepping through the area's points stops at once.
+            const WalkTally tally(1000);
+            QCOMPARE(calibrate(area, QStringLiteral("far.emp")), expected);
+            QVERIFY2(!tally.cutShort(), qPrintable(QString::number(tally.steps())));
+        }
         QCOMPARE(fileLines(QStringLiteral("far.emp")), fileLines(QStringLiteral("own.emp")));
         QVERIFY(fileLines(QStringLiteral("own.emp")).size() > 20);
         const AnalyzeCond& c = body->calibration->calibCond;
