@@ -1,6 +1,7 @@
 #include "analyzecond.h"
 
 #include "tiffdata.h"
+#include "walktally.h"
 
 #include <algorithm>
 #include <climits>
@@ -80,6 +81,10 @@ void AnalyzeCond::rewind()
 bool AnalyzeCond::next()
 {
     rowStart = false;
+    if (!WalkTally::step()) {
+        rowStart = true;
+        return false;
+    }
     // 64-bit sums: a cursor near INT_MAX plus a step must not wrap around.
     const qint64 nx = static_cast<qint64>(curX) + stepX;
     if (nx < x1) {
@@ -91,6 +96,14 @@ bool AnalyzeCond::next()
     const qint64 ny = static_cast<qint64>(curY) + stepY;
     curY = clampToInt(ny);
     return ny < y1;
+}
+
+void AnalyzeCond::moveToEnd()
+{
+    const RasterAxis rows = rasterRows(*this);
+    curX = clampToInt(static_cast<qint64>(x0) + halfX);
+    curY = clampToInt(rows.at(rows.count - 1) + stepY);
+    rowStart = true;
 }
 
 void AnalyzeCond::fillBlock(double* grid, double v) const

@@ -5,7 +5,9 @@
 // Usage: set() or rewind(), visit the current point, then next(), repeating while next()
 // returns true. The first point of every row (and the first row) is visited even when it lies
 // at or beyond the area's far edge, so callers that index a grid check the point first
-// (inGrid()).
+// (inGrid()). Every next() steps through one point on the thread's walk tally (walktally.h).
+
+#include "walktally.h"
 
 #include <QMetaType>
 #include <QRectF>
@@ -36,6 +38,8 @@ public:
     void set(int w, int h, int halfX, int halfY, const QRectF& area, int stepX, int stepY);
     void rewind();
     bool next();
+    // Where a walk from rewind() through every point leaves the cursor: after the last point.
+    void moveToEnd();
     // Writes v into the block of the current point in a grid of w x h cells; cells outside the
     // grid are skipped.
     void fillBlock(double* grid, double v) const;
@@ -116,6 +120,29 @@ struct RasterPart {
     bool leavesOut() const { return k1 - k0 < cols.count || j1 - j0 < rows.count; }
 };
 RasterPart rasterPartIn(const AnalyzeCond& ac, const CentreBox& box);
+
+// One row of the points of a raster part: its index j and position y among the raster's rows,
+// and the columns cols.at(k) for k0 <= k < k1.
+struct RasterRow {
+    qint64 j = 0;
+    qint64 y = 0;
+    RasterAxis cols;
+    qint64 k0 = 0, k1 = 0;
+};
+
+// Visits the rows of part that hold points, in raster order: f(const RasterRow&). Each row's
+// points are stepped through on the thread's walk tally; false when it stopped the walk.
+template <typename F> bool forEachRowOf(const RasterPart& part, F&& f)
+{
+    if (part.isEmpty())
+        return true;
+    for (qint64 j = part.j0; j < part.j1; ++j) {
+        if (!WalkTally::step(part.k1 - part.k0))
+            return false;
+        f(RasterRow { j, part.rows.at(j), part.cols, part.k0, part.k1 });
+    }
+    return true;
+}
 
 // The cells an image holds where it is stored, its offset applied.
 CentreBox storedCells(const TiffData& img);

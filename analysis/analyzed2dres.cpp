@@ -253,13 +253,11 @@ std::unique_ptr<quint16[]> Analyzed2DRes::tiffDataForSave(
         // The buffer starts zeroed, which is what every point off the image gives: only the
         // rows and columns of the points on it are visited, each point into its place in
         // raster order.
-        const auto [cols, rows, k0, k1, j0, j1] = rasterPartIn(area, imageBox(area));
-        for (qint64 j = j0; k0 < k1 && j < j1; ++j) {
-            const qint64 y = rows.at(j);
-            quint16* row = buf.get() + j * cols.count;
-            for (qint64 k = k0; k < k1; ++k)
-                row[k] = sampleOf(cell(grid, cols.at(k), y), lo, hi);
-        }
+        forEachRowOf(rasterPartIn(area, imageBox(area)), [&](const RasterRow& r) {
+            quint16* row = buf.get() + r.j * r.cols.count;
+            for (qint64 k = r.k0; k < r.k1; ++k)
+                row[k] = sampleOf(cell(grid, r.cols.at(k), r.y), lo, hi);
+        });
         sampleCount = static_cast<int>(points);
     } else {
         for (qint64 i = 0; i < n; ++i)

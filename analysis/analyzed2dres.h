@@ -5,8 +5,9 @@
 //
 // The grids span the whole image (w x h of `area`) so that a point's block is plain indexing.
 // Points of `area` that fall outside the grid (an area reaching past the image, negative
-// coordinates) are never read or written, nor visited: exports give them 0, and the walks that
-// process a map pass over them, so their cost follows the points on the image.
+// coordinates) are never read or written, nor visited: the TIFF export gives them 0, the text
+// export leaves them out, and the walks that process a map pass over them, so their cost follows
+// the points on the image.
 
 #include "analyzecond.h"
 #include "quadsurfacefit.h"
@@ -64,7 +65,8 @@ public:
     // Sum of `values` over the block centred on (ix, iy); cells outside the grid count 0.
     double blockSum(int ix, int iy, int a, int b) const;
     void copyFrom(const Analyzed2DRes* other);
-    // Writes the analysed points as text; the written file's name, or empty on any failure.
+    // Writes the analysed points on the image as text; the written file's name, or empty on any
+    // failure.
     QString saveAsText(const QFileInfo& fi, bool asAnalyzed, bool csv, bool xyz);
 
     bool hasGrids() const { return values && procValues; }

@@ -90,11 +90,43 @@ void rasterPowerSums(qint64 first, qint64 step, qint64 count, double sums[5])
         sums[p] = static_cast<double>(s[p]);
 }
 
+namespace
+{
+
+// The points of the raster outside the box, given to the maps as setData would give them z. A
+// walk over the box's points in raster order calls before() ahead of the first point it visits
+// in each row, and finish() at its end.
+class OutsidePoints final
+{
+public:
+    OutsidePoints(
+        const AnalyzeCond& raster, const CentreBox& box, double z, const QList<Analyzed2DRes*>& maps);
+
+    const RasterPart& inBox() const { return in; }
+    // The first outside point widens the ranges when it comes before (x, y) in raster order; the
+    // later ones, holding the same value, never change them.
+    void before(qint64 x, qint64 y);
+    // The ranges (when the first outside point comes after every visited one), then every
+    // outside point into each map's surface.
+    void finish();
+
+private:
+    void widenRanges();
+
+    RasterPart in; // the points in the box
+    double z = 0.0;
+    const QList<Analyzed2DRes*>& maps;
+    bool anyOutside = false; // not yet in the surfaces
+    bool rangePending = false; // the first outside point not yet in the ranges
+    qint64 firstX = 0;
+    qint64 firstY = 0;
+};
+
 OutsidePoints::OutsidePoints(
-    const AnalyzeCond& raster, const CentreBox& box, double z_, QList<Analyzed2DRes*> maps_)
+    const AnalyzeCond& raster, const CentreBox& box, double z_, const QList<Analyzed2DRes*>& maps_)
     : in(rasterPartIn(raster, box))
     , z(z_)
-    , maps(std::move(maps_))
+    , maps(maps_)
 {
     // The first point outside the box in raster order.
     qint64 fk = 0, fj = 0;
@@ -161,4 +193,18 @@ void OutsidePoints::finish()
     // No cell changed, but readers that cache on the revision see the new range.
     for (Analyzed2DRes* map : std::as_const(maps))
         ++map->revision;
+}
+
+} // namespace
+
+bool walkNearPoints(const AnalyzeCond& raster, const CentreBox& box, double z,
+    const QList<Analyzed2DRes*>& maps, const std::function<void(const RasterRow&)>& visitRow)
+{
+    OutsidePoints outside(raster, box, z, maps);
+    const bool whole = forEachRowOf(outside.inBox(), [&](const RasterRow& row) {
+        outside.before(row.cols.at(row.k0), row.y);
+        visitRow(row);
+    });
+    outside.finish();
+    return whole;
 }

@@ -1,5 +1,7 @@
 // The text file of a result map: a fixed header, then the analysed points of the map's area,
-// one line per point (x, y, value) or one line per row of the area (values only).
+// one line per point (x, y, value) or one line per row of the area (values only). Only the
+// points whose centres lie on the image hold values: an area reaching past it lists the rows
+// and columns of those points, so the file follows the image, not the area.
 
 #include "analysislog.h"
 #include "analyzed2dres.h"
@@ -10,7 +12,6 @@
 #include <QDateTime>
 
 #include <charconv>
-#include <climits>
 #include <memory>
 #include <new>
 
@@ -34,14 +35,18 @@ QString Analyzed2DRes::saveAsText(const QFileInfo& fi, bool asAnalyzed, bool csv
 {
     Q_UNUSED(asAnalyzed); // the file always lists the analysed points of `area`
     const QString path = fi.filePath();
-    // Every point of the area has its line or value, those off the image too (0), so the file
-    // grows with the area: one of more points than an image holds (a view window zoomed far out,
-    // up to 2^64 points) is refused, as the TIFF export refuses it.
-    const qint64 perRow = area.pointsPerRow(), rows = area.rowCount();
-    if (perRow > INT_MAX / rows) {
-        qCWarning(lcAnalysis).noquote()
-            << "saveAsText: too many points" << perRow << "x" << rows << "for" << path;
-        return QString();
+    // An area reaching past the image (a selection far out, a view window zoomed out to the int
+    // range) would give a line for each of up to 2^64 points, all 0 but those on the image.
+    const RasterPart part = rasterPartIn(area, imageBox(area));
+    // 64-bit: the distance across an area can pass the int range.
+    qint64 xNum = (qint64(area.x1) - area.x0) / area.stepX + 1;
+    qint64 yNum = (qint64(area.y1) - area.y0) / area.stepY + 1;
+    if (part.leavesOut()) {
+        // The header counts what is written.
+        xNum = part.isEmpty() ? 0 : part.k1 - part.k0;
+        yNum = part.isEmpty() ? 0 : part.j1 - part.j0;
+        qCDebug(lcAnalysis).noquote() << "saveAsText:" << xNum << "x" << yNum << "points on the image of"
+                                      << part.cols.count << "x" << part.rows.count << "for" << path;
     }
 
     QByteArray header;
@@ -52,9 +57,8 @@ QString Analyzed2DRes::saveAsText(const QFileInfo& fi, bool asAnalyzed, bool csv
     header += "## Energy : \n";
     header += xyz ? "# Format1 : XYZ\n" : "# Format1 : VVV\n";
     header += csv ? "# Format2 : CSV\n" : "# Format2 : SPACE-Separated\n";
-    // 64-bit: the distance across an area can pass the int range.
-    header += "# X-NUM " + QByteArray::number((qint64(area.x1) - area.x0) / area.stepX + 1) + '\n';
-    header += "# Y-NUM " + QByteArray::number((qint64(area.y1) - area.y0) / area.stepY + 1) + '\n';
+    header += "# X-NUM " + QByteArray::number(xNum) + '\n';
+    header += "# Y-NUM " + QByteArray::number(yNum) + '\n';
     header += "## End of Header ##\n";
 
     const auto writeBody = [&](QIODevice& file) {
@@ -71,27 +75,30 @@ QString Analyzed2DRes::saveAsText(const QFileInfo& fi, bool asAnalyzed, bool csv
         };
         const char sep = csv ? ',' : ' ';
         const double* grid = values.get();
-        area.rewind();
-        do {
-            // Points outside the grid (an area reaching past the image) have no value: 0.
-            const double v = grid && area.inGrid() ? cell(grid, area.curX, area.curY) : 0.0;
-            if (xyz) {
-                o = putInt(o, area.curX);
-                *o++ = sep;
-                o = putInt(o, area.curY);
-                *o++ = sep;
-                o += shortestNumberText(v, o);
-                *o++ = '\n';
-            } else {
-                *o++ = area.rowStart ? '\n' : sep;
-                o += shortestNumberText(v, o);
+        ok = forEachRowOf(part, [&](const RasterRow& row) {
+            for (qint64 k = row.k0; ok && k < row.k1; ++k) {
+                const qint64 x = row.cols.at(k);
+                const double v = grid ? cell(grid, x, row.y) : 0.0;
+                if (xyz) {
+                    o = putInt(o, int(x));
+                    *o++ = sep;
+                    o = putInt(o, int(row.y));
+                    *o++ = sep;
+                    o += shortestNumberText(v, o);
+                    *o++ = '\n';
+                } else {
+                    *o++ = k == row.k0 ? '\n' : sep;
+                    o += shortestNumberText(v, o);
+                }
+                if (o - buf.get() >= ChunkBytes)
+                    flush();
             }
-            if (o - buf.get() >= ChunkBytes)
-                flush();
-        } while (ok && area.next());
+        }) && ok;
+        // VVV: the line end closing the last row, or the empty line alone when there is none.
         if (!xyz)
             *o++ = '\n';
         flush();
+        area.moveToEnd();
         return ok;
     };
     // Written aside and moved into place at the end: a failed write leaves no partial file and

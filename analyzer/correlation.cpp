@@ -199,18 +199,18 @@ void fillCorrelationMaps(const AnalyzeCond& area, const QList<CorrelationRow>& u
     for (const RatioSource& src : sources)
         grids = unite(grids, src.values ? CentreBox { 0, src.w, 0, src.h } : CentreBox());
     const CentreBox box = blockReach(grids, area.halfX, area.halfY);
-    const auto [cols, rows, k0, k1, j0, j1] = rasterPartIn(area, box);
-    OutsidePoints outside(area, box, 0.0, { &cor, &corTh });
-    for (qint64 row = j0; k0 < k1 && row < j1; row++) {
-        const int y = int(rows.at(row));
+    // Without element rows nothing is written, but the rows still report progress.
+    QList<Analyzed2DRes*> written;
+    if (anyRows)
+        written = { &cor, &corTh };
+    walkNearPoints(area, box, 0.0, written, [&](const RasterRow& row) {
+        const int y = int(row.y);
         if (progress)
             progress(progressText(y, area.y0, area.y1));
-        if (anyRows)
-            outside.before(cols.at(k0), y);
-        for (qint64 start = k0; anyRows && start < k1; start += ChunkPoints) {
-            const int k = int(std::min<qint64>(ChunkPoints, k1 - start));
+        for (qint64 start = row.k0; anyRows && start < row.k1; start += ChunkPoints) {
+            const int k = int(std::min<qint64>(ChunkPoints, row.k1 - start));
             for (int j = 0; j < k; j++)
-                xs[j] = int(cols.at(start + j));
+                xs[j] = int(row.cols.at(start + j));
             std::fill(dd, dd + k, 0.0);
             std::fill(ds, ds + k, 0.0);
             for (const RatioSource& src : sources)
@@ -233,7 +233,5 @@ void fillCorrelationMaps(const AnalyzeCond& area, const QList<CorrelationRow>& u
                 corTh.setData(xs[j], y, area.halfX, area.halfY, c[j] < th ? 0.0 : c[j]);
             }
         }
-    }
-    if (anyRows)
-        outside.finish();
+    });
 }

@@ -46,12 +46,9 @@ void combineMaps(const Analyzed2DRes& map1, const Analyzed2DRes& map2, Analyzed2
     // together, so the walk costs the points near the grids.
     const CentreBox box
         = blockReach(unite(unite(gridOf(map1), gridOf(map2)), imageBox(ac)), ac.halfX, ac.halfY);
-    OutsidePoints outside(ac, box, processedValue(type, 0.0, 0.0), { &out });
-    forEachPointIn(ac, box, [&](const AnalyzeCond& p, bool firstInRow) {
+    forEachNearPoint(ac, box, processedValue(type, 0.0, 0.0), { &out }, [&](const AnalyzeCond& p, bool) {
         const int x = p.curX;
         const int y = p.curY;
-        if (firstInRow)
-            outside.before(x, y);
         const double a = map1.blockSum(x, y, p.halfX, p.halfY);
         const double b = map2.blockSum(x, y, p.halfX, p.halfY);
         const double v = processedValue(type, a, b);
@@ -60,5 +57,4 @@ void combineMaps(const Analyzed2DRes& map1, const Analyzed2DRes& map2, Analyzed2
             << x << ' ' << y << ' ' << v << ' ' << cellOf(out, x, y) << ' ' << p.halfX << ' ' << p.halfY
             << ' ' << out.area.w << ' ' << out.area.h;
     });
-    outside.finish();
 }

@@ -48,10 +48,8 @@ void sumUpMap(const QList<TiffData*>& images, const QList<SumUpRange>& ranges, c
             stored = unite(stored, storedCells(*img));
     }
     const CentreBox box = blockReach(stored, area.halfX, area.halfY);
-    OutsidePoints outside(area, box, 0.0, { &map });
-    forEachPointIn(area, box, [&](const AnalyzeCond& a, bool firstInRow) {
+    forEachNearPoint(area, box, 0.0, { &map }, [&](const AnalyzeCond& a, bool firstInRow) {
         if (firstInRow) {
-            outside.before(a.curX, a.curY);
             const double lo = map.useProcImg ? map.procMin : map.dataMin;
             const double hi = map.useProcImg ? map.procMax : map.dataMax;
             qCDebug(lcMainWindow) << "sum up row" << a.curY << lo << hi;
@@ -59,7 +57,6 @@ void sumUpMap(const QList<TiffData*>& images, const QList<SumUpRange>& ranges, c
         map.setData(
             a.curX, a.curY, a.halfX, a.halfY, sumUpAt(images, ranges, a.curX, a.curY, a.halfX, a.halfY));
     });
-    outside.finish();
 }
 
 bool saveSumUpImage(Analyzed2DRes& map, const QString& path)

@@ -100,3 +100,9 @@ bool areaOfPointsIn(const AnalyzeCond& a, const CentreBox& box, AnalyzeCond& out
         QRectF(left, top, cols.at(k1 - 1) + 1 - left, rows.at(j1 - 1) + 1 - top), a.stepX, a.stepY);
     return true;
 }
+
+qint64 pointsIn(const AnalyzeCond& a, const CentreBox& box)
+{
+    AnalyzeCond near;
+    return areaOfPointsIn(a, box, near) ? near.pointsPerRow() * near.rowCount() : 0;
+}

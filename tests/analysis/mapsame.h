@@ -23,3 +23,6 @@ QString mapDifference(Analyzed2DRes& got, Analyzed2DRes& expected, double surfac
 // The area whose raster holds exactly the points of a whose centre lies in box, with a's steps
 // and half-widths; false when there is none.
 bool areaOfPointsIn(const AnalyzeCond& a, const CentreBox& box, AnalyzeCond& out);
+
+// The number of points of a whose centre lies in box: what a walk over them steps through.
+qint64 pointsIn(const AnalyzeCond& a, const CentreBox& box);

@@ -2,11 +2,9 @@
 #include "colormapping.h"
 #include "colortables.h"
 #include "mapsame.h"
-
-#include "../debuglog.h"
+#include "walktally.h"
 
 #include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -410,8 +408,6 @@ private slots:
     // A view window zoomed far out gives an area of up to 2^32 points a row and as many rows:
     // more points than an image holds is refused (the product of the two counts would overflow
     // 64 bits, and a buffer sized to the grid would be overrun); the grid itself still exports.
-    // The text file, which lists every point of the area, is refused at once as well: it would
-    // fill any disk.
     void exportOfHugeArea_data()
     {
         QTest::addColumn<QRectF>("area");
@@ -436,13 +432,6 @@ private slots:
         QVERIFY(grid);
         QCOMPARE(m.sampleCount, 100);
         QCOMPARE(grid[4 * 10 + 4], quint16(65535));
-
-        const QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("huge.dat"));
-        QTest::ignoreMessage(
-            QtWarningMsg, QRegularExpression(QStringLiteral("^saveAsText: too many points")));
-        QCOMPARE(m.saveAsText(QFileInfo(path), true, true, true), QString());
-        QVERIFY(!QFileInfo::exists(path));
     }
 
     // Areas whose points lie outside the grid: nothing outside is read or written.
@@ -478,7 +467,7 @@ private slots:
     // Processing and exporting a map whose area reaches past the image (a selection far out, or a
     // view window zoomed out to the whole int range) gives what the area holding just the points
     // on the image gives: those are the only points read or written. The points off the image
-    // are passed over, so rows without a point on it are not visited and write no debug line.
+    // are passed over: the walks step through the points on it alone.
     void processingPastTheImage_data()
     {
         QTest::addColumn<QRectF>("area");
@@ -510,28 +499,24 @@ private slots:
         ownMap.setAnalyzeCond(own);
         // Values with spikes, so that both deglitch operations replace some.
         int i = 0;
-        QSet<int> rowsWithPoints;
         forEachPointIn(far, imageBox(far), [&](const AnalyzeCond& p, bool) {
             const double v = (i % 11 == 5) ? 400.0 + i : (i * 7 % 13) * 0.5;
             ++i;
             farMap.setData(p.curX, p.curY, half, half, v);
             ownMap.setData(p.curX, p.curY, half, half, v);
-            rowsWithPoints.insert(p.curY);
         });
         QCOMPARE(anyOnImage, i > 0);
         const size_t cells = 10 * 8 * sizeof(double);
 
         farMap.setDeglitchConds(1.5, 0.3);
         ownMap.setDeglitchConds(1.5, 0.3);
-        {
-            const TestLog::Capture log;
-            farMap.deglitch();
-            const QStringList lines = log.messages(QtDebugMsg);
-            QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^deglitch -?\\d+$"))).size(),
-                rowsWithPoints.size());
-            QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^deglitch 2 -?\\d+$"))).size(),
-                rowsWithPoints.size());
-        }
+        // Each operation walks the points twice, stepping through those on the image alone.
+        const auto stepsOf = [&](const std::function<void()>& operation) {
+            const WalkTally tally(2 * i);
+            operation();
+            return tally.steps();
+        };
+        QCOMPARE(stepsOf([&] { farMap.deglitch(); }), qint64(2 * i));
         if (anyOnImage) {
             ownMap.deglitch();
             QVERIFY(std::memcmp(farMap.procValues.get(), ownMap.procValues.get(), cells) == 0);
@@ -542,14 +527,7 @@ private slots:
             QCOMPARE(farMap.procMax, -1e300);
         }
 
-        {
-            const TestLog::Capture log;
-            farMap.deglitch2(40);
-            QCOMPARE(log.messages(QtDebugMsg)
-                         .filter(QRegularExpression(QStringLiteral("^deglitch2 -?\\d+$")))
-                         .size(),
-                rowsWithPoints.size());
-        }
+        QCOMPARE(stepsOf([&] { farMap.deglitch2(40); }), qint64(2 * i));
         if (anyOnImage) {
             ownMap.deglitch2(40);
             QVERIFY(std::memcmp(farMap.procValues.get(), ownMap.procValues.get(), cells) == 0);

@@ -1,6 +1,7 @@
 #include "analyzed2dres.h"
 #include "mapsame.h"
 #include "outsidepoints.h"
+#include "walktally.h"
 
 #include <QTest>
 
@@ -32,16 +33,19 @@ std::unique_ptr<Analyzed2DRes> newMap(const AnalyzeCond& a, bool carried)
     return m;
 }
 
-// The points inside box given to setData, the others through OutsidePoints, as the map walks do.
+// The points inside box given to setData, the others through the walk, as the map walks do.
+// The walk steps through the points in the box alone.
 void fillNearPoints(Analyzed2DRes& m, const AnalyzeCond& a, const CentreBox& box, double z)
 {
-    OutsidePoints outside(a, box, z, { &m });
-    forEachPointIn(a, box, [&](const AnalyzeCond& p, bool firstInRow) {
-        if (firstInRow)
-            outside.before(p.curX, p.curY);
+    const qint64 near = pointsIn(a, box);
+    const WalkTally tally(near);
+    qint64 visits = 0;
+    QVERIFY(forEachNearPoint(a, box, z, { &m }, [&](const AnalyzeCond& p, bool) {
         m.setData(p.curX, p.curY, p.halfX, p.halfY, nearValue(p.curX, p.curY));
-    });
-    outside.finish();
+        ++visits;
+    }));
+    QCOMPARE(tally.steps(), near);
+    QCOMPARE(visits, near);
 }
 
 } // namespace
@@ -101,7 +105,7 @@ private slots:
         QVERIFY(std::isfinite(sums[4]) && sums[4] > 0);
     }
 
-    // A map written through its points near the image and OutsidePoints for the rest holds what a
+    // A map written through its points near the image and the walk for the rest holds what a
     // walk giving every point to setData leaves: the grid, the range and where each end was first
     // reached (ties to the earlier point), and the surface to the bit.
     void fillsLikeEveryPoint_data()

@@ -5,6 +5,7 @@
 #include "elemrowlookup.h"
 #include "mapprocessing.h"
 #include "mapsame.h"
+#include "walktally.h"
 
 #include "../debuglog.h"
 
@@ -221,15 +222,17 @@ private slots:
         expected.setAnalyzeCond(ac);
         fillEveryPoint(expected, ac, value);
 
+        // The points visited: those whose blocks reach the 8 x 7 cells of the three grids.
+        const qint64 near = pointsIn(ac, blockReach(CentreBox { 0, 8, 0, 7 }, ac.halfX, ac.halfY));
         const TestLog::Capture log;
-        combineMaps(m1, m2, out, ac, type);
+        {
+            const WalkTally tally(near);
+            combineMaps(m1, m2, out, ac, type);
+            QCOMPARE(tally.steps(), near);
+        }
         const QString difference = mapDifference(out, expected, surfaceTolerance);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
-        // The points visited: those whose blocks reach the 8 x 7 cells of the three grids.
-        const CentreBox box = blockReach(CentreBox { 0, 8, 0, 7 }, ac.halfX, ac.halfY);
-        const auto [k0, k1] = rasterColumns(ac).within(box.left, box.right);
-        const auto [j0, j1] = rasterRows(ac).within(box.top, box.bottom);
-        QCOMPARE(log.messages(QtDebugMsg).size(), (k1 - k0) * (j1 - j0));
+        QCOMPARE(log.messages(QtDebugMsg).size(), near);
     }
 
     // The whole int range at bin 1: 2^64 / 9 points, of which the walk visits those near the
@@ -242,9 +245,14 @@ private slots:
         fillMap(m2, 8, 6, 2);
         AnalyzeCond ac;
         ac.set(8, 6, 1, 1, QRectF(INT_MIN, INT_MIN, 4294967295.0, 4294967295.0), -1, -1);
-        combineMaps(m1, m2, out, ac, MapProcType::Div);
         AnalyzeCond nearArea;
         QVERIFY(areaOfPointsIn(ac, blockReach(imageBox(ac), 1, 1), nearArea));
+        {
+            const qint64 nearPoints = nearArea.pointsPerRow() * nearArea.rowCount();
+            const WalkTally tally(nearPoints);
+            combineMaps(m1, m2, out, ac, MapProcType::Div);
+            QCOMPARE(tally.steps(), nearPoints);
+        }
         combineMaps(m1, m2, near, nearArea, MapProcType::Div);
         QVERIFY(std::memcmp(out.values.get(), near.values.get(), 8 * 6 * sizeof(double)) == 0);
         QVERIFY(out.dataMax == near.dataMax);
@@ -576,8 +584,14 @@ private slots:
                 m->setData(5, 1, half, half, -0.5);
             }
         }
+        const CentreBox box = blockReach(CentreBox { 0, 8, 0, 7 }, half, half);
         QStringList progress;
-        fillCorrelationMaps(area, used, true, 0.2, cor, corTh, [&](const QString& t) { progress.append(t); });
+        {
+            const WalkTally tally(pointsIn(area, box));
+            fillCorrelationMaps(
+                area, used, true, 0.2, cor, corTh, [&](const QString& t) { progress.append(t); });
+            QCOMPARE(tally.steps(), pointsIn(area, box));
+        }
 
         const double s[2] = { 1.5, -0.5 };
         const auto correlation = [&](int x, int y) {
@@ -595,7 +609,6 @@ private slots:
         difference = mapDifference(corTh, expTh);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
 
-        const CentreBox box = blockReach(CentreBox { 0, 8, 0, 7 }, half, half);
         const auto [k0, k1] = rasterColumns(area).within(box.left, box.right);
         const auto [j0, j1] = rasterRows(area).within(box.top, box.bottom);
         QCOMPARE(progress.size(), k0 < k1 ? j1 - j0 : 0);
@@ -611,7 +624,11 @@ private slots:
         cor.setAnalyzeCond(area);
         corTh.setAnalyzeCond(area);
         int rows = 0;
-        fillCorrelationMaps(area, { { &r, 1 } }, true, 0.5, cor, corTh, [&](const QString&) { rows++; });
+        {
+            const WalkTally tally(8 * 6);
+            fillCorrelationMaps(area, { { &r, 1 } }, true, 0.5, cor, corTh, [&](const QString&) { rows++; });
+            QCOMPARE(tally.steps(), 8 * 6);
+        }
         QCOMPARE(rows, 6);
         QCOMPARE(cellAt(cor, 7, 5), 1.0);
         QCOMPARE(cor.dataMin, 0.0);

@@ -9,6 +9,7 @@
 #include "sumup.h"
 #include "sumupctrl.h"
 #include "tiffdata.h"
+#include "walktally.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,9 +149,9 @@ private slots:
 
     // An area reaching past the images (a selection far out, a view window zoomed out): the map
     // holds what summing every point of the area one by one gives it (grid, range and where its
-    // ends were reached, surface to the bit), while only the points whose blocks reach an image
-    // or the map's grid are visited, and only their rows write the debug line. One image lies
-    // shifted past the others, so that points off the map's grid still sum something.
+    // ends were reached, surface to the bit), while the walk steps through only the points whose
+    // blocks reach an image or the map's grid, and only their rows write the debug line. One
+    // image lies shifted past the others, so that points off the map's grid still sum something.
     void areaPastTheImages_data()
     {
         QTest::addColumn<QRectF>("rect");
@@ -177,11 +178,15 @@ private slots:
         expected.setAnalyzeCond(area);
         fillEveryPoint(
             expected, area, [&](int x, int y) { return sumUpAt(stack, ranges, x, y, half, half); });
+        const CentreBox box = blockReach(CentreBox { 0, 10, -2, 5 }, half, half);
         const TestLog::Capture log;
-        sumUpMap(stack, ranges, area, map);
+        {
+            const WalkTally tally(pointsIn(area, box));
+            sumUpMap(stack, ranges, area, map);
+            QCOMPARE(tally.steps(), pointsIn(area, box));
+        }
         const QString difference = mapDifference(map, expected);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
-        const CentreBox box = blockReach(CentreBox { 0, 10, -2, 5 }, half, half);
         const auto [k0, k1] = rasterColumns(area).within(box.left, box.right);
         const auto [j0, j1] = rasterRows(area).within(box.top, box.bottom);
         QCOMPARE(log.count(QStringLiteral("sum up row")), k0 < k1 ? j1 - j0 : 0);
@@ -193,8 +198,12 @@ private slots:
     {
         QList<TiffData*> stack = powerStack(2);
         Analyzed2DRes map(QStringLiteral("Sum Up Img"));
-        sumUpMap(stack, { { 0, 2, 0 } },
-            areaOf(4, 3, 0, 0, QRectF(INT_MIN, INT_MIN, 4294967295.0, 4294967295.0)), map);
+        {
+            const WalkTally tally(12);
+            sumUpMap(stack, { { 0, 2, 0 } },
+                areaOf(4, 3, 0, 0, QRectF(INT_MIN, INT_MIN, 4294967295.0, 4294967295.0)), map);
+            QCOMPARE(tally.steps(), 12);
+        }
         for (int i = 0; i < 12; i++)
             QCOMPARE(map.values[i], 3.0);
         QCOMPARE(map.dataMin, 0.0);

@@ -3,6 +3,7 @@
 
 #include "analyzed2dres.h"
 #include "calibration.h"
+#include "walktally.h"
 
 #include <QPoint>
 #include <QTest>
@@ -390,7 +391,6 @@ private slots:
 
         Analyzed2DRes map(QStringLiteral("a2d esm"));
         CalibRun run;
-        QVERIFY(run.start(r, standard(), CalibConds(), map));
         QList<double> progress;
         QList<QPoint> asked;
         const CalibRun::PointSpectrum at = [&](int x, int y) {
@@ -399,8 +399,14 @@ private slots:
         };
         qint64 steps = 0;
         CalibRun::Step st = CalibRun::Step::More;
-        while (st == CalibRun::Step::More && ++steps <= 10'000'000)
-            st = run.step(at, map, [&](double p) { progress << p; });
+        {
+            // A walk stepping through the points off the image stops at once.
+            const WalkTally tally(points.size());
+            QVERIFY(run.start(r, standard(), CalibConds(), map));
+            while (st == CalibRun::Step::More && ++steps <= 10'000'000)
+                st = run.step(at, map, [&](double p) { progress << p; });
+            QCOMPARE(tally.steps(), points.size());
+        }
         QCOMPARE(st, CalibRun::Step::Done);
         QCOMPARE(asked, points);
         QCOMPARE(geometry(map.area), geometry(expected.area));

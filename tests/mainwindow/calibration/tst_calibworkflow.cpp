@@ -1,6 +1,6 @@
 // The main window's energy calibration and map file: the panel and its links, a run over a
 // stack with its blocks, progress and end signal, start/stop, the map saved and read back
-// through the window, one batch report per read, refused files that change nothing, the
+// through the window and by the batch command with its report, refused files that change nothing, the
 // analyzer's map reads, clearing and smoothing the map.
 
 #include "analysis2dworkflow.h"
@@ -20,6 +20,7 @@
 #include "selectdatafiles.h"
 #include "stackloading.h"
 #include "totali0fixtures.h"
+#include "walktally.h"
 #include "xafsfileselect.h"
 
 #include "../debuglog.h"
@@ -605,7 +606,13 @@ private slots:
 
         const QList<double> expected = calibrate(QRectF(0, 0, 8, 6), QStringLiteral("own.emp"));
         QCOMPARE(expected.size(), 2 * 8 * 6 + 12);
-        QCOMPARE(calibrate(area, QStringLiteral("far.emp")), expected);
+        {
+            // The calibration, its map file and NES step through the 48 points on the image a
+            // few times; a walk stepping through the area's points stops at once.
+            const WalkTally tally(1000);
+            QCOMPARE(calibrate(area, QStringLiteral("far.emp")), expected);
+            QVERIFY2(!tally.cutShort(), qPrintable(QString::number(tally.steps())));
+        }
         QCOMPARE(fileLines(QStringLiteral("far.emp")), fileLines(QStringLiteral("own.emp")));
         QVERIFY(fileLines(QStringLiteral("own.emp")).size() > 20);
         const AnalyzeCond& c = body->calibration->calibCond;

@@ -11,6 +11,7 @@
 #include "mapstatistics.h"
 #include "tcpreceiver.h"
 #include "tiffdata.h"
+#include "walktally.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -59,7 +60,8 @@ private slots:
 
     // Bins and areas at the ends of the int range, or turned inside out, then a 2D run or a
     // calibration over the stack through the batch line: each ends with its one report, reads
-    // nothing outside the images and leaves no run behind.
+    // nothing outside the images, steps through the points on them alone and leaves no run
+    // behind.
     void extremeRuns_data()
     {
         QTest::addColumn<QString>("settings");
@@ -94,9 +96,15 @@ private slots:
         for (const QString& line : settings.split(QLatin1Char(';')))
             exec(line);
         reports->clear();
-        exec(run);
-        QTRY_COMPARE_WITH_TIMEOUT(reports->size(), 1, 20000);
-        QTest::qWait(100);
+        {
+            // A walk over the 4 x 3 images steps through 12 points: a few such walks at most,
+            // however far the area reaches; one stepping through the area's points stops at once.
+            const WalkTally tally(1000);
+            exec(run);
+            QTRY_COMPARE_WITH_TIMEOUT(reports->size(), 1, 20000);
+            QTest::qWait(100);
+            QVERIFY2(!tally.cutShort(), qPrintable(QString::number(tally.steps())));
+        }
         QCOMPARE(reportedIds(), QList<int> { report });
         QVERIFY(!body->analysisRunning && !body->calibration->calibRun.isRunning());
         QVERIFY2(!batchLog().contains(QLatin1String("Err:")), qPrintable(batchLog()));

@@ -7,6 +7,7 @@
 #include "mapsame.h"
 #include "memoryimages.h"
 #include "tiffdata.h"
+#include "walktally.h"
 
 #include <QTest>
 
@@ -122,7 +123,8 @@ private slots:
 
     // An area reaching past the image (a selection far out, a view window zoomed out to the whole
     // int range): the points whose blocks miss the image add +0 to every sum, so the sums are
-    // those of the area holding just the points near the image, and only those are visited.
+    // those of the area holding just the points near the image, and the walk steps through those
+    // alone.
     void areaPastTheImage_data()
     {
         QTest::addColumn<QRectF>("rect");
@@ -142,7 +144,13 @@ private slots:
         far.set(7, 5, half, half, rect, -1, -1);
         QVERIFY(areaOfPointsIn(far, blockReach(imageBox(far), half, half), near));
         FFTHelper fft;
-        const std::vector<FourierSums> sums = fourierSums(stack.images, far, fft);
+        const qint64 nearPoints = near.pointsPerRow() * near.rowCount();
+        std::vector<FourierSums> sums;
+        {
+            const WalkTally tally(nearPoints);
+            sums = fourierSums(stack.images, far, fft);
+            QCOMPARE(tally.steps(), nearPoints);
+        }
         const std::vector<FourierSums> nearSums = fourierSums(stack.images, near, fft);
         QCOMPARE(sums.size(), size_t(4));
         for (size_t i = 0; i < sums.size(); ++i) {
