@@ -1,6 +1,6 @@
 // The main window's energy calibration and map file: the panel and its links, a run over a
-// stack with its blocks, progress and end signal, start/stop, the map saved and read back
-// through the window and by the batch command with its report, refused files that change nothing, the
+// stack with its blocks, progress and end signal, start/stop, the map saved through the window
+// and read back by the batch command with its report, refused files that change nothing, the
 // analyzer's map reads, clearing and smoothing the map.
 
 #include "analysis2dworkflow.h"
