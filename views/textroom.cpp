@@ -4,13 +4,17 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolBox>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -122,6 +126,47 @@ int labelWidth(QLabel* l, const QString& t)
     return width;
 }
 
+// Shows the whole text of a field that shows only part of it (a line edit scrolls a longer
+// value, a label cuts it) as the field's tool tip, read when the tip is asked for.
+class WholeTextTip final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        QString text;
+        bool cut = false;
+        if (const auto* e = qobject_cast<const QLineEdit*>(w)) {
+            text = e->text();
+            cut = lineEditWidth(e, text) > e->width();
+        } else if (const auto* l = qobject_cast<const QLabel*>(w)) {
+            text = l->text();
+            cut = l->minimumSizeHint().width() > l->width();
+        }
+        if (cut) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, w);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+};
+
+// One filter serves every field of every form.
+QObject* wholeTextTip()
+{
+    static QPointer<WholeTextTip> tip;
+    if (!tip)
+        tip = new WholeTextTip(QCoreApplication::instance());
+    return tip;
+}
+
 bool isPartOfAnotherWidget(const QWidget* w)
 {
     const QWidget* parent = w->parentWidget();
@@ -183,6 +228,8 @@ void giveTextRoom(QWidget* form)
             continue;
         const QString widest = e->property("widestText").toString();
         raiseMinimumWidth(e, std::max(lineEditWidth(e, e->text()), lineEditWidth(e, widest)));
+        if (!widest.isEmpty() && e->toolTip().isEmpty())
+            e->installEventFilter(wholeTextTip());
     }
     for (QComboBox* c : form->findChildren<QComboBox*>())
         raiseMinimumWidth(c, comboBoxWidth(c, c->property("widestText").toString()));
@@ -200,6 +247,8 @@ void giveTextRoom(QWidget* form)
         // A label the form holds at a fixed width keeps one, wide enough for its widest text.
         if (l->minimumWidth() > 0)
             raiseMinimumWidth(l, needed);
+        if (!widest.isEmpty() && l->toolTip().isEmpty())
+            l->installEventFilter(wholeTextTip());
     }
     for (QToolBox* box : form->findChildren<QToolBox*>())
         raiseMinimumWidth(box, toolBoxWidth(box));

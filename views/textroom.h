@@ -16,7 +16,9 @@
 //   its text and its "widestText" property, and a minimum width the form gave it as well;
 // - the minimum width of a tool box to what shows every page title unshortened and every page's
 //   contents at their minimum width.
-// A maximum width below a raised minimum is raised with it.
+// A maximum width below a raised minimum is raised with it. A line edit or label with a
+// "widestText" property and no tool tip of its own shows a longer text whole as its tool tip
+// (the line edit scrolls it, the label cuts it).
 
 #include <QStyleOption>
 

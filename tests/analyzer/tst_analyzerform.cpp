@@ -53,7 +53,7 @@ private slots:
     void window()
     {
         QCOMPARE(a->windowTitle(), QStringLiteral("Analyzer"));
-        QCOMPARE(a->width(), 1446);
+        QCOMPARE(a->width(), 1366); // within a screen 1366 pixels wide
         QVERIFY(!a->parentWidget());
         QCOMPARE(a->spectrumView->windowTitle(), QStringLiteral("Analyzing Spectrum"));
         QVERIFY(!a->spectrumView->parentWidget());
@@ -287,7 +287,7 @@ private slots:
         QVERIFY(!a->lcfRefs[4]->XFS->Use->isChecked());
         QVERIFY(!a->lcfRefs[4]->use);
         QCOMPARE(a->height(), height + 22);
-        QCOMPARE(a->width(), 1446);
+        QCOMPARE(a->width(), 1366);
         QCOMPARE(a->RefBaseLayout->itemAtPosition(4, 0)->widget(), a->lcfRefs[4]);
         QCOMPARE(a->displayGroup->id(a->lcfRefs[4]->Show), 4);
     }

@@ -229,7 +229,9 @@ private slots:
         QVERIFY(qobject_cast<XafsFileSelect*>(body->TotalI0ofI0XAFS));
         QCOMPARE(body->HCross->vertical, 0);
         QCOMPARE(body->VCross->vertical, 1);
-        QCOMPARE(body->dispA->minimumSize(), QSize(600, 600));
+        // As wide as the view opened before its fields were sized for their values: a batch
+        // without a selected region analyses the view's area.
+        QCOMPARE(body->dispA->minimumSize(), QSize(1055, 600));
         QCOMPARE(body->VCross->minimumWidth(), 100);
         QCOMPARE(body->HCross->minimumHeight(), 100);
         QCOMPARE(body->CBar->minimumWidth(), 20);

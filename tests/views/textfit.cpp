@@ -38,10 +38,12 @@ int lineEditRoom(const QLineEdit* e)
 // What a line edit needs to show t whole: the text and the cursor's pixel. (The edit's own
 // test of whether to align the text or scroll it adds the largest overhangs of any glyph of
 // the font, which in a font with many scripts exceed the digits' own by far: a text that fails
-// only that test is still shown whole, flush with the edge it is aligned to.)
+// only that test is still shown whole, flush with the edge it is aligned to.) A path shows its
+// end, where setText leaves the cursor: it needs its file name whole.
 int lineEditNeed(const QLineEdit* e, const QString& t)
 {
-    return e->fontMetrics().horizontalAdvance(t) + 1;
+    const QString shown = t.contains(QLatin1Char('/')) ? QFileInfo(t).fileName() : t;
+    return e->fontMetrics().horizontalAdvance(shown) + 1;
 }
 
 int textWidth(const QWidget* w, const QString& t)

@@ -22,7 +22,8 @@ struct TextCut {
 // Texts a field is meant to show besides its present one, by "Class/objectName" with the class of
 // its window or of a panel holding it (the nearest wins) or, everywhere, by object name: numbers
 // a field shows at its widest, for example. A line edit or combo box is measured with each; a
-// label is given each in turn, its window laid out again, and measured.
+// label is given each in turn, its window laid out again, and measured. A line edit given a
+// path (a text with a '/') shows the path's end: it has room when the file name is whole.
 using WidestTexts = QHash<QString, QStringList>;
 
 // Every text cut in the shown widgets under window (the window included).

@@ -1,6 +1,7 @@
 // Room for a form's texts: line edits squeezed by their row, captions held by a maximum width,
 // combo boxes sized by their contents and tool-box titles and pages get what their texts need, and
-// widths a form gives stay where the texts fit.
+// widths a form gives stay where the texts fit. A field's value longer than the field shows whole
+// in its tool tip.
 
 #include "textfit.h"
 #include "textroom.h"
@@ -9,11 +10,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBox>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -87,6 +90,17 @@ QStringList cutWidgets(const QList<TextCut>& cuts)
     return names;
 }
 
+// The tool tip shown for w, or an empty text when none is.
+QString toolTipOf(QWidget* w)
+{
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000))
+        return QStringLiteral("(an earlier tip stays)");
+    QHelpEvent e(QEvent::ToolTip, QPoint(1, 1), w->mapToGlobal(QPoint(1, 1)));
+    QCoreApplication::sendEvent(w, &e);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
 } // namespace
 
 class TestTextRoom final : public QObject
@@ -128,6 +142,45 @@ private slots:
         QCOMPARE(room.shortBox->maximumWidth(), 50);
         QVERIFY(room.longBox->maximumWidth() > 50);
         QCOMPARE(room.number->maximumWidth(), QWIDGETSIZE_MAX);
+    }
+
+    // A field sized for its widest usual value shows a longer one whole in its tool tip, read when
+    // the tip is asked for: a line edit, which scrolls it, and a label held at a width, which cuts
+    // it. A value that fits needs no tip, and a tip the form gave stays.
+    void longValueInToolTip()
+    {
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* number = new QLineEdit(QStringLiteral("0"));
+        number->setProperty("widestText", QStringLiteral("8984.36"));
+        number->setMaximumWidth(20);
+        auto* readout = new QLabel(QStringLiteral("0"));
+        readout->setProperty("widestText", QStringLiteral("100.0"));
+        readout->setMinimumWidth(1);
+        readout->setMaximumWidth(20);
+        auto* explained = new QLineEdit(QStringLiteral("0"));
+        explained->setProperty("widestText", QStringLiteral("8984.36"));
+        explained->setMaximumWidth(20);
+        explained->setToolTip(QStringLiteral("Expected Absorption Edge."));
+        for (QWidget* w : std::initializer_list<QWidget*> { number, readout, explained })
+            layout->addWidget(w);
+        giveTextRoom(&window);
+        window.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+        const QString longNumber = QStringLiteral("-1.23457e+308");
+        number->setText(longNumber);
+        readout->setText(longNumber);
+        explained->setText(longNumber);
+        QCOMPARE(toolTipOf(number), longNumber);
+        QCOMPARE(toolTipOf(readout), longNumber);
+        QCOMPARE(toolTipOf(explained), explained->toolTip());
+        number->setText(QStringLiteral("8984.36"));
+        readout->setText(QStringLiteral("100.0"));
+        QCOMPARE(toolTipOf(number), QString());
+        QCOMPARE(toolTipOf(readout), QString());
+        number->setText(QStringLiteral("12345678.9"));
+        QCOMPARE(toolTipOf(number), QStringLiteral("12345678.9"));
     }
 };
 
