@@ -362,10 +362,14 @@ private slots:
             exec(QStringLiteral("seek_image 0"));
         const QString window = QStringLiteral("window");
         CmdSerial thenSerial = NoCmdSerial;
+        const LoadEnds i0Ends(*body->stackLoading, false);
         if (then == window)
             body->readI1Files(tiffs(1), true);
         else if (!then.isEmpty())
             thenSerial = exec(then.arg(tiffs(1).constFirst()));
+        // An I0 load runs beside the held one: its end comes first.
+        if (then.startsWith(QLatin1String("load_I0")))
+            QVERIFY(i0Ends.waitFor(1));
         held.release();
         // The held file reads as empty: one image of the first load, one of the next.
         const qsizetype images = then.isEmpty() ? 1 : then == window ? 1 : 2;
