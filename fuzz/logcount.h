@@ -1,7 +1,7 @@
 #pragma once
-// For the fuzz targets of line readers: debug output on, as when the application runs, and
-// nothing written; the messages are counted instead, so that a target can hold the log of each
-// line it reads to one short line, whatever the line holds (an unmatched quote in every item).
+// For the fuzz targets of line readers: nothing written, the messages are counted instead, so
+// that a target can hold the log of each line it reads to one short line, whatever the line
+// holds (an unmatched quote in every item).
 
 #include <QLoggingCategory>
 #include <QString>
@@ -26,15 +26,21 @@ inline void count(QtMsgType, const QMessageLogContext&, const QString& msg)
     totals().characters += msg.size();
 }
 
-// Installs the counter; calling it again changes nothing.
-inline void countMessages()
+// Installs the counter (once) and sets debug output for an input of inputSize bytes: on, as
+// when the application runs, up to 64 KiB; off beyond. The long inputs are there to show a cost
+// that grows faster than the input as a timeout, and a debug line for each of a million short
+// lines, slow under the sanitizers though in proportion, would trip it alone.
+inline void countMessages(qsizetype inputSize)
 {
-    static const bool installed = [] {
-        QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.*.debug=true"));
+    static int debugOn = -1;
+    if (debugOn < 0)
         qInstallMessageHandler(count);
-        return true;
-    }();
-    (void)installed;
+    const int on = inputSize <= 64 * 1024 ? 1 : 0;
+    if (on != debugOn) {
+        QLoggingCategory::setFilterRules(
+            on ? QStringLiteral("plomvexard.*.debug=true") : QStringLiteral("plomvexard.*.debug=false"));
+        debugOn = on;
+    }
 }
 
 inline void restart()

@@ -43,7 +43,7 @@ void parseOne(const QString& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzLog::countMessages();
+    FuzzLog::countMessages(qsizetype(size));
     initExCmdTables();
     const QStringList lines
         = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)).split(QLatin1Char('\n'));

@@ -50,7 +50,7 @@ void parseOne(const QString& received)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzLog::countMessages();
+    FuzzLog::countMessages(qsizetype(size));
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     // As the client reads them: one line per line feed, decoded as UTF-8.
     const QList<QByteArray> lines = bytes.split('\n');
