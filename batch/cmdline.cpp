@@ -29,10 +29,13 @@ void CmdLine::parse(const QString& raw)
     if (text.isEmpty())
         return;
 
-    const QString rest = nextItem(raw, cmd);
+    // One reader for the whole line: its quote mismatches make one debug line.
+    ItemReader reader(raw);
+    cmd = reader.next();
     if (cmd.isEmpty())
         return;
-    args = allItems(rest);
+    args = reader.remaining();
+    args.removeAll(QString());
     isBatchCmd = cmd.startsWith(QLatin1Char(':'));
     valid = true;
 }

@@ -14,11 +14,12 @@ int loopNumber(const QString& text)
 LoopCounter::LoopCounter(int forLineIndex, const QString& args)
     : forLine(forLineIndex)
 {
-    QString rest = nextItem(args, name);
-    rest = nextItem(rest, token);
-    rest = nextItem(rest, start);
-    rest = nextItem(rest, end);
-    nextItem(rest, step);
+    ItemReader reader(args);
+    name = reader.next();
+    token = reader.next();
+    start = reader.next();
+    end = reader.next();
+    step = reader.next();
     current = start;
 }
 

@@ -72,85 +72,111 @@ bool isNumberText(const QString& text, const QString& firstExtra, bool allowPoin
     return true;
 }
 
-// The debug line about an unmatched quote of the item at itemStart, read from from. It quotes
-// the text from from whole when that is short, else a bounded stretch from the item on, so that
-// a long line costs no more per message than a short one. Debug, not warning: a line from
-// outside (a peer's message, a batch line) may hold any number of such items, and each is
-// still read.
-void noteQuoteMismatch(const QString& format, const QString& text, qsizetype from, qsizetype itemStart)
-{
-    if (!lcCore().isDebugEnabled())
-        return;
-    constexpr qsizetype MaxQuoted = 200;
-    const qsizetype start = text.size() - from <= MaxQuoted ? from : itemStart;
-    QString shown = text.mid(start, MaxQuoted);
-    if (start + MaxQuoted < text.size())
-        shown += QLatin1String("...");
-    qCDebug(lcCore).noquote() << format.arg(shown);
-}
-
 QString fileInDirOf(const QFileInfo& fi, const QString& name, bool absolute)
 {
     return absolute ? QDir(fi.absolutePath()).filePath(name) : name;
 }
 } // namespace
 
-qsizetype nextItemAt(const QString& text, qsizetype from, QString& item)
+QString excerpt(const QString& text, qsizetype from)
 {
-    item.clear();
-    const qsizetype c = firstNonSpace(text, from);
-    if (c < 0)
-        return text.size();
+    QString shown = text.mid(from, MaxExcerpt);
+    if (from + MaxExcerpt < text.size())
+        shown += QLatin1String("...");
+    return shown;
+}
+
+ItemReader::ItemReader(const QString& text, qsizetype from)
+    : text(text)
+    , start(from)
+    , pos(from)
+{
+}
+
+ItemReader::~ItemReader()
+{
+    // Debug, not warning: every item is still read.
+    if ((unclosed == 0 && endingInQuote == 0) || !lcCore().isDebugEnabled())
+        return;
+    // A short text is quoted whole, a long one from the first such item on.
+    const QString shown = excerpt(text, text.size() - start <= MaxExcerpt ? start : firstMismatch);
+    QStringList said;
+    if (endingInQuote == 1)
+        said << QStringLiteral("item is started from not quote but ended by quote");
+    else if (endingInQuote > 1)
+        said << QStringLiteral("%1 items are started from not quote but ended by quote").arg(endingInQuote);
+    if (unclosed > 0)
+        said << QStringLiteral("item is started from quote but not ended by quote");
+    qCDebug(lcCore).noquote()
+        << QStringLiteral("In a line [%1] %2").arg(shown, said.join(QLatin1String("; ")));
+}
+
+void ItemReader::noteMismatch(qsizetype& count, qsizetype itemStart)
+{
+    if (unclosed == 0 && endingInQuote == 0)
+        firstMismatch = itemStart;
+    ++count;
+}
+
+QString ItemReader::next()
+{
+    const qsizetype c = firstNonSpace(text, pos);
+    if (c < 0) {
+        pos = text.size();
+        return QString();
+    }
 
     if (text.at(c) == Quote) {
         const qsizetype d = text.indexOf(Quote, c + 1);
         if (d >= 0) {
-            item = text.mid(c + 1, d - c - 1);
-            return d + 1;
+            pos = d + 1;
+            return text.mid(c + 1, d - c - 1);
         }
-        noteQuoteMismatch(QStringLiteral("In a line [%1] item is started from quote but not ended by quote"),
-            text, from, c);
-        item = text.mid(c + 1);
-        return text.size();
+        noteMismatch(unclosed, c);
+        pos = text.size();
+        return text.mid(c + 1);
     }
 
     qsizetype w = firstSpace(text, c);
     if (w < 0)
         w = text.size();
-    item = text.mid(c, w - c);
+    QString item = text.mid(c, w - c);
     if (item.endsWith(Quote))
-        noteQuoteMismatch(QStringLiteral("In a line [%1] item is started from not quote but ended by quote"),
-            text, from, c);
-    return w;
+        noteMismatch(endingInQuote, c);
+    pos = w;
+    return item;
+}
+
+QString ItemReader::rest() const
+{
+    return atEnd() ? QString() : text.mid(pos);
+}
+
+QStringList ItemReader::remaining()
+{
+    QStringList items;
+    while (!atEnd())
+        items << next();
+    return items;
 }
 
 QString nextItem(const QString& text, QString& item)
 {
-    const qsizetype end = nextItemAt(text, 0, item);
-    return end < text.size() ? text.mid(end) : QString();
+    ItemReader reader(text);
+    item = reader.next();
+    return reader.rest();
 }
 
 QStringList allItems(const QString& text)
 {
-    QStringList items;
-    QString item;
-    for (qsizetype pos = 0; pos < text.size();) {
-        pos = nextItemAt(text, pos, item);
-        if (!item.isEmpty())
-            items << item;
-    }
+    QStringList items = ItemReader(text).remaining();
+    items.removeAll(QString());
     return items;
 }
 
 QStringList itemsAfter(const QString& line, const QString& prefix)
 {
-    QStringList items;
-    QString item;
-    for (qsizetype pos = prefix.size(); pos < line.size();) {
-        pos = nextItemAt(line, pos, item);
-        items << item;
-    }
-    return items;
+    return ItemReader(line, prefix.size()).remaining();
 }
 
 bool beginsWith(const QString& line, const QString& prefix)

@@ -1,7 +1,8 @@
 #pragma once
 // Free text helpers shared by every line-oriented reader (configuration, batch lines, error
 // points, text images, map headers, network messages), by the label formatting and by the
-// derivation of saved-file names. None keeps state; all are safe on any thread.
+// derivation of saved-file names. The functions keep no state and are safe on any thread; an
+// ItemReader belongs to the code reading with it.
 
 #include <QColor>
 #include <QList>
@@ -12,14 +13,52 @@
 // Items are separated by white space; an item that begins with a double quote runs to the
 // next double quote (quotes not included) and may hold blanks.
 
+// The longest stretch of a text from outside that a log line quotes.
+constexpr qsizetype MaxExcerpt = 200;
+// At most MaxExcerpt characters of text from position from on, followed by "..." when the
+// text goes on after them.
+QString excerpt(const QString& text, qsizetype from = 0);
+
+// Reads the items of one text in turn, from position from on, without copying what follows:
+// a whole line read this way costs time in proportion to it. The items with an unmatched
+// quote (an opening one never closed, or a quote ending an item that did not begin with one)
+// are still read; the reader counts them and tells them in one debug line when it is
+// destroyed, quoting at most MaxExcerpt characters, so that a line from outside holding any
+// number of them costs one line of log.
+class ItemReader final
+{
+public:
+    explicit ItemReader(const QString& text, qsizetype from = 0);
+    ~ItemReader();
+    ItemReader(const ItemReader&) = delete;
+    ItemReader& operator=(const ItemReader&) = delete;
+
+    // Nothing is left to read.
+    bool atEnd() const { return pos >= text.size(); }
+    // The next item; a blank rest gives an empty item and leaves the reader at the end. Every
+    // call either consumes text or finds the reader at the end.
+    QString next();
+    // The text after the last item read (from the character that ended it), empty at the end.
+    QString rest() const;
+    // The items not read yet, empty ones included: a text that ends in white space gives a
+    // last empty item.
+    QStringList remaining();
+
+private:
+    void noteMismatch(qsizetype& count, qsizetype itemStart);
+
+    const QString text;
+    const qsizetype start;
+    qsizetype pos;
+    qsizetype unclosed = 0;
+    qsizetype endingInQuote = 0;
+    qsizetype firstMismatch = 0;
+};
+
 // Puts the next item of text into item and returns what follows it. A blank or empty text
 // gives an empty item and an empty rest; every call either consumes text or returns an empty
 // rest, so looping until the rest is empty always ends.
 QString nextItem(const QString& text, QString& item);
-// The same reading from position from, without copying what follows: puts the item into item
-// and returns the position after it (the character that ended it, or text.size() when the
-// text is used up). A loop over a whole line this way costs time in proportion to the line.
-qsizetype nextItemAt(const QString& text, qsizetype from, QString& item);
 // The non-empty items of text.
 QStringList allItems(const QString& text);
 // The items of line after its first prefix.length() characters, empty items included.

@@ -26,19 +26,19 @@ bool AMsg::parse(QString& text)
     text.remove(QLatin1Char('\r'));
     line = text;
 
-    body = nextItem(line, header);
+    // One reader for the whole line: its quote mismatches make one debug line.
+    ItemReader reader(line);
+    header = reader.next();
+    body = reader.rest();
     const qsizetype gt = header.indexOf(QLatin1Char('>'));
     if (!body.isEmpty() && gt >= 0) {
         from = header.left(gt);
         to = header.mid(gt + 1);
         splitAtDot(from, fromNode, fromSub);
         splitAtDot(to, toNode, toSub);
-        paramText = nextItem(body, word);
-        QString item;
-        for (qsizetype pos = 0; pos < paramText.size();) {
-            pos = nextItemAt(paramText, pos, item);
-            params << item;
-        }
+        word = reader.next();
+        paramText = reader.rest();
+        params = reader.remaining();
         if (!params.isEmpty())
             firstParam = params.first();
         if (word.startsWith(QLatin1Char('@'))) {

@@ -4,6 +4,7 @@
 #include "messaginglog.h"
 #include "starsline.h"
 #include "textroom.h"
+#include "textutils.h"
 
 #include <QFileInfo>
 #include <QSignalBlocker>
@@ -99,10 +100,12 @@ void Stars::emitLog(const QString& msg, const QColor& c)
     emit log(msg, c);
 }
 
-void Stars::emitVlog(const QString& msg)
+void Stars::emitVlog(const QString& format, const QString& text)
 {
-    qCDebug(lcMessaging).noquote() << msg;
-    emit vlog(msg);
+    // The echo in the log quotes an excerpt: a peer's line may run to a megabyte. A display
+    // connected to the signal gets the whole text, one per line received.
+    qCDebug(lcMessaging).noquote() << format.arg(excerpt(text));
+    emit vlog(format.arg(text));
 }
 
 void Stars::connectToStars()
@@ -164,7 +167,7 @@ void Stars::receive()
 
 void Stars::handleLine(const QString& line)
 {
-    emitVlog(tr("msg from stars[%1]").arg(line.simplified()));
+    emitVlog(tr("msg from stars[%1]"), line.simplified());
     switch (state()) {
     case ConnectState::Disconnected:
         exchangeKey(line);

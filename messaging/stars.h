@@ -91,7 +91,8 @@ private:
     QString writeLine(const QString& node, const QString& channel, const QString& to, const QString& body);
     QString nodeName() const;
     void emitLog(const QString& msg, const QColor& c = QColor(Qt::black));
-    void emitVlog(const QString& msg);
+    // vlog with format filled with text; the debug echo quotes an excerpt of text.
+    void emitVlog(const QString& format, const QString& text);
 
     const QColor sendLogColor = QColor(0, 200, 120);
     QStringList keys; // the key file's lines, re-read before every key exchange

@@ -906,7 +906,7 @@
     <name>EOFSetup</name>
     <message>
         <source>XAFS Data File (*.dat)</source>
-        <translation>XAFS Data File (*.dat)</translation>
+        <translation>XAFS データファイル (*.dat)</translation>
     </message>
     <message>
         <source>Any Files (* *.*)</source>
@@ -917,7 +917,7 @@
     <name>EShiftMapDialog</name>
     <message>
         <source>Energy Shift Map File (*.emp)</source>
-        <translation>Energy Shift Map File (*.emp)</translation>
+        <translation>エネルギーシフトマップファイル (*.emp)</translation>
     </message>
     <message>
         <source>Any Files (* *.*)</source>
@@ -1370,7 +1370,7 @@
     <name>Saving</name>
     <message>
         <source>Image File (*.png)</source>
-        <translation>Image File (*.png)</translation>
+        <translation>画像ファイル (*.png)</translation>
     </message>
     <message>
         <source>Any Files (* *.*)</source>
@@ -1507,7 +1507,7 @@
     <name>SelectImgDialog</name>
     <message>
         <source>QMRN Files, IMG Files, Tiff Files (*.dat *.img *.tif *.tiff)</source>
-        <translation>QMRN Files, IMG Files, Tiff Files (*.dat *.img *.tif *.tiff)</translation>
+        <translation>QMRN ファイル、IMG ファイル、Tiff ファイル (*.dat *.img *.tif *.tiff)</translation>
     </message>
     <message>
         <source>Any Files (* *.*)</source>
@@ -1726,7 +1726,7 @@
     </message>
     <message>
         <source>XAFS Data File (*.dat)</source>
-        <translation>XAFS Data File (*.dat)</translation>
+        <translation>XAFS データファイル (*.dat)</translation>
     </message>
     <message>
         <source>Any Files (* *.*)</source>

@@ -110,45 +110,47 @@ private:
     QtMessageHandler previous = nullptr;
 };
 
-// Counts the messages of its lifetime and their characters, from any thread, and passes none
-// on; meanwhile the debug lines of every "plomvexard.*" category are off, whatever the rules,
-// the environment or enableApplicationDebug say (a filter runs after all of them).
-class QuietCount final
+// Counts the messages of its lifetime and their size, from any thread, and passes none on;
+// meanwhile the debug lines of every "plomvexard.*" category are on, as when the application
+// runs, whatever the rules or the environment say (a filter runs after all of them), so that a
+// test sees the log a user would get.
+class Count final
 {
 public:
-    QuietCount()
+    Count()
     {
         const QMutexLocker lock(&mutex());
         totals() = {};
-        previousFilter = QLoggingCategory::installFilter(&QuietCount::debugOff);
+        previousFilter = QLoggingCategory::installFilter(&Count::debugOn);
         chainedFilter() = previousFilter;
         // Again, now that the filter it follows is known: every category set by both.
-        QLoggingCategory::installFilter(&QuietCount::debugOff);
-        previous = qInstallMessageHandler(&QuietCount::take);
+        QLoggingCategory::installFilter(&Count::debugOn);
+        previous = qInstallMessageHandler(&Count::take);
     }
-    ~QuietCount()
+    ~Count()
     {
         qInstallMessageHandler(previous);
         QLoggingCategory::installFilter(previousFilter);
     }
-    QuietCount(const QuietCount&) = delete;
-    QuietCount& operator=(const QuietCount&) = delete;
+    Count(const Count&) = delete;
+    Count& operator=(const Count&) = delete;
 
     qsizetype messages() const
     {
         const QMutexLocker lock(&mutex());
         return totals().messages;
     }
-    qsizetype characters() const
+    // The bytes a log file would get: each message in UTF-8 and its line feed.
+    qsizetype bytes() const
     {
         const QMutexLocker lock(&mutex());
-        return totals().characters;
+        return totals().bytes;
     }
 
 private:
     struct Totals {
         qsizetype messages = 0;
-        qsizetype characters = 0;
+        qsizetype bytes = 0;
     };
     static QMutex& mutex()
     {
@@ -165,15 +167,12 @@ private:
         static QLoggingCategory::CategoryFilter filter = nullptr;
         return filter;
     }
-    static void debugOff(QLoggingCategory* category)
-    {
-        setApplicationDebug(category, chainedFilter(), false);
-    }
+    static void debugOn(QLoggingCategory* category) { setApplicationDebug(category, chainedFilter(), true); }
     static void take(QtMsgType, const QMessageLogContext&, const QString& msg)
     {
         const QMutexLocker lock(&mutex());
         totals().messages++;
-        totals().characters += msg.size();
+        totals().bytes += msg.toUtf8().size() + 1;
     }
 
     QLoggingCategory::CategoryFilter previousFilter = nullptr;

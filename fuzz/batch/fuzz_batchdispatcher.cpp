@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static char name[] = "fuzz_batchdispatcher";
     static char* argv[] = { name, nullptr };
     static QCoreApplication app(argc, argv);
-    // Debug output off, as in a run without it: every step and every unmatched quote of an
-    // input is worth a debug line.
+    // Debug output off, as in a run without it: an :echo in a loop writes a debug line at
+    // every turn. (fuzz_cmdline holds the log of one line's quotes to one short line.)
     static const bool quietened
         = (QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.*.debug=false")), true);
     Q_UNUSED(quietened)

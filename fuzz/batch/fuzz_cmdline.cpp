@@ -1,12 +1,14 @@
-// Arbitrary bytes as batch lines: continuation joining, parsing and the command lookups.
+// Arbitrary bytes as batch lines: continuation joining, parsing (its log one short line a line)
+// and the command lookups.
 // Inputs run to a few megabytes, so that a parse costing more than its line shows as a timeout.
 
 #include "cmdline.h"
 #include "cmdtables.h"
 #include "textutils.h"
 
+#include "../logcount.h"
+
 #include <QByteArray>
-#include <QLoggingCategory>
 
 #include <cstddef>
 #include <cstdint>
@@ -20,19 +22,11 @@ void check(bool condition)
         std::abort();
 }
 
-// Debug output off, as in a run without it, and anything else not written: an input of
-// megabytes may hold an unmatched quote in every item, each worth a debug line.
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) { }
-bool quieten()
-{
-    QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.*.debug=false"));
-    qInstallMessageHandler(quiet);
-    return true;
-}
-
 void parseOne(const QString& text)
 {
+    FuzzLog::restart();
     const CmdLine line(text);
+    check(FuzzLog::atMostOneShortLine());
     check(line.valid == (!line.text.isEmpty() && !line.cmd.isEmpty()));
     check(line.isBatchCmd == line.cmd.startsWith(QLatin1Char(':')));
     for (const QString& a : line.args)
@@ -49,8 +43,7 @@ void parseOne(const QString& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quietened = quieten();
-    Q_UNUSED(quietened)
+    FuzzLog::countMessages(qsizetype(size));
     initExCmdTables();
     const QStringList lines
         = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)).split(QLatin1Char('\n'));

@@ -33,16 +33,19 @@ void checkStore(const ConfigStore& s)
 
 void tokenise(const QString& line)
 {
-    QString item;
-    for (qsizetype pos = 0; pos < line.size();) {
-        const qsizetype before = pos;
-        pos = nextItemAt(line, pos, item);
-        check(pos > before && pos <= line.size()); // every call consumes text
+    {
+        ItemReader reader(line);
+        qsizetype calls = 0;
+        while (!reader.atEnd()) {
+            reader.next();
+            check(++calls <= line.size()); // every call consumes text
+        }
     }
     // nextItem is the same read from the start, with the rest copied out.
     QString first;
     const QString rest = nextItem(line, first);
-    check(rest == line.mid(nextItemAt(line, 0, item)) && first == item);
+    ItemReader reader(line);
+    check(reader.next() == first && reader.rest() == rest);
     allItems(line);
     itemsAfter(line, QStringLiteral("#"));
     QString comment;

@@ -1,11 +1,13 @@
-// Arbitrary bytes as received STARS lines: the parser's record must always hang together.
-// Inputs run to a few megabytes, so that a parse costing more than its line shows as a timeout.
+// Arbitrary bytes as received STARS lines: the parser's record must always hang together, and
+// its log stay one short line. Inputs run to a few megabytes, so that a parse costing more than
+// its line shows as a timeout.
 
 #include "amsg.h"
 
+#include "../logcount.h"
+
 #include <QByteArray>
 #include <QList>
-#include <QLoggingCategory>
 #include <QString>
 
 #include <cstddef>
@@ -20,21 +22,13 @@ void check(bool condition)
         std::abort();
 }
 
-// Debug output off, as in a run without it, and anything else not written: an input of
-// megabytes may hold an unmatched quote in every item, each worth a debug line.
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) { }
-bool quieten()
-{
-    QLoggingCategory::setFilterRules(QStringLiteral("plomvexard.*.debug=false"));
-    qInstallMessageHandler(quiet);
-    return true;
-}
-
 void parseOne(const QString& received)
 {
     QString text = received;
     AMsg m;
+    FuzzLog::restart();
     const bool valid = m.parse(text);
+    check(FuzzLog::atMostOneShortLine());
     check(valid == m.valid);
     check(!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')));
     check(m.line == text);
@@ -56,8 +50,7 @@ void parseOne(const QString& received)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quietened = quieten();
-    Q_UNUSED(quietened)
+    FuzzLog::countMessages(qsizetype(size));
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     // As the client reads them: one line per line feed, decoded as UTF-8.
     const QList<QByteArray> lines = bytes.split('\n');

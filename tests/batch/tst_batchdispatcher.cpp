@@ -413,17 +413,20 @@ private slots:
         QCOMPARE(h.executor.sent.size(), 1);
     }
 
-    // An :echo line of many items with unmatched quotes: with debug output off the batch runs
-    // without a word written.
-    void unmatchedQuotesQuietWithoutDebug()
+    // An :echo line of many items with unmatched quotes: with debug output on, as when the
+    // application runs, the batch writes less than its text.
+    void unmatchedQuotesLogLessThanTheBatch()
     {
-        const TestLog::QuietCount count;
+        const QStringList batch { u(":echo") + u(" a\"").repeated(50000), u(":end") };
+        const qsizetype batchBytes = batch.join(QLatin1Char('\n')).toUtf8().size();
+        const TestLog::Count count;
         BatchHarness h;
-        h.dispatch(QStringList { u(":echo") + u(" a\"").repeated(50000), u(":end") });
+        h.dispatch(batch);
         QTRY_VERIFY_WITH_TIMEOUT(h.idle(), longWait);
         h.drain();
         QCOMPARE(h.log, u("echo a\"end"));
-        QCOMPARE(count.messages(), 0);
+        QVERIFY2(count.bytes() < 2000, qPrintable(QString::number(count.bytes())));
+        QVERIFY(count.bytes() < batchBytes);
     }
 
     // Texts of steps that run back to back go out joined, one at a time: the next waits until

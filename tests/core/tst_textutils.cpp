@@ -20,11 +20,14 @@ const QString EndsInQuote
     = QStringLiteral("In a line [%1] item is started from not quote but ended by quote");
 
 // One step of item reading done the plain way, on a copy of the rest of the line: the item,
-// the rest after it and the debug line it gives (the rest quoted whole, as for short lines).
+// the rest after it and the debug line a single step gives (the rest quoted whole, as for
+// short lines).
 struct Step {
     QString item;
     QString rest;
     QString note;
+    bool unclosed = false;
+    bool endsInQuote = false;
 };
 
 Step referenceStep(const QString& text)
@@ -37,14 +40,29 @@ Step referenceStep(const QString& text)
     if (text.at(c) == QLatin1Char('"')) {
         const qsizetype d = text.indexOf(QLatin1Char('"'), c + 1);
         if (d < 0)
-            return { text.mid(c + 1), QString(), Unclosed.arg(text) };
+            return { text.mid(c + 1), QString(), Unclosed.arg(text), true, false };
         return { text.mid(c + 1, d - c - 1), text.mid(d + 1), QString() };
     }
     qsizetype w = c;
     while (w < text.size() && !text.at(w).isSpace())
         ++w;
     const QString item = text.mid(c, w - c);
-    return { item, text.mid(w), item.endsWith(QLatin1Char('"')) ? EndsInQuote.arg(text) : QString() };
+    const bool ends = item.endsWith(QLatin1Char('"'));
+    return { item, text.mid(w), ends ? EndsInQuote.arg(text) : QString(), false, ends };
+}
+
+// The one debug line of a whole short text read item by item, from how many items ended in a
+// quote and whether one was left unclosed.
+QString wholeTextNote(const QString& text, int endsInQuote, bool unclosed)
+{
+    QStringList said;
+    if (endsInQuote == 1)
+        said << QStringLiteral("item is started from not quote but ended by quote");
+    if (endsInQuote > 1)
+        said << QStringLiteral("%1 items are started from not quote but ended by quote").arg(endsInQuote);
+    if (unclosed)
+        said << QStringLiteral("item is started from quote but not ended by quote");
+    return said.isEmpty() ? QString() : QStringLiteral("In a line [%1] %2").arg(text, said.join("; "));
 }
 
 // The tokeniser's debug lines, in order.
@@ -68,12 +86,15 @@ struct NoteCollector final {
 };
 
 // Where the readers part from the reference on line (every step of nextItem, the item lists
-// after prefixes of up to three characters, and the notes), empty when nowhere.
+// after prefixes of up to three characters, and the notes: one per step, one per whole text),
+// empty when nowhere.
 QString differences(const QString& line)
 {
     const NoteCollector collector;
     for (qsizetype skip = 0; skip <= std::min<qsizetype>(3, line.size()); ++skip) {
         QStringList expected, expectedNotes, got;
+        int endsInQuote = 0;
+        bool unclosed = false;
         QString rest = line.mid(skip);
         while (!rest.isEmpty()) {
             const Step ref = referenceStep(rest);
@@ -84,16 +105,20 @@ QString differences(const QString& line)
             expected << ref.item;
             if (!ref.note.isEmpty())
                 expectedNotes << ref.note;
+            endsInQuote += ref.endsInQuote ? 1 : 0;
+            unclosed = unclosed || ref.unclosed;
             rest = ref.rest;
         }
         if (notes != expectedNotes)
             return QStringLiteral("nextItem notes after %1: %2").arg(skip).arg(notes.join('|'));
 
+        const QString note = wholeTextNote(line.mid(skip), endsInQuote, unclosed);
+        const QStringList wholeNotes = note.isEmpty() ? QStringList() : QStringList { note };
         notes.clear();
         got = itemsAfter(line, line.left(skip));
         if (got != expected)
             return QStringLiteral("itemsAfter %1: %2").arg(skip).arg(got.join('|'));
-        if (notes != expectedNotes)
+        if (notes != wholeNotes)
             return QStringLiteral("itemsAfter notes after %1: %2").arg(skip).arg(notes.join('|'));
 
         notes.clear();
@@ -101,6 +126,8 @@ QString differences(const QString& line)
         got = allItems(line.mid(skip));
         if (got != expected)
             return QStringLiteral("allItems %1: %2").arg(skip).arg(got.join('|'));
+        if (notes != wholeNotes)
+            return QStringLiteral("allItems notes after %1: %2").arg(skip).arg(notes.join('|'));
         notes.clear();
     }
     return QString();
@@ -237,44 +264,84 @@ private slots:
         }
     }
 
-    // A long line of items ending in a quote: every item read, each note short.
-    void longLineNotesStayShort()
+    // Reading a whole text gives one debug line, however many items have an unmatched quote:
+    // how many, of each kind, with a short text quoted whole and a long one from the first
+    // such item on, cut after 200 characters.
+    void oneNotePerText_data()
     {
-        constexpr int Count = 12000;
-        QString line = QStringLiteral("Plomvexard Foo");
-        for (int i = 0; i < Count; ++i)
-            line += QStringLiteral(" a\"");
-        line += QStringLiteral(" \"open");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("none") << "a \"b c\" d" << QString();
+        QTest::newRow("one ending in a quote") << "a b\" c" << EndsInQuote.arg("a b\" c");
+        QTest::newRow("three ending in a quote")
+            << "a\" b\" c d\""
+            << QStringLiteral(
+                   "In a line [a\" b\" c d\"] 3 items are started from not quote but ended by quote");
+        QTest::newRow("unclosed") << "a \"b c" << Unclosed.arg("a \"b c");
+        QTest::newRow("both kinds")
+            << "a\" b\" \"c"
+            << QStringLiteral("In a line [a\" b\" \"c] 2 items are started from not quote but ended by "
+                              "quote; item is started from quote but not ended by quote");
+        const QString tail(300, QLatin1Char('x'));
+        QTest::newRow("long, from the first such item")
+            << QString(tail + " ab\" cd\" " + tail)
+            << QStringLiteral("In a line [%1...] 2 items are started from not quote but ended by quote")
+                   .arg(QString("ab\" cd\" " + tail).left(200));
+        QTest::newRow("long, unclosed")
+            << QString(tail + " \"" + tail) << Unclosed.arg(QString("\"" + tail).left(200) + "...");
+        QTest::newRow("long, item at its end") << QString(tail + " ab\"") << EndsInQuote.arg("ab\"");
+        QString many;
+        for (int i = 0; i < 12000; ++i)
+            many += QStringLiteral(" a\"");
+        QTest::newRow("12000 items")
+            << QString(many + " \"open")
+            << QStringLiteral("In a line [%1...] 12000 items are started from not quote but ended by quote; "
+                              "item is started from quote but not ended by quote")
+                   .arg(many.mid(1, 200));
+    }
+    void oneNotePerText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, note);
+        const QStringList expected = note.isEmpty() ? QStringList() : QStringList { note };
         const NoteCollector collector;
-        const QStringList items = itemsAfter(line, QString());
-        QCOMPARE(items.size(), Count + 3);
-        QCOMPARE(items.count(QStringLiteral("a\"")), Count);
-        QCOMPARE(items.last(), QStringLiteral("open"));
-        QCOMPARE(notes.size(), Count + 1);
-        for (const QString& w : notes)
-            QVERIFY2(w.size() < 300, qPrintable(w.left(300)));
-        QCOMPARE(notes.first(), EndsInQuote.arg(QStringLiteral("a\" ").repeated(67).left(200) + "..."));
-        QCOMPARE(notes.last(), Unclosed.arg(QStringLiteral(" \"open")));
+        allItems(text);
+        QCOMPARE(notes, expected);
+        notes.clear();
+        itemsAfter(text, QString());
+        QCOMPARE(notes, expected);
+        notes.clear();
+        {
+            ItemReader reader(text);
+            while (!reader.atEnd())
+                reader.next();
+            QVERIFY(notes.isEmpty()); // told when the reading is done
+        }
+        QCOMPARE(notes, expected);
     }
 
-    // A line from outside may hold any number of unmatched quotes: with debug output off,
-    // reading it writes nothing, however it is read.
-    void quoteMismatchesQuietWithoutDebug()
+    // A line from outside may hold any number of unmatched quotes: with debug output on, as
+    // when the application runs, reading it writes less than the line, however it is read.
+    void quoteMismatchesLogLessThanTheLine()
     {
         const QString line = QStringLiteral(" a\"").repeated(350000) + QStringLiteral(" \"open ");
-        const TestLog::QuietCount count;
+        const qsizetype lineBytes = line.toUtf8().size();
+        const TestLog::Count count;
         QString first;
         const QString rest = ::nextItem(line, first);
         QStringList stepped;
-        QString item;
-        for (qsizetype pos = 0; pos < line.size();) {
-            pos = nextItemAt(line, pos, item);
-            stepped << item;
+        {
+            ItemReader reader(line);
+            QCOMPARE(reader.rest(), line);
+            while (!reader.atEnd())
+                stepped << reader.next();
+            QCOMPARE(reader.rest(), QString());
         }
         const QStringList after = itemsAfter(line, QString());
         const QStringList all = allItems(line);
-        QCOMPARE(count.messages(), 0);
-        QCOMPARE(count.characters(), 0);
+        QCOMPARE(count.messages(), 4); // nextItem, the reader, itemsAfter, allItems
+        QVERIFY2(count.bytes() < 4 * 400, qPrintable(QString::number(count.bytes())));
+        QVERIFY(count.bytes() < lineBytes);
         QCOMPARE(first, QStringLiteral("a\""));
         QCOMPARE(rest.size(), line.size() - 3);
         QCOMPARE(after.size(), 350001);

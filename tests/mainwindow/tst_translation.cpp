@@ -1,7 +1,10 @@
 // The built-in Japanese translation: every message of the .ts file translated, placeholders
-// kept, value texts unchanged, and the compiled resource giving the same texts.
+// and file-type patterns kept, value texts unchanged, and the compiled resource giving the same
+// texts.
 
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTranslator>
@@ -56,8 +59,8 @@ QStringList placeholders(const QString& text)
     return found;
 }
 
-// Texts that are values, not words: numbers, units in brackets, edge names, element symbols
-// and file-name filters read the same in every language.
+// Texts that are values, not words: numbers, units in brackets, edge names and element symbols
+// read the same in every language.
 bool isValueText(const QString& source)
 {
     static const QRegularExpression number(QStringLiteral("^[-+]?[0-9.]*$"));
@@ -65,8 +68,15 @@ bool isValueText(const QString& source)
     static const QStringList symbols { QStringLiteral("K"), QStringLiteral("L1"), QStringLiteral("L2"),
         QStringLiteral("L3"), QStringLiteral("Cu"), QStringLiteral("eV"), QStringLiteral("keV"),
         QStringLiteral("A"), QStringLiteral("deg") };
-    return number.match(source).hasMatch() || unit.match(source).hasMatch() || symbols.contains(source)
-        || source.contains(QLatin1String("(*"));
+    return number.match(source).hasMatch() || unit.match(source).hasMatch() || symbols.contains(source);
+}
+
+// The patterns in the closing parentheses of a file-type filter ("Image File (*.png)"), empty
+// for any other text: a translation names the type in its own words and keeps them.
+QString filterPatterns(const QString& text)
+{
+    static const QRegularExpression filter(QStringLiteral("\\((\\*[^()]*)\\)$"));
+    return filter.match(text).captured(1);
 }
 
 const QString tsPath = QStringLiteral(PLOMVEXARD_TS_FILE);
@@ -110,6 +120,48 @@ private slots:
         QCOMPARE(placeholders(translation), placeholders(source));
         if (isValueText(source))
             QCOMPARE(translation, source);
+        QCOMPARE(filterPatterns(translation), filterPatterns(source));
+    }
+
+    // The file-type filters are named in Japanese, and a file dialog still reads their patterns
+    // from them.
+    void fileTypeFilters_data()
+    {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("patterns");
+        QTest::newRow("images") << "SelectImgDialog"
+                                << "QMRN Files, IMG Files, Tiff Files (*.dat *.img *.tif *.tiff)"
+                                << QStringList { "*.dat", "*.img", "*.tif", "*.tiff" };
+        QTest::newRow("map") << "EShiftMapDialog"
+                             << "Energy Shift Map File (*.emp)" << QStringList { "*.emp" };
+        QTest::newRow("saved image") << "Saving"
+                                     << "Image File (*.png)" << QStringList { "*.png" };
+        QTest::newRow("reference spectrum") << "EOFSetup"
+                                            << "XAFS Data File (*.dat)" << QStringList { "*.dat" };
+        QTest::newRow("XAFS file") << "XafsFileSelect"
+                                   << "XAFS Data File (*.dat)" << QStringList { "*.dat" };
+    }
+    void fileTypeFilters()
+    {
+        QFETCH(QString, context);
+        QFETCH(QString, source);
+        QFETCH(QStringList, patterns);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":Plomvexard_ja_JP")));
+        const QString japanese
+            = translator.translate(context.toUtf8().constData(), source.toUtf8().constData());
+        QVERIFY(!japanese.isEmpty());
+        QVERIFY2(japanese != source, qPrintable(japanese));
+        QVERIFY2(!japanese.contains(QLatin1String("File")), qPrintable(japanese));
+
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setNameFilters({ japanese, QStringLiteral("Any Files (* *.*)") });
+        QCOMPARE(dialog.selectedNameFilter(), japanese);
+        const QFileSystemModel* files = dialog.findChild<QFileSystemModel*>();
+        QVERIFY(files);
+        QCOMPARE(files->nameFilters(), patterns);
     }
 
     // The batch window's texts read as its users know them.
@@ -158,5 +210,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTranslation)
+QTEST_MAIN(TestTranslation)
 #include "tst_translation.moc"

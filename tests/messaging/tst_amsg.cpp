@@ -109,11 +109,12 @@ private slots:
         QCOMPARE(fresh.type, AMsgType::NotParsed);
     }
 
-    // A long line of items ending in a quote: every parameter kept, each a short debug line.
+    // A long line of items ending in a quote, header and word included: every parameter kept,
+    // and one short debug line for the line.
     void longLine()
     {
         constexpr int Count = 12000;
-        QString text = QStringLiteral("Plomvexard>Foo Bar");
+        QString text = QStringLiteral("Plomvexard>Foo\" Bar\"");
         QStringList params;
         for (int i = 0; i < Count; ++i) {
             text += QStringLiteral(" a\"");
@@ -121,6 +122,7 @@ private slots:
         }
         text += QLatin1Char(' ');
         params << QString();
+        const QString line = text;
         AMsg m;
         bool parsed;
         QStringList notes, others;
@@ -131,24 +133,30 @@ private slots:
             others = capture.messages();
         }
         QVERIFY(parsed);
-        QCOMPARE(m.word, QStringLiteral("Bar"));
+        QCOMPARE(m.to, QStringLiteral("Foo\""));
+        QCOMPARE(m.word, QStringLiteral("Bar\""));
         QCOMPARE(m.params, params);
-        QCOMPARE(notes.size(), Count);
-        QCOMPARE(others.size(), Count);
-        for (const QString& w : notes)
-            QVERIFY2(w.size() < 300, qPrintable(w.left(300)));
+        QCOMPARE(others, notes);
+        QCOMPARE(notes,
+            QStringList {
+                QStringLiteral("In a line [%1...] %2 items are started from not quote but ended by quote")
+                    .arg(line.left(200))
+                    .arg(Count + 2) });
     }
 
-    // A peer's line of a megabyte, every item an unmatched quote: with debug output off it
-    // is parsed without a word written.
-    void longLineQuietWithoutDebug()
+    // A peer's line of a megabyte, every item an unmatched quote: with debug output on, as when
+    // the application runs, parsing it writes one short line.
+    void longLineLogsLessThanTheLine()
     {
         QString text = QStringLiteral("Plomvexard>Foo Bar") + QStringLiteral(" a\"").repeated(340000)
             + QStringLiteral(" \"open\n");
-        const TestLog::QuietCount count;
+        const qsizetype lineBytes = text.toUtf8().size();
+        const TestLog::Count count;
         AMsg m;
         QVERIFY(m.parse(text));
-        QCOMPARE(count.messages(), 0);
+        QCOMPARE(count.messages(), 1);
+        QVERIFY2(count.bytes() < 1000, qPrintable(QString::number(count.bytes())));
+        QVERIFY(count.bytes() < lineBytes);
         QCOMPARE(m.params.size(), 340001);
         QCOMPARE(m.params.last(), QStringLiteral("open"));
     }

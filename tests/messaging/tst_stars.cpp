@@ -347,6 +347,31 @@ private slots:
         QCOMPARE(server.lines.first(), text("nodeA>System @Hello Hello! I am nodeA. Nice to meet you!"));
     }
 
+    // A peer's line of a megabyte, every item an unmatched quote, with debug output on as when
+    // the application runs: the log gets a short echo and one short note, far less than the
+    // line; the line itself is handled, and the vlog signal carries it whole.
+    void floodLineLogsLessThanTheLine()
+    {
+        Link link(keyFile);
+        QVERIFY(link.listening);
+        StarsStandin& server = link.server;
+        Stars& s = link.stars;
+        QSignalSpy asks(&s, &Stars::anyAsk);
+        QSignalSpy vlogs(&s, &Stars::vlog);
+        QVERIFY(logIn(s, server));
+        const QString line = QStringLiteral("System>nodeA Foo") + QStringLiteral(" a\"").repeated(340000);
+        const qsizetype lineBytes = line.toUtf8().size() + 1;
+        QVERIFY(lineBytes <= Stars::MaxLineBytes);
+        const TestLog::Count count;
+        server.sendLine(line);
+        QVERIFY(waitFor([&] { return asks.count() == 1; }));
+        QCOMPARE(count.messages(), 2);
+        QVERIFY2(count.bytes() < 1000, qPrintable(QString::number(count.bytes())));
+        QVERIFY(count.bytes() < lineBytes);
+        QCOMPARE(asks.first().first().value<AMsg>().params.size(), 340000);
+        QCOMPARE(vlogs.last().first().toString(), QStringLiteral("msg from stars[%1]").arg(line));
+    }
+
     void writer()
     {
         Link link(keyFile);
