@@ -470,11 +470,11 @@
     </message>
     <message>
         <source>Batch File (*.bat)</source>
-        <translation>Batch File (*.bat)</translation>
+        <translation>バッチファイル (*.bat)</translation>
     </message>
     <message>
         <source>Any Files (* *.*)</source>
-        <translation>Any Files (* *.*)</translation>
+        <translation>すべてのファイル (* *.*)</translation>
     </message>
     <message>
         <source>Err: Can&apos;t save the batch file %1 (%2)
@@ -910,7 +910,7 @@
     </message>
     <message>
         <source>Any Files (* *.*)</source>
-        <translation>Any Files (* *.*)</translation>
+        <translation>すべてのファイル (* *.*)</translation>
     </message>
 </context>
 <context>
@@ -921,7 +921,7 @@
     </message>
     <message>
         <source>Any Files (* *.*)</source>
-        <translation>Any Files (* *.*)</translation>
+        <translation>すべてのファイル (* *.*)</translation>
     </message>
 </context>
 <context>
@@ -1374,19 +1374,19 @@
     </message>
     <message>
         <source>Any Files (* *.*)</source>
-        <translation>Any Files (* *.*)</translation>
+        <translation>すべてのファイル (* *.*)</translation>
     </message>
     <message>
         <source>Tiff File (*.tif)</source>
-        <translation>Tiff File (*.tif)</translation>
+        <translation>Tiff ファイル (*.tif)</translation>
     </message>
     <message>
         <source>Data File (*.dat)</source>
-        <translation>Data File (*.dat)</translation>
+        <translation>データファイル (*.dat)</translation>
     </message>
     <message>
         <source>XAFS Spectra (*.dat)</source>
-        <translation>XAFS Spectra (*.dat)</translation>
+        <translation>XAFS スペクトル (*.dat)</translation>
     </message>
 </context>
 <context>
@@ -1511,7 +1511,7 @@
     </message>
     <message>
         <source>Any Files (* *.*)</source>
-        <translation>Any Files (* *.*)</translation>
+        <translation>すべてのファイル (* *.*)</translation>
     </message>
 </context>
 <context>
@@ -1730,7 +1730,7 @@
     </message>
     <message>
         <source>Any Files (* *.*)</source>
-        <translation>Any Files (* *.*)</translation>
+        <translation>すべてのファイル (* *.*)</translation>
     </message>
 </context>
 <context>
@@ -1793,11 +1793,11 @@
     </message>
     <message>
         <source>Data File (*.dat)</source>
-        <translation>Data File (*.dat)</translation>
+        <translation>データファイル (*.dat)</translation>
     </message>
     <message>
         <source>Any Files (* *.*)</source>
-        <translation>Any Files (* *.*)</translation>
+        <translation>すべてのファイル (* *.*)</translation>
     </message>
 </context>
 </TS>

@@ -141,6 +141,18 @@ private slots:
                                             << "XAFS Data File (*.dat)" << QStringList { "*.dat" };
         QTest::newRow("XAFS file") << "XafsFileSelect"
                                    << "XAFS Data File (*.dat)" << QStringList { "*.dat" };
+        QTest::newRow("any file") << "Saving"
+                                  << "Any Files (* *.*)" << QStringList { "*", "*.*" };
+        QTest::newRow("saved map as TIFF") << "Saving"
+                                           << "Tiff File (*.tif)" << QStringList { "*.tif" };
+        QTest::newRow("saved map as text") << "Saving"
+                                           << "Data File (*.dat)" << QStringList { "*.dat" };
+        QTest::newRow("spectra of every point") << "Saving"
+                                                << "XAFS Spectra (*.dat)" << QStringList { "*.dat" };
+        QTest::newRow("saved spectrum") << "XafsView"
+                                        << "Data File (*.dat)" << QStringList { "*.dat" };
+        QTest::newRow("batch file") << "BatchCtrl"
+                                    << "Batch File (*.bat)" << QStringList { "*.bat" };
     }
     void fileTypeFilters()
     {
