@@ -5,6 +5,7 @@
 
 #include "analysis2dworkflow.h"
 #include "analyzed2dres.h"
+#include "analyzeproc.h"
 #include "analyzer.h"
 #include "batchctrl.h"
 #include "batchdispatcher.h"
@@ -380,10 +381,21 @@ private slots:
             // The last point is with the analyzer: its answer comes while this thread is busy,
             // and so does the batch's command, behind it.
             held = true;
-            QThread::msleep(200);
+            // The worker has sent its answer once it takes a call queued behind the request.
+            QMetaObject::invokeMethod(
+                body->analyzer->proc, [] {}, Qt::BlockingQueuedConnection);
             startBatch(
                 QStringLiteral("run.bat"), QStringLiteral("analyzer_exec_2da\nsave_data %1/t3.dat\nquit\n"));
-            QThread::msleep(300);
+            // The interpreter waits once it has sent the command.
+            BatchDispatcher* d = body->batchCtrl->dispatcher();
+            for (int wait = 0; wait < 1000; ++wait) {
+                bool sent = false;
+                QMetaObject::invokeMethod(
+                    d, [&] { sent = d->isWaiting(); }, Qt::BlockingQueuedConnection);
+                if (sent)
+                    break;
+                QThread::msleep(10);
+            }
         });
         body->start2DAnalysis();
         QTRY_COMPARE_WITH_TIMEOUT(quit.finishing.size(), 1, Timeout);
