@@ -31,7 +31,6 @@
 #include <QPointer>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 class Analysis2DWorkflow;
@@ -151,9 +150,6 @@ public:
     QPointer<SumUpCtrl> sumUpPanel;
     // Saving images, screens, result maps and spectra, with its dialogs and the save-data panel.
     std::unique_ptr<Saving> saving;
-    // Runs a batch command's save: a save that fails within it says so in the batch window's
-    // log as well as in the warning log.
-    void saveForBatch(const std::function<void()>& save);
 
     // The second analyzer window; its button shows only when ShowAnalyzer2Button is set.
     std::unique_ptr<Analyzer2> analyzer2;
@@ -397,5 +393,4 @@ private:
 
     std::unique_ptr<CommandExecutor> executor;
     bool finishingEmitted = false;
-    bool savingForBatch = false;
 };

@@ -8,8 +8,6 @@
 #include "saving.h"
 #include "xafsview.h"
 
-#include <QScopedValueRollback>
-
 namespace
 {
 void connectSaveLinks(Body& body, XafsView* view)
@@ -56,15 +54,10 @@ int Body::savingFitType() const
     return cursorFitType();
 }
 
-void Body::saveForBatch(const std::function<void()>& save)
-{
-    const QScopedValueRollback<bool> forBatch(savingForBatch, true);
-    save();
-}
-
 // The saving workflow names each file it could not write and why; this line names the save and
 // the files it left unwritten, at warning level, so that a log without debug lines shows it. A
-// batch goes on after a save whatever its outcome, so its window's log says it too.
+// batch goes on after a save whatever its outcome, so its window's log says it too when the save
+// is a batch command's.
 void Body::warnIfNotSaved(const QStringList& notWritten, const char* what)
 {
     if (notWritten.isEmpty())
@@ -72,7 +65,7 @@ void Body::warnIfNotSaved(const QStringList& notWritten, const char* what)
     const QString line
         = QStringLiteral("%1 not saved: %2").arg(QLatin1String(what), notWritten.join(QStringLiteral(", ")));
     qCWarning(lcMainWindow).noquote() << line;
-    if (savingForBatch && batchCtrl)
+    if (batchReports.current() != NoCmdSerial && batchCtrl)
         batchCtrl->showErr(line);
 }
 

@@ -18,17 +18,13 @@ void saveCommands(CommandTable& t)
 {
     // A failed write is the saving workflow's to log, and the batch window's log shows it; the
     // command reports all the same.
-    t.set(EX_SAVE_IMAGE, [](CmdContext& c) { c.body.saveForBatch([&c] { c.body.saveImage(c.args.f(0)); }); });
-    t.set(EX_SAVE_IMAGE_W_NUM,
-        [](CmdContext& c) { c.body.saveForBatch([&c] { c.body.saveImageWNum(c.args.f(0), c.args.s(1)); }); });
-    t.set(EX_SAVE_ALL_IMAGES,
-        [](CmdContext& c) { c.body.saveForBatch([&c] { c.body.saveAllImages(c.args.f(0)); }); });
-    t.set(EX_SAVE_DATA, [](CmdContext& c) { c.body.saveForBatch([&c] { c.body.saveData(c.args.f(0)); }); });
+    t.set(EX_SAVE_IMAGE, [](CmdContext& c) { c.body.saveImage(c.args.f(0)); });
+    t.set(EX_SAVE_IMAGE_W_NUM, [](CmdContext& c) { c.body.saveImageWNum(c.args.f(0), c.args.s(1)); });
+    t.set(EX_SAVE_ALL_IMAGES, [](CmdContext& c) { c.body.saveAllImages(c.args.f(0)); });
+    t.set(EX_SAVE_DATA, [](CmdContext& c) { c.body.saveData(c.args.f(0)); });
     // The number of the first reference row shown enters the name, as a save from the window.
-    t.set(EX_SAVE_DATA_AS_TIFF, [](CmdContext& c) {
-        c.body.saveForBatch(
-            [&c] { c.body.saveDataAsTiff(c.args.f(0), c.body.analyzerPort.firstShownLCFRef()); });
-    });
+    t.set(EX_SAVE_DATA_AS_TIFF,
+        [](CmdContext& c) { c.body.saveDataAsTiff(c.args.f(0), c.body.analyzerPort.firstShownLCFRef()); });
 }
 
 void configCommands(CommandTable& t)
@@ -62,6 +58,6 @@ void addSavingCommands(CommandTable& t)
     // and to save its screen.
     t.set(EX_SAVE_SPECTRA, [](CmdContext& c) {
         if (c.body.xafsView)
-            c.body.saveForBatch([&c] { c.body.xafsView->saveData(c.args.f(0)); });
+            c.body.xafsView->saveData(c.args.f(0));
     });
 }
