@@ -208,6 +208,11 @@ std::pair<qint64, qint64> RasterAxis::within(qint64 lo, qint64 hi) const
     return { k0, std::max(k0, from(hi)) };
 }
 
+RasterPart exportedPoints(const AnalyzeCond& ac)
+{
+    return rasterPartIn(ac, imageBox(ac));
+}
+
 RasterAxis rasterColumns(const AnalyzeCond& ac)
 {
     return { clampToInt(static_cast<qint64>(ac.x0) + ac.halfX), ac.stepX, ac.pointsPerRow() };

@@ -118,8 +118,14 @@ struct RasterPart {
     bool isEmpty() const { return k0 >= k1 || j0 >= j1; }
     // Whether some point of the raster lies outside the box.
     bool leavesOut() const { return k1 - k0 < cols.count || j1 - j0 < rows.count; }
+    // The columns and rows of the points in the box: the size of a grid holding just them.
+    qint64 colCount() const { return isEmpty() ? 0 : k1 - k0; }
+    qint64 rowCount() const { return isEmpty() ? 0 : j1 - j0; }
 };
 RasterPart rasterPartIn(const AnalyzeCond& ac, const CentreBox& box);
+// The points of ac whose centres lie on its image: what an export of its analysed points holds,
+// so that an area reaching far past the image costs what the image holds, not the area.
+RasterPart exportedPoints(const AnalyzeCond& ac);
 
 // One row of the points of a raster part: its index j and position y among the raster's rows,
 // and the columns cols.at(k) for k0 <= k < k1.

@@ -229,18 +229,12 @@ std::unique_ptr<quint16[]> Analyzed2DRes::tiffDataForSave(
     if (!grid)
         return nullptr;
     const qint64 n = cellCount(area);
-    // An area reaching past the image has more points than the grid has cells; the buffer
-    // holds whichever is more. Either count of an area spanning the int range (a view window
-    // zoomed far out) is near 2^32, so their product is checked before it is formed.
-    qint64 points = 0;
-    if (asAnalyzed) {
-        const qint64 perRow = area.pointsPerRow(), rows = area.rowCount();
-        if (perRow > INT_MAX / rows) {
-            qCWarning(lcAnalysis) << "tiffDataForSave: too many samples" << perRow << "x" << rows;
-            return nullptr;
-        }
-        points = perRow * rows;
-    }
+    // As analysed: the points of the area on the image, in raster order. An area reaching past
+    // the image (a selection far out, a view window zoomed out to the int range) gives the rows
+    // and columns of those points only, as the text export does: the points off it hold no
+    // value, and all of them would make up to 2^64 samples.
+    const RasterPart part = asAnalyzed ? exportedPoints(area) : RasterPart();
+    const qint64 points = part.colCount() * part.rowCount(); // at most the image's cells
     const qint64 size = std::max(n, points);
     if (size > INT_MAX) {
         qCWarning(lcAnalysis) << "tiffDataForSave: too many samples" << size;
@@ -250,13 +244,10 @@ std::unique_ptr<quint16[]> Analyzed2DRes::tiffDataForSave(
     if (!buf)
         return nullptr;
     if (asAnalyzed) {
-        // The buffer starts zeroed, which is what every point off the image gives: only the
-        // rows and columns of the points on it are visited, each point into its place in
-        // raster order.
-        forEachRowOf(rasterPartIn(area, imageBox(area)), [&](const RasterRow& r) {
-            quint16* row = buf.get() + r.j * r.cols.count;
+        forEachRowOf(part, [&](const RasterRow& r) {
+            const qint64 rowStart = (r.j - part.j0) * part.colCount() - part.k0;
             for (qint64 k = r.k0; k < r.k1; ++k)
-                row[k] = sampleOf(cell(grid, r.cols.at(k), r.y), lo, hi);
+                buf[rowStart + k] = sampleOf(cell(grid, r.cols.at(k), r.y), lo, hi);
         });
         sampleCount = static_cast<int>(points);
     } else {

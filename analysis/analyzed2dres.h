@@ -5,9 +5,9 @@
 //
 // The grids span the whole image (w x h of `area`) so that a point's block is plain indexing.
 // Points of `area` that fall outside the grid (an area reaching past the image, negative
-// coordinates) are never read or written, nor visited: the TIFF export gives them 0, the text
-// export leaves them out, and the walks that process a map pass over them, so their cost follows
-// the points on the image.
+// coordinates) are never read or written, nor visited: the exports of the analysed points leave
+// them out, and the walks that process a map pass over them, so their cost follows the points on
+// the image.
 
 #include "analyzecond.h"
 #include "quadsurfacefit.h"
@@ -82,8 +82,10 @@ public slots:
     void genImg();
     QImage* img() { return image.get(); }
     // 16-bit samples of the displayed grid, scaled over (scaleMin, scaleMax) when fixedScale is
-    // true, else over the map's own range; sampleCount of them are defined. Null without grids
-    // or for more samples than an image holds (more than the int range).
+    // true, else over the map's own range; sampleCount of them are defined. asAnalyzed: the
+    // analysed points on the image (exportedPoints of area), a row of them after the other; else
+    // every cell. Null without grids or for more samples than an image holds (more than the int
+    // range).
     std::unique_ptr<quint16[]> tiffDataForSave(
         bool fixedScale, double scaleMin, double scaleMax, bool asAnalyzed);
     void deglitch();

@@ -37,14 +37,14 @@ QString Analyzed2DRes::saveAsText(const QFileInfo& fi, bool asAnalyzed, bool csv
     const QString path = fi.filePath();
     // An area reaching past the image (a selection far out, a view window zoomed out to the int
     // range) would give a line for each of up to 2^64 points, all 0 but those on the image.
-    const RasterPart part = rasterPartIn(area, imageBox(area));
+    const RasterPart part = exportedPoints(area);
     // 64-bit: the distance across an area can pass the int range.
     qint64 xNum = (qint64(area.x1) - area.x0) / area.stepX + 1;
     qint64 yNum = (qint64(area.y1) - area.y0) / area.stepY + 1;
     if (part.leavesOut()) {
         // The header counts what is written.
-        xNum = part.isEmpty() ? 0 : part.k1 - part.k0;
-        yNum = part.isEmpty() ? 0 : part.j1 - part.j0;
+        xNum = part.colCount();
+        yNum = part.rowCount();
         qCDebug(lcAnalysis).noquote() << "saveAsText:" << xNum << "x" << yNum << "points on the image of"
                                       << part.cols.count << "x" << part.rows.count << "for" << path;
     }

@@ -74,8 +74,9 @@ QByteArray imageInfoText(const QRectF& w)
 
 QSize tiffSaveSize(const AnalyzeCond& area, bool asAnalyzed, qint64 sampleCount)
 {
-    const qint64 w = asAnalyzed ? area.pointsPerRow() : area.w;
-    const qint64 h = asAnalyzed ? area.rowCount() : area.h;
+    const RasterPart onImage = asAnalyzed ? exportedPoints(area) : RasterPart();
+    const qint64 w = asAnalyzed ? onImage.colCount() : area.w;
+    const qint64 h = asAnalyzed ? onImage.rowCount() : area.h;
     if (w <= 0 || h <= 0 || w > INT_MAX || h > INT_MAX || w > sampleCount / h)
         return QSize();
     return QSize(int(w), int(h));

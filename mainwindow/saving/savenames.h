@@ -42,9 +42,9 @@ QString eachSpectraName(const QString& fname);
 // The ".info" file of a saved image: the view window in image coordinates.
 QByteArray imageInfoText(const QRectF& viewWindow);
 
-// The size of the TIFF a map's samples make: the analysed grid (points per row x rows) or the
-// whole image. Empty when that is no image (0 or negative sides) or when it holds more samples
-// than the sampleCount the samples were made with.
+// The size of the TIFF a map's samples make: the columns and rows of the analysed points on the
+// image (all of the area's when it lies on the image) or the whole image. Empty when that is no image (0 or
+// negative sides) or when it holds more samples than the sampleCount the samples were made with.
 QSize tiffSaveSize(const AnalyzeCond& area, bool asAnalyzed, qint64 sampleCount);
 
 // "KIND NAME", the event text announcing a saved file.

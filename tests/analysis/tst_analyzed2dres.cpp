@@ -205,29 +205,29 @@ private slots:
         QVERIFY(!empty.tiffDataForSave(false, 0, 1, true));
     }
 
-    // The analysed points in raster order; an area reaching past the image has more points
-    // than the grid has cells, and those outside come out 0.
+    // The analysed points in raster order; of an area reaching past the image, the rows and
+    // columns of its points on the image alone.
     void tiffAsAnalyzedWalksTheArea()
     {
         Analyzed2DRes m(QStringLiteral("m"));
         AnalyzeCond a;
-        a.set(4, 4, 1, 1, QRectF(0, 0, 6, 6), -1, -1);
+        a.set(4, 4, 1, 1, QRectF(0, 0, 6, 6), -1, -1); // points at 1 and 4 in both directions
         m.setAnalyzeCond(a);
         m.setData(1, 1, 1, 1, 10.0);
         m.setData(4, 1, 1, 1, 5.0); // block reaches in at column 3
         m.setData(1, 4, 0, 0, 0.0);
         std::unique_ptr<quint16[]> buf(m.tiffDataForSave(false, 0, 0, true));
-        QCOMPARE(m.sampleCount, 4);
+        QCOMPARE(m.sampleCount, 1); // (4, 1), (1, 4) and (4, 4) lie outside the 4 x 4 grid
         QCOMPARE(int(buf[0]), 65535);
-        QCOMPARE(int(buf[1]), 0); // (4, 1) lies outside the 4 x 4 grid
 
-        a.set(2, 2, 0, 0, QRectF(-3, -3, 9, 9), -1, -1); // 81 points over 4 cells
+        a.set(3, 2, 0, 0, QRectF(-3, -3, 9, 9), -1, -1); // 81 points, 6 of them on the image
         m.setAnalyzeCond(a);
         m.setData(0, 0, 0, 0, 1.0);
+        m.setData(2, 1, 0, 0, 0.5);
         buf = m.tiffDataForSave(true, 0, 1, true);
-        QCOMPARE(m.sampleCount, 81);
-        QCOMPARE(int(buf[3 * 9 + 3]), 65535);
-        QCOMPARE(int(buf[0]), 0);
+        QCOMPARE(m.sampleCount, 6);
+        const QList<quint16> samples(buf.get(), buf.get() + 6);
+        QCOMPARE(samples, (QList<quint16> { 65535, 0, 0, 0, 0, 32767 }));
     }
 
     void genImgRendersThroughTheBar()
@@ -405,9 +405,9 @@ private slots:
         QCOMPARE(m->dataMax, S / 4);
     }
 
-    // A view window zoomed far out gives an area of up to 2^32 points a row and as many rows:
-    // more points than an image holds is refused (the product of the two counts would overflow
-    // 64 bits, and a buffer sized to the grid would be overrun); the grid itself still exports.
+    // A view window zoomed far out gives an area of up to 2^32 points a row and as many rows
+    // (their product would overflow 64 bits, and a buffer sized to the grid would be overrun):
+    // as analysed, its points on the image are exported, as many as the grid has cells.
     void exportOfHugeArea_data()
     {
         QTest::addColumn<QRectF>("area");
@@ -423,15 +423,14 @@ private slots:
         m.setAnalyzeCond(a);
         m.setData(3, 4, 0, 0, 1.0);
         m.setData(4, 4, 0, 0, 2.0);
-        m.sampleCount = 7;
-        QTest::ignoreMessage(
-            QtWarningMsg, QRegularExpression(QStringLiteral("^tiffDataForSave: too many samples")));
-        QVERIFY(!m.tiffDataForSave(false, 0, 0, true));
-        QCOMPARE(m.sampleCount, 7);
+        const std::unique_ptr<quint16[]> analysed = m.tiffDataForSave(false, 0, 0, true);
+        QVERIFY(analysed);
+        QCOMPARE(m.sampleCount, 100);
+        QCOMPARE(analysed[4 * 10 + 4], quint16(65535));
         const std::unique_ptr<quint16[]> grid = m.tiffDataForSave(false, 0, 0, false);
         QVERIFY(grid);
         QCOMPARE(m.sampleCount, 100);
-        QCOMPARE(grid[4 * 10 + 4], quint16(65535));
+        QVERIFY(std::equal(grid.get(), grid.get() + 100, analysed.get()));
     }
 
     // Areas whose points lie outside the grid: nothing outside is read or written.
@@ -461,7 +460,8 @@ private slots:
         m.genImg();
         std::unique_ptr<quint16[]> buf(m.tiffDataForSave(false, 0, 0, true));
         QVERIFY(buf);
-        QCOMPARE(qint64(m.sampleCount), a.pointsPerRow() * a.rowCount());
+        const RasterPart onImage = exportedPoints(a);
+        QCOMPARE(qint64(m.sampleCount), onImage.colCount() * onImage.rowCount());
     }
 
     // Processing and exporting a map whose area reaches past the image (a selection far out, or a
@@ -538,31 +538,16 @@ private slots:
             QVERIFY(std::memcmp(farMap.values.get(), ownMap.values.get(), cells) == 0);
         }
 
-        // The TIFF of the analysed points: every point of the area in raster order, 0 off the
-        // image; an area of more points than an image holds is refused.
-        const qint64 perRow = far.pointsPerRow(), rows = far.rowCount();
-        if (perRow > INT_MAX / rows) {
-            QTest::ignoreMessage(
-                QtWarningMsg, QRegularExpression(QStringLiteral("^tiffDataForSave: too many")));
-            QVERIFY(!farMap.tiffDataForSave(true, 0, 10, true));
-            return;
-        }
+        // The TIFF of the analysed points: those on the image, as the area holding just them
+        // gives them.
         const std::unique_ptr<quint16[]> farTiff = farMap.tiffDataForSave(true, 0, 10, true);
-        QCOMPARE(qint64(farMap.sampleCount), perRow * rows);
-        std::vector<quint16> expected(size_t(perRow * rows), 0);
+        QVERIFY(farTiff);
+        QCOMPARE(farMap.sampleCount, i);
         if (anyOnImage) {
             const std::unique_ptr<quint16[]> ownTiff = ownMap.tiffDataForSave(true, 0, 10, true);
-            const RasterAxis cols = rasterColumns(far);
-            const RasterAxis rowAxis = rasterRows(far);
-            const auto [k0, k1] = cols.within(0, 10);
-            const auto [j0, j1] = rowAxis.within(0, 8);
-            int n = 0;
-            for (qint64 j = j0; j < j1; ++j)
-                for (qint64 k = k0; k < k1; ++k)
-                    expected[size_t(j * perRow + k)] = ownTiff[n++];
-            QCOMPARE(n, ownMap.sampleCount);
+            QCOMPARE(ownMap.sampleCount, i);
+            QVERIFY(std::equal(farTiff.get(), farTiff.get() + i, ownTiff.get()));
         }
-        QVERIFY(std::equal(expected.begin(), expected.end(), farTiff.get()));
     }
 
     void deglitch2ReplacesOutliers()

@@ -182,6 +182,10 @@ private slots:
             << areaOf(64, 32, 2, QRectF(0, 0, 10, 10)) << true << qint64(4) << QSize(2, 2);
         QTest::newRow("empty area at bin 0: one point, not none")
             << areaOf(64, 32, 0, QRectF(5, 5, 0, 0)) << true << qint64(1) << QSize(1, 1);
+        QTest::newRow("as analysed past the image: its points on the image")
+            << areaOf(64, 32, 0, QRectF(-10, -20, 20, 400)) << true << qint64(10 * 32) << QSize(10, 32);
+        QTest::newRow("as analysed wholly off the image: refused")
+            << areaOf(64, 32, 0, QRectF(100, 0, 5, 5)) << true << qint64(0) << QSize();
         QTest::newRow("more than the buffer: refused") << fifth << true << qint64(199) << QSize();
         QTest::newRow("no image: refused")
             << areaOf(0, 0, 0, QRectF(0, 0, 4, 4)) << false << qint64(0) << QSize();
